@@ -1,0 +1,122 @@
+#include "game_controller.h"
+
+#include <cmath>
+
+#include "persistence/save_file.h"
+
+namespace greylamp {
+
+GameController::GameController(Platform& platform)
+    : platform_(platform), mobile_(platform.is_mobile()) {}
+
+void GameController::bump(LayerId id) { ++screen_.layer(id).revision; }
+
+void GameController::set_visible(LayerId id, bool visible) {
+  Layer& l = screen_.layer(id);
+  if (l.visible != visible) {
+    l.visible = visible;
+    ++l.revision;
+  }
+}
+
+void GameController::startup() {
+  load_meta();
+  build_layers();
+  set_visible(LayerId::Background, true);
+  set_visible(LayerId::Game, false);
+  set_visible(LayerId::Menu, true);
+  // The continue button is the second menu button.
+  screen_.menu.buttons[1].enabled = platform_.file_exists(SAVE_FILE);
+  bump(LayerId::Menu);
+}
+
+void GameController::build_layers() {
+  // Bottom to top, each built once and afterwards only shown, hidden and refilled.
+  bump(LayerId::Background);
+  bump(LayerId::Game);
+  build_main_menu();
+  bump(LayerId::Modal);
+  bump(LayerId::StoryPages);
+  bump(LayerId::Dialogue);
+  bump(LayerId::Bag);
+  bump(LayerId::Ending);
+  // Until first opened the overlay carries the ending collection's title and close label.
+  screen_.long_text.ending_book_title = "结 局 图 鉴";
+  screen_.long_text.ending_book_close = Button{"合上图鉴", true, {}, Command::CloseLongText};
+  bump(LayerId::LongText);
+  bump(LayerId::Toast);
+  bump(LayerId::ItemNotice);
+}
+
+void GameController::refresh_after_setup() {
+  refresh_meta_labels();
+  refresh_menu_counters();
+  bump(LayerId::Game);
+}
+
+void GameController::run_deferred() {
+  // Calls may defer further calls; those run at the end of the next frame.
+  auto calls = std::move(deferred_);
+  deferred_.clear();
+  for (auto& call : calls) call();
+}
+
+void GameController::tick(double seconds) {
+  (void)seconds;
+  if (screen_.toast.visible && now_ms() - screen_.toast.shown_at_ms >= TOAST_MS)
+    set_visible(LayerId::Toast, false);
+  unlock_modal_buttons();
+  run_deferred();
+}
+
+bool GameController::press(const Button& button) {
+  if (!button.enabled) return false;
+  if (std::holds_alternative<Command>(button.press)) {
+    run_command(std::get<Command>(button.press));
+    return true;
+  }
+  if (std::holds_alternative<EventChoice>(button.press)) {
+    if (!screen_.modal.visible || now_ms() < screen_.modal.unlock_at_ms) return false;
+    resolve_event(std::get<EventChoice>(button.press));
+    return true;
+  }
+  return false;
+}
+
+void GameController::run_command(Command command) {
+  switch (command) {
+    case Command::StartNewGame: show_difficulty_select(); break;
+    case Command::ContinueGame: break;
+    case Command::ShowEndingBook: show_ending_book(); break;
+    case Command::ShowArchive: show_archive(); break;
+    case Command::ShowRelicCabinet: break;
+    case Command::ShowGrowthTree: break;
+    case Command::ShowTutorial: show_tutorial(); break;
+    case Command::ShowPrivacyPolicy: show_privacy_policy(); break;
+    case Command::CloseLongText: close_long_text(); break;
+  }
+}
+
+void GameController::key(Key key) {
+  if (key == Key::Escape) back();
+}
+
+void GameController::back() {
+  // The long-text overlay is the one layer so far that a player closes at will.
+  if (screen_.long_text.visible) close_long_text();
+}
+
+void GameController::click_dialogue() {}
+
+void GameController::app_pause() { platform_.pause_audio(); }
+
+void GameController::app_resume() { platform_.resume_audio(); }
+
+void GameController::report_write_failure() {
+  if (write_failure_reported_) return;
+  write_failure_reported_ = true;
+  toast("无法写入用户目录，本次进度只保存在内存中");
+  platform_.warn("greylamp: the data directory cannot be written; progress stays in memory");
+}
+
+}  // namespace greylamp

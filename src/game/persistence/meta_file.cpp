@@ -1,0 +1,146 @@
+#include "persistence/meta_file.h"
+
+#include <algorithm>
+
+#include "core/difficulty.h"
+#include "meta/endings.h"
+#include "meta/growth.h"
+
+namespace greylamp {
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+json counts_to_json(const NamedCounts& counts) {
+  json out = json::object();
+  for (const auto& [k, v] : counts.entries) out[k] = v;
+  return out;
+}
+
+NamedCounts counts_from_json(const json& value, std::int64_t lo, std::int64_t hi) {
+  NamedCounts out;
+  if (!value.is_object()) return out;
+  for (auto it = value.begin(); it != value.end(); ++it)
+    out.set(it.key(), whole_number(it.value(), lo, hi, lo));
+  return out;
+}
+
+// Entries "taken as strings": texts as they are, plain scalars written out, containers
+// dropped. Only the newest `limit` are kept, as the game itself never keeps more.
+std::vector<std::string> text_entries(const json& value, std::size_t limit) {
+  std::vector<std::string> out;
+  if (!value.is_array()) return out;
+  for (const auto& e : value) {
+    if (e.is_string()) out.push_back(e.get<std::string>());
+    else if (e.is_number() || e.is_boolean()) out.push_back(e.dump());
+  }
+  if (out.size() > limit) out.erase(out.begin(), out.end() - std::ptrdiff_t(limit));
+  return out;
+}
+
+}  // namespace
+
+json meta_to_json(const MetaProgress& meta) {
+  json growth = json::object();
+  for (std::size_t i = 0; i < GROWTH_DATA.size(); ++i)
+    growth[std::string(GROWTH_DATA[i].id)] = meta.growth_levels[i];
+  json out = json::object();
+  out["unlocked_endings"] = meta.unlocked_endings;
+  out["equipped_relics"] = meta.equipped_relics;
+  out["completed_difficulties"] = meta.completed_difficulties;
+  out["residual_memories"] = meta.residual_memories;
+  out["growth_levels"] = growth;
+  out["relic_levels"] = counts_to_json(meta.relic_levels);
+  out["relic_echoes"] = counts_to_json(meta.relic_echoes);
+  out["settled_runs"] = meta.settled_runs;
+  out["archive_entries"] = meta.archive_entries;
+  return out;
+}
+
+std::string meta_to_text(const MetaProgress& meta) {
+  return meta_to_json(meta).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+MetaProgress meta_from_json(const json& file) {
+  MetaProgress meta;
+  if (!file.is_object()) return meta;
+
+  meta.residual_memories = whole_number(member(file, "residual_memories"), 0, MAX_MEMORIES, 0);
+
+  for (const auto& title : string_list(member(file, "unlocked_endings")))
+    if (find_ending(title) && !contains(meta.unlocked_endings, title))
+      meta.unlocked_endings.push_back(title);
+
+  for (const auto& relic : string_list(member(file, "equipped_relics"))) {
+    const EndingInfo* e = ending_of_relic(relic);
+    if (e && contains(meta.unlocked_endings, std::string(e->title)) &&
+        !contains(meta.equipped_relics, relic))
+      meta.equipped_relics.push_back(relic);
+  }
+
+  for (const auto& key : string_list(member(file, "completed_difficulties")))
+    if (is_difficulty(key) && !contains(meta.completed_difficulties, key))
+      meta.completed_difficulties.push_back(key);
+
+  const json& growth = member(file, "growth_levels");
+  for (std::size_t i = 0; i < GROWTH_DATA.size(); ++i)
+    meta.growth_levels[i] =
+        whole_int(member(growth, std::string(GROWTH_DATA[i].id).c_str()), 0, GROWTH_MAX_LEVEL, 0);
+
+  meta.relic_levels = counts_from_json(member(file, "relic_levels"), 1, 3);
+  meta.relic_echoes = counts_from_json(member(file, "relic_echoes"), 0, MAX_MEMORIES);
+  meta.settled_runs = text_entries(member(file, "settled_runs"), MetaProgress::MAX_SETTLED_RUNS);
+  meta.archive_entries =
+      text_entries(member(file, "archive_entries"), MetaProgress::MAX_ARCHIVE_ENTRIES);
+  return meta;
+}
+
+MetaProgress meta_from_text(const std::string& text, bool* readable) {
+  auto parsed = parse_untrusted(text);
+  if (readable) *readable = parsed && parsed->is_object();
+  if (!parsed) return {};
+  return meta_from_json(*parsed);
+}
+
+}  // namespace greylamp
+
+#include "game_controller.h"
+
+namespace greylamp {
+
+void GameController::load_meta() {
+  meta_ = MetaProgress{};
+  const ReadResult file = platform_.read_text(META_FILE, META_FILE_MAX_BYTES);
+  if (file.status == ReadStatus::Missing) return;
+  bool readable = false;
+  if (file.status == ReadStatus::Ok) meta_ = meta_from_text(file.text, &readable);
+  if (!readable) {
+    // Fresh progress stands, but the damaged file is moved aside rather than overwritten
+    // by the next save: whatever it held can still be recovered by hand.
+    platform_.rename_file(META_FILE, std::string(META_FILE) + ".damaged");
+    platform_.warn("greylamp: the meta file could not be read; starting with fresh progress");
+  }
+}
+
+void GameController::save_meta() {
+  if (!platform_.write_text_atomic(META_FILE, meta_to_text(meta_))) report_write_failure();
+}
+
+bool GameController::unlock_ending(const std::string& title) {
+  bool is_new = false;
+  if (find_ending(title) && !contains(meta_.unlocked_endings, title)) {
+    meta_.unlocked_endings.push_back(title);
+    const std::string relic(find_ending(title)->relic);
+    meta_.relic_levels.set(relic, 1);
+    meta_.relic_echoes.set(relic, 0);
+    save_meta();
+    is_new = true;
+  }
+  refresh_menu_counters();
+  return is_new;
+}
+
+}  // namespace greylamp

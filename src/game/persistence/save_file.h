@@ -1,0 +1,13 @@
+#pragma once
+// The run save file "greylamp_save.json": the run, key for key, in a fixed order.
+
+#include "core/run_state.h"
+
+namespace greylamp {
+
+inline constexpr const char* SAVE_FILE = "greylamp_save.json";
+inline constexpr int SAVE_VERSION = 11;
+
+json run_to_json(const RunState& run);
+
+}  // namespace greylamp

@@ -1,0 +1,60 @@
+#pragma once
+// The one seam between the game and the outside world. The Qt front end provides the
+// real one; FakePlatform serves the tests and greylamp-script.
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace greylamp {
+
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::Missing;
+  std::string text;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Clocks.
+  virtual std::int64_t unix_seconds() = 0;
+  virtual std::int64_t monotonic_usec() = 0;
+  std::int64_t monotonic_msec() { return monotonic_usec() / 1000; }
+
+  // The game's one random engine; everything random draws from it so a seed replays a run.
+  void seed(std::uint64_t s) { engine_.seed(s); }
+  double uniform_real();                                 // [0, 1)
+  int uniform_int(int lo, int hi);                       // lo..hi inclusive
+  template <class T>
+  const T& pick(const std::vector<T>& list) { return list[uniform_int(0, int(list.size()) - 1)]; }
+
+  // Files in the per-user data directory, by bare file name.
+  virtual ReadResult read_text(const std::string& name, std::size_t max_bytes) = 0;
+  // Temporary file in the same directory, flush, sync, rename: a crash leaves the old file.
+  virtual bool write_text_atomic(const std::string& name, const std::string& text) = 0;
+  virtual bool file_exists(const std::string& name) = 0;
+  virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+
+  // Assets, by path relative to the asset folder.
+  virtual bool asset_exists(const std::string& path) = 0;
+
+  virtual bool is_mobile() = 0;
+  virtual void quit() = 0;
+
+  // Music.
+  virtual void set_music_volume_db(double db) = 0;
+  virtual void pause_audio() = 0;
+  virtual void resume_audio() = 0;
+
+  // Diagnostic output (stderr in the window, collected in tests).
+  virtual void warn(const std::string& message) = 0;
+
+ private:
+  std::mt19937_64 engine_{1};
+};
+
+}  // namespace greylamp

@@ -1,0 +1,196 @@
+#pragma once
+// What every layer of the window shows right now. The view draws it; greylamp-script
+// prints it. Layers are in stack order, bottom to top.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "events/event_choice.h"
+
+namespace greylamp {
+
+// Buttons that are not event choices, actions or map moves.
+enum class Command {
+  StartNewGame,
+  ContinueGame,
+  ShowEndingBook,
+  ShowArchive,
+  ShowRelicCabinet,
+  ShowGrowthTree,
+  ShowTutorial,
+  ShowPrivacyPolicy,
+  CloseLongText,
+};
+
+struct ActionPress {
+  std::string id;
+};
+struct LocationPress {
+  std::string key;
+};
+
+using Press = std::variant<std::monostate, Command, EventChoice, ActionPress, LocationPress>;
+
+struct Button {
+  std::string text;
+  bool enabled = true;
+  std::string tooltip;
+  Press press;
+  bool locked = false;  // modal choices shown disabled with their reason
+};
+
+enum class LayerId {
+  Background,
+  Game,
+  Menu,
+  Modal,
+  StoryPages,
+  Dialogue,
+  Bag,
+  Ending,
+  LongText,
+  Toast,
+  ItemNotice,
+};
+inline constexpr std::size_t LAYER_COUNT = 11;
+inline constexpr std::array<std::string_view, LAYER_COUNT> LAYER_NAMES{
+    "background",    "game_layer",  "menu_layer",   "modal_layer",
+    "story_page_layer", "dialogue_layer", "bag_layer", "ending_layer",
+    "ending_book_layer", "toast",  "item_notice_layer"};
+
+struct Layer {
+  bool visible = false;
+  std::uint64_t revision = 0;
+};
+
+struct BackgroundLayer : Layer {};
+
+struct PictureRegion {
+  std::string file;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct NpcPanel {
+  std::vector<Button> tabs;
+  std::string portrait;
+  std::string npc_name_label;
+  std::string relation_label;
+  std::string npc_quote_label;
+  Button task_button;
+  std::string quest_label;
+  std::string deadline_label;
+};
+
+struct GameLayer : Layer {
+  std::string day_label, time_label, survival_overview_label;
+  std::vector<std::pair<std::string, std::string>> stat_labels;  // stat key → label
+  std::string coin_label;
+  std::string location_title, location_hint, location_scene_caption;
+  std::optional<PictureRegion> location_picture;
+  std::vector<Button> map_buttons;     // press: LocationPress
+  std::vector<Button> action_buttons;  // press: ActionPress
+  std::vector<Button> side_buttons;
+  std::optional<NpcPanel> npc;         // desktop only
+  std::vector<Button> bottom_nav;      // phones only
+};
+
+struct MenuLayer : Layer {
+  std::string emblem, title, subtitle, tagline;
+  // start, continue, ending collection, archive, relic cabinet, growth, tutorial, privacy
+  std::vector<Button> buttons;
+  std::string memory_label;
+};
+
+struct ModalLayer : Layer {
+  std::string modal_title, modal_text;
+  std::vector<Button> modal_choices;
+  std::int64_t unlock_at_ms = 0;  // choices take no input before this
+};
+
+struct StoryPageLayer : Layer {
+  std::string story_page_title, story_page_text;
+  std::size_t visible_chars = 0, total_chars = 0;
+  std::string story_page_indicator;
+  Button story_page_previous, story_page_next;
+  std::string finish_action;
+};
+
+struct DialogueLayer : Layer {
+  std::string dialogue_id, speaker, name_color, portrait, mood, text;
+  std::size_t visible_chars = 0, total_chars = 0;
+  std::vector<Button> buttons;
+};
+
+struct BagSlot {
+  std::string name, text;
+  int count = 0;
+  PictureRegion icon;
+};
+
+struct BagLayer : Layer {
+  std::vector<BagSlot> slots;
+  std::string bag_text;
+  std::optional<Button> bag_use_button;
+  std::string bag_selected_item;
+};
+
+struct EndingLayer : Layer {
+  std::string heading, picture, text;
+  Button button;
+};
+
+struct LongTextLayer : Layer {
+  std::string ending_book_title, ending_book_text;
+  Button ending_book_close;
+};
+
+struct ToastLayer : Layer {
+  std::string text;
+  std::int64_t shown_at_ms = 0;
+};
+
+struct ItemNoticeLayer : Layer {
+  std::string item_notice_name, item_notice_count;
+  PictureRegion item_notice_icon;
+  Button item_notice_button;
+};
+
+// Append-only; the generation changes when the log is cleared so the view can append.
+struct StoryLog {
+  std::uint64_t generation = 0;
+  std::vector<std::string> entries;
+};
+
+struct ScreenModel {
+  BackgroundLayer background;
+  GameLayer game;
+  MenuLayer menu;
+  ModalLayer modal;
+  StoryPageLayer story;
+  DialogueLayer dialogue;
+  BagLayer bag;
+  EndingLayer ending;
+  LongTextLayer long_text;
+  ToastLayer toast;
+  ItemNoticeLayer item_notice;
+
+  StoryLog story_log;
+  std::string latest_feedback_text;
+  // Every text passed to the log since the program started, oldest first.
+  std::vector<std::string> feedback_messages;
+  std::size_t item_notice_queue = 0;
+
+  const Layer& layer(LayerId id) const;
+  Layer& layer(LayerId id);
+  // The topmost visible layer that takes input (the toast never does), if any.
+  std::optional<LayerId> top_input_layer() const;
+};
+
+inline constexpr std::int64_t TOAST_MS = 1610;
+
+}  // namespace greylamp

@@ -1,0 +1,73 @@
+// greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "runner.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  greylamp::RunnerOptions options;
+  std::string script;
+  bool own_dir = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--seed" && i + 1 < argc) {
+      try {
+        options.seed = std::stoull(argv[++i]);
+      } catch (const std::exception&) {
+        std::cerr << "greylamp-script: --seed takes a whole number\n";
+        return 2;
+      }
+    } else if (a == "--data-dir" && i + 1 < argc) {
+      options.data_dir = argv[++i];
+      own_dir = false;
+    } else if (a == "--mobile") {
+      options.mobile = true;
+    } else if (a == "--pretty") {
+      options.pretty = true;
+    } else if (a == "-h" || a == "--help") {
+      std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n"
+                   "SCRIPT is a file of JSON lines, or - for standard input.\n";
+      return 0;
+    } else if (script.empty()) {
+      script = a;
+    } else {
+      std::cerr << "greylamp-script: unexpected argument " << a << "\n";
+      return 2;
+    }
+  }
+  if (script.empty()) {
+    std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n";
+    return 2;
+  }
+
+  std::error_code ec;
+  if (own_dir) {
+    std::random_device rd;
+    options.data_dir = fs::temp_directory_path(ec) /
+                       ("greylamp-script-" + std::to_string(rd()) + std::to_string(rd()));
+  }
+  fs::create_directories(options.data_dir, ec);
+
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (script != "-") {
+    file.open(script);
+    if (!file) {
+      std::cerr << "greylamp-script: cannot open " << script << "\n";
+      if (own_dir) fs::remove_all(options.data_dir, ec);
+      return 2;
+    }
+    in = &file;
+  }
+
+  int status;
+  {
+    greylamp::ScriptRunner runner(options);
+    status = runner.run(*in, std::cout, std::cerr);
+  }
+  if (own_dir) fs::remove_all(options.data_dir, ec);
+  return status;
+}

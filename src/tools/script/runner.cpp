@@ -1,0 +1,381 @@
+#include "runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+#include "core/run_state.h"
+#include "persistence/meta_file.h"
+#include "snapshot.h"
+
+namespace greylamp {
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+
+std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+struct Candidate {
+  const Button* button;
+};
+
+// Buttons of one layer a press can reach, with the extra names they answer to.
+void collect(const ScreenModel& s, LayerId id, const std::string& text,
+             std::vector<const Button*>& found) {
+  auto match = [&](const Button& b, const std::string* extra = nullptr) {
+    if (b.text == text || first_line(b.text) == text || (extra && *extra == text))
+      found.push_back(&b);
+  };
+  switch (id) {
+    case LayerId::ItemNotice: match(s.item_notice.item_notice_button); break;
+    case LayerId::LongText: match(s.long_text.ending_book_close); break;
+    case LayerId::Ending: match(s.ending.button); break;
+    case LayerId::Bag:
+      if (s.bag.bag_use_button) match(*s.bag.bag_use_button);
+      break;
+    case LayerId::Dialogue:
+      for (const auto& b : s.dialogue.buttons) match(b);
+      break;
+    case LayerId::StoryPages:
+      match(s.story.story_page_previous);
+      match(s.story.story_page_next);
+      break;
+    case LayerId::Modal:
+      for (const auto& b : s.modal.modal_choices) match(b);
+      break;
+    case LayerId::Menu:
+      for (const auto& b : s.menu.buttons) match(b);
+      break;
+    case LayerId::Game:
+      for (const auto& b : s.game.map_buttons) {
+        const auto* loc = std::get_if<LocationPress>(&b.press);
+        match(b, loc ? &loc->key : nullptr);
+      }
+      for (const auto& b : s.game.action_buttons) {
+        const auto* act = std::get_if<ActionPress>(&b.press);
+        match(b, act ? &act->id : nullptr);
+      }
+      for (const auto& b : s.game.side_buttons) match(b);
+      for (const auto& b : s.game.bottom_nav) match(b);
+      if (s.game.npc) {
+        for (const auto& b : s.game.npc->tabs) match(b);
+        match(s.game.npc->task_button);
+      }
+      break;
+    default: break;
+  }
+}
+
+std::string compact(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+const json* at_pointer(const json& doc, const std::string& pointer, std::string& why) {
+  try {
+    const json::json_pointer p(pointer);
+    if (!doc.contains(p)) return nullptr;
+    return &doc.at(p);
+  } catch (const std::exception& e) {
+    why = "bad JSON pointer " + pointer + ": " + e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options)) {
+  platform_ = std::make_unique<FakePlatform>(options_.data_dir, options_.mobile);
+  platform_->seed(options_.seed);
+  start(options_.mobile);
+}
+
+void ScriptRunner::start(bool mobile) {
+  platform_->mobile = mobile;
+  game_.reset();
+  game_ = std::make_unique<GameController>(*platform_);
+  game_->startup();
+}
+
+void ScriptRunner::frames(long count) {
+  for (long i = 0; i < count; ++i) {
+    ++frames_total_;
+    platform_->clock_usec = std::llround(double(frames_total_) * 1e6 / 60.0);
+    game_->tick(FRAME);
+  }
+}
+
+void ScriptRunner::wait_seconds(double seconds) {
+  if (!(seconds > 0)) return;
+  frames(std::lround(std::min(seconds, 86400.0) * 60.0));
+}
+
+int ScriptRunner::press(const std::string& text, std::string& why) {
+  const ScreenModel& s = game_->screen();
+  const auto top = s.top_input_layer();
+  if (!top) {
+    why = "no layer takes input";
+    return 2;
+  }
+  std::vector<const Button*> found;
+  collect(s, *top, text, found);
+  const std::string layer(LAYER_NAMES[std::size_t(*top)]);
+  if (found.empty()) {
+    why = "no button \"" + text + "\" on " + layer;
+    return 2;
+  }
+  if (found.size() > 1) {
+    why = "more than one button \"" + text + "\" on " + layer;
+    return 2;
+  }
+  if (!found[0]->enabled) {
+    why = "button \"" + text + "\" on " + layer + " is disabled";
+    return 2;
+  }
+  const Button pressed = *found[0];  // the press may rebuild the layer
+  if (!game_->press(pressed)) {
+    why = "button \"" + text + "\" on " + layer + " takes no input now";
+    return 2;
+  }
+  return 0;
+}
+
+void ScriptRunner::dump(const json& sections, std::ostream& out) {
+  json snap = snapshot(*game_, platform_->monotonic_msec());
+  if (sections.is_array()) {
+    json only = json::object();
+    for (const auto& name : sections)
+      if (name.is_string() && snap.contains(name.get<std::string>()))
+        only[name.get<std::string>()] = snap[name.get<std::string>()];
+    snap = std::move(only);
+  }
+  out << (options_.pretty ? snap.dump(2, ' ', false, json::error_handler_t::replace) : compact(snap))
+      << '\n';
+  out.flush();
+}
+
+void ScriptRunner::apply_set(const json& f) {
+  RunState& r = game_->run();
+  auto whole = [](const json& v, int fallback) {
+    return whole_int(v, -1'000'000'000, 1'000'000'000, fallback);
+  };
+  auto texts = [](const json& v) {
+    std::vector<std::string> out;
+    if (v.is_array())
+      for (const auto& e : v)
+        if (e.is_string()) out.push_back(e.get<std::string>());
+    return out;
+  };
+  for (auto it = f.begin(); it != f.end(); ++it) {
+    const std::string& k = it.key();
+    const json& v = it.value();
+    if (k == "day") r.day = whole(v, r.day);
+    else if (k == "hour") r.hour = whole(v, r.hour);
+    else if (k == "coins") r.coins = whole(v, r.coins);
+    else if (k == "difficulty" && v.is_string()) r.difficulty = v.get<std::string>();
+    else if (k == "current_location" && v.is_string()) r.current_location = v.get<std::string>();
+    else if (k == "current_npc" && v.is_string()) r.current_npc = v.get<std::string>();
+    else if (k == "rest_uses_today") r.rest_uses_today = whole(v, r.rest_uses_today);
+    else if (k == "affection") r.affection = whole(v, r.affection);
+    else if (k == "laochen_affection") r.laochen_affection = whole(v, r.laochen_affection);
+    else if (k == "ayu_affection") r.ayu_affection = whole(v, r.ayu_affection);
+    else if (k == "stats" && v.is_object()) {
+      for (auto s = v.begin(); s != v.end(); ++s)
+        if (stat_index(s.key()) >= 0) r.set_stat(s.key(), whole(s.value(), r.stat(s.key())));
+    } else if (k == "items") r.items = texts(v);
+    else if (k == "active_relics") r.active_relics = texts(v);
+    else if (k == "flags" && v.is_object()) {
+      for (auto fl = v.begin(); fl != v.end(); ++fl) {
+        if (fl.value().is_null()) r.erase_flag(fl.key());
+        else r.set_flag(fl.key(), fl.value());
+      }
+    }
+  }
+  game_->refresh_after_setup();
+}
+
+void ScriptRunner::apply_meta(const json& f) {
+  // Same keys as the meta file, taken as given: set-up may build states a file could not.
+  MetaProgress& m = game_->meta();
+  const json merged = [&] {
+    json j = meta_to_json(m);
+    for (auto it = f.begin(); it != f.end(); ++it) j[it.key()] = it.value();
+    return j;
+  }();
+  m.unlocked_endings = string_list(merged["unlocked_endings"]);
+  m.equipped_relics = string_list(merged["equipped_relics"]);
+  m.completed_difficulties = string_list(merged["completed_difficulties"]);
+  m.residual_memories = whole_number(merged["residual_memories"], 0, MAX_MEMORIES, 0);
+  const MetaProgress validated = meta_from_json(merged);
+  m.growth_levels = validated.growth_levels;
+  m.relic_levels = validated.relic_levels;
+  m.relic_echoes = validated.relic_echoes;
+  m.settled_runs = string_list(merged["settled_runs"]);
+  m.archive_entries = string_list(merged["archive_entries"]);
+  game_->refresh_after_setup();
+}
+
+int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::string& why) {
+  json cmd = json::parse(line, nullptr, false);
+  if (cmd.is_discarded() || !cmd.is_object()) {
+    why = "not a JSON object";
+    return 2;
+  }
+  const bool dump_after = member(cmd, "dump").is_boolean() && cmd["dump"].get<bool>();
+  int status = 0;
+
+  if (cmd.contains("press")) {
+    if (!cmd["press"].is_string()) {
+      why = "press takes a text";
+      return 2;
+    }
+    const json& w = member(cmd, "wait");
+    wait_seconds(w.is_number() ? w.get<double>() : 0.5);
+    status = press(cmd["press"].get<std::string>(), why);
+  } else if (cmd.contains("tick")) {
+    if (!cmd["tick"].is_number()) {
+      why = "tick takes seconds";
+      return 2;
+    }
+    wait_seconds(cmd["tick"].get<double>());
+  } else if (cmd.contains("key")) {
+    const std::string k = cmd["key"].is_string() ? cmd["key"].get<std::string>() : "";
+    if (k == "space") game_->key(Key::Space);
+    else if (k == "enter") game_->key(Key::Enter);
+    else if (k == "keypad_enter") game_->key(Key::KeypadEnter);
+    else if (k == "escape") game_->key(Key::Escape);
+    else {
+      why = "unknown key \"" + k + "\"";
+      return 2;
+    }
+  } else if (cmd.contains("back")) {
+    game_->back();
+  } else if (cmd.contains("click")) {
+    if (cmd["click"] != "dialogue") {
+      why = "only {\"click\": \"dialogue\"} is known";
+      return 2;
+    }
+    game_->click_dialogue();
+  } else if (cmd.contains("app")) {
+    if (cmd["app"] == "pause") game_->app_pause();
+    else if (cmd["app"] == "resume") game_->app_resume();
+    else {
+      why = "app takes \"pause\" or \"resume\"";
+      return 2;
+    }
+  } else if (cmd.contains("set")) {
+    if (!cmd["set"].is_object()) {
+      why = "set takes an object";
+      return 2;
+    }
+    apply_set(cmd["set"]);
+  } else if (cmd.contains("meta")) {
+    if (!cmd["meta"].is_object()) {
+      why = "meta takes an object";
+      return 2;
+    }
+    apply_meta(cmd["meta"]);
+  } else if (cmd.contains("write_file")) {
+    const json& w = cmd["write_file"];
+    if (!member(w, "name").is_string() || !member(w, "text").is_string()) {
+      why = "write_file takes {\"name\", \"text\"}";
+      return 2;
+    }
+    platform_->write_text_atomic(w["name"].get<std::string>(), w["text"].get<std::string>());
+  } else if (cmd.contains("delete_file")) {
+    if (!cmd["delete_file"].is_string()) {
+      why = "delete_file takes a file name";
+      return 2;
+    }
+    platform_->remove_file(cmd["delete_file"].get<std::string>());
+  } else if (cmd.contains("restart")) {
+    const bool mobile = member(cmd["restart"], "mobile").is_boolean() &&
+                        cmd["restart"]["mobile"].get<bool>();
+    start(mobile);
+  } else if (cmd.contains("expect") || cmd.contains("expect_contains") ||
+             cmd.contains("expect_absent")) {
+    const json snap = snapshot(*game_, platform_->monotonic_msec());
+    if (cmd.contains("expect")) {
+      if (!cmd["expect"].is_object()) {
+        why = "expect takes an object";
+        return 2;
+      }
+      for (auto it = cmd["expect"].begin(); it != cmd["expect"].end(); ++it) {
+        const json* v = at_pointer(snap, it.key(), why);
+        if (!why.empty()) return 2;
+        if (!v || *v != it.value()) {
+          why = it.key() + " is " + (v ? compact(*v) : "absent") + ", expected " +
+                compact(it.value());
+          return 1;
+        }
+      }
+    }
+    if (cmd.contains("expect_contains")) {
+      if (!cmd["expect_contains"].is_object()) {
+        why = "expect_contains takes an object";
+        return 2;
+      }
+      for (auto it = cmd["expect_contains"].begin(); it != cmd["expect_contains"].end(); ++it) {
+        const json* v = at_pointer(snap, it.key(), why);
+        if (!why.empty()) return 2;
+        if (!it.value().is_string()) {
+          why = "expect_contains takes texts";
+          return 2;
+        }
+        if (!v || !v->is_string() ||
+            v->get<std::string>().find(it.value().get<std::string>()) == std::string::npos) {
+          why = it.key() + " is " + (v ? compact(*v) : "absent") + ", expected it to contain " +
+                compact(it.value());
+          return 1;
+        }
+      }
+    }
+    if (cmd.contains("expect_absent")) {
+      if (!cmd["expect_absent"].is_array()) {
+        why = "expect_absent takes a list of pointers";
+        return 2;
+      }
+      for (const auto& p : cmd["expect_absent"]) {
+        if (!p.is_string()) {
+          why = "expect_absent takes a list of pointers";
+          return 2;
+        }
+        const json* v = at_pointer(snap, p.get<std::string>(), why);
+        if (!why.empty()) return 2;
+        if (v && !v->is_null()) {
+          why = p.get<std::string>() + " is " + compact(*v) + ", expected nothing there";
+          return 1;
+        }
+      }
+    }
+  } else if (cmd.contains("dump")) {
+    dump(cmd["dump"], out);
+    return 0;
+  } else {
+    why = "unknown command";
+    return 2;
+  }
+  if (status == 0 && dump_after) dump(nullptr, out);
+  return status;
+}
+
+int ScriptRunner::run(std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string line;
+  long number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string why;
+    const int status = run_line(line, out, why);
+    if (status != 0) {
+      out.flush();
+      err << "line " << number << ": " << line << "\n" << why << "\n";
+      err.flush();
+      return status;
+    }
+  }
+  return 0;
+}
+
+}  // namespace greylamp

@@ -1,0 +1,51 @@
+#pragma once
+// greylamp-script: plays the game from a script of presses and prints what the screen
+// shows. The contract of its commands and snapshot is stable; extend, never rename.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "fake_platform.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+struct RunnerOptions {
+  std::uint64_t seed = 1;
+  std::filesystem::path data_dir;
+  bool mobile = false;
+  bool pretty = false;
+};
+
+class ScriptRunner {
+ public:
+  explicit ScriptRunner(RunnerOptions options);
+
+  // Runs every line of `in`, writing snapshots to `out` and errors to `err`.
+  // Returns the exit status: 0 all ran and held, 1 an expect failed, 2 a line cannot run.
+  int run(std::istream& in, std::ostream& out, std::ostream& err);
+
+  // One line; the status as above, with the reason in `why`.
+  int run_line(const std::string& line, std::ostream& out, std::string& why);
+
+  GameController& game() { return *game_; }
+  FakePlatform& platform() { return *platform_; }
+
+ private:
+  void start(bool mobile);
+  void frames(long count);
+  void wait_seconds(double seconds);
+  int press(const std::string& text, std::string& why);
+  void dump(const json& sections, std::ostream& out);
+  void apply_set(const json& fields);
+  void apply_meta(const json& fields);
+
+  RunnerOptions options_;
+  std::unique_ptr<FakePlatform> platform_;
+  std::unique_ptr<GameController> game_;
+  long frames_total_ = 0;
+};
+
+}  // namespace greylamp

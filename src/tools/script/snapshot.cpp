@@ -1,0 +1,173 @@
+#include "snapshot.h"
+
+#include "persistence/meta_file.h"
+#include "persistence/save_file.h"
+
+namespace greylamp {
+
+namespace {
+
+json picture_json(const PictureRegion& p) {
+  return json{{"file", p.file}, {"x", p.x}, {"y", p.y}, {"w", p.w}, {"h", p.h}};
+}
+
+json buttons_json(const std::vector<Button>& buttons) {
+  json out = json::array();
+  for (const auto& b : buttons) out.push_back(button_json(b));
+  return out;
+}
+
+json game_json(const GameLayer& g, const ScreenModel& s, bool mobile) {
+  json stats = json::object();
+  for (const auto& [k, v] : g.stat_labels) stats[k] = v;
+  json map = json::array();
+  for (const auto& b : g.map_buttons) {
+    json j = button_json(b);
+    const auto* loc = std::get_if<LocationPress>(&b.press);
+    j["location"] = loc ? loc->key : "";
+    map.push_back(j);
+  }
+  json actions = json::array();
+  for (const auto& b : g.action_buttons) {
+    json j = button_json(b);
+    const auto* act = std::get_if<ActionPress>(&b.press);
+    j["id"] = act ? act->id : "";
+    actions.push_back(j);
+  }
+  json npc = nullptr;
+  if (g.npc && !mobile) {
+    npc = json{{"tabs", buttons_json(g.npc->tabs)},
+               {"portrait", g.npc->portrait},
+               {"npc_name_label", g.npc->npc_name_label},
+               {"relation_label", g.npc->relation_label},
+               {"npc_quote_label", g.npc->npc_quote_label},
+               {"task_button", button_json(g.npc->task_button)},
+               {"quest_label", g.npc->quest_label},
+               {"deadline_label", g.npc->deadline_label}};
+  }
+  return json{{"day_label", g.day_label},
+              {"time_label", g.time_label},
+              {"survival_overview_label", g.survival_overview_label},
+              {"stat_labels", stats},
+              {"coin_label", g.coin_label},
+              {"location_title", g.location_title},
+              {"location_hint", g.location_hint},
+              {"location_scene_caption", g.location_scene_caption},
+              {"location_picture", g.location_picture ? picture_json(*g.location_picture) : json()},
+              {"map_buttons", map},
+              {"action_buttons", actions},
+              {"side_buttons", buttons_json(g.side_buttons)},
+              {"npc", npc},
+              {"bottom_nav", buttons_json(g.bottom_nav)},
+              {"story_log", s.story_log.entries},
+              {"latest_feedback_text", s.latest_feedback_text}};
+}
+
+}  // namespace
+
+json button_json(const Button& b) {
+  return json{{"text", b.text}, {"enabled", b.enabled}, {"tooltip", b.tooltip}};
+}
+
+json snapshot(const GameController& game, std::int64_t clock_ms) {
+  const ScreenModel& s = game.screen();
+  json layers = json::array();
+  for (std::size_t i = 0; i < LAYER_COUNT; ++i)
+    if (s.layer(LayerId(i)).visible) layers.push_back(LAYER_NAMES[i]);
+
+  json out = json::object();
+  out["layers"] = layers;
+  out["run"] = run_to_json(game.run());
+  out["meta"] = meta_to_json(game.meta());
+  out["mobile"] = game.is_mobile();
+  out["clock_ms"] = clock_ms;
+
+  out["game"] = s.game.visible ? game_json(s.game, s, game.is_mobile()) : json();
+
+  out["menu"] = s.menu.visible ? json{{"emblem", s.menu.emblem},
+                                      {"title", s.menu.title},
+                                      {"subtitle", s.menu.subtitle},
+                                      {"tagline", s.menu.tagline},
+                                      {"buttons", buttons_json(s.menu.buttons)},
+                                      {"memory_label", s.menu.memory_label}}
+                               : json();
+
+  if (s.modal.visible) {
+    json choices = json::array();
+    for (const auto& b : s.modal.modal_choices) {
+      json j = button_json(b);
+      j["locked"] = b.locked;
+      choices.push_back(j);
+    }
+    out["modal"] = json{{"modal_title", s.modal.modal_title},
+                        {"modal_text", s.modal.modal_text},
+                        {"modal_choices", choices},
+                        {"unlock_at_ms", s.modal.unlock_at_ms}};
+  } else {
+    out["modal"] = nullptr;
+  }
+
+  out["story"] = s.story.visible
+                     ? json{{"story_page_title", s.story.story_page_title},
+                            {"story_page_text", s.story.story_page_text},
+                            {"visible_chars", s.story.visible_chars},
+                            {"total_chars", s.story.total_chars},
+                            {"story_page_indicator", s.story.story_page_indicator},
+                            {"story_page_previous", button_json(s.story.story_page_previous)},
+                            {"story_page_next", button_json(s.story.story_page_next)},
+                            {"finish_action", s.story.finish_action}}
+                     : json();
+
+  out["dialogue"] = s.dialogue.visible ? json{{"dialogue_id", s.dialogue.dialogue_id},
+                                              {"speaker", s.dialogue.speaker},
+                                              {"name_color", s.dialogue.name_color},
+                                              {"portrait", s.dialogue.portrait},
+                                              {"mood", s.dialogue.mood},
+                                              {"text", s.dialogue.text},
+                                              {"visible_chars", s.dialogue.visible_chars},
+                                              {"total_chars", s.dialogue.total_chars},
+                                              {"buttons", buttons_json(s.dialogue.buttons)}}
+                                       : json();
+
+  if (s.bag.visible) {
+    json slots = json::array();
+    for (const auto& slot : s.bag.slots)
+      slots.push_back(json{{"name", slot.name},
+                           {"text", slot.text},
+                           {"count", slot.count},
+                           {"icon", picture_json(slot.icon)}});
+    out["bag"] = json{{"slots", slots},
+                      {"bag_text", s.bag.bag_text},
+                      {"bag_use_button", s.bag.bag_use_button ? button_json(*s.bag.bag_use_button) : json()},
+                      {"bag_selected_item", s.bag.bag_selected_item}};
+  } else {
+    out["bag"] = nullptr;
+  }
+
+  out["ending"] = s.ending.visible ? json{{"heading", s.ending.heading},
+                                          {"picture", s.ending.picture},
+                                          {"text", s.ending.text},
+                                          {"button", button_json(s.ending.button)}}
+                                   : json();
+
+  out["long_text"] = s.long_text.visible
+                         ? json{{"ending_book_title", s.long_text.ending_book_title},
+                                {"ending_book_text", s.long_text.ending_book_text},
+                                {"ending_book_close", button_json(s.long_text.ending_book_close)}}
+                         : json();
+
+  out["toast"] = s.toast.visible ? json{{"text", s.toast.text}, {"shown_at_ms", s.toast.shown_at_ms}}
+                                 : json();
+
+  out["item_notice"] = s.item_notice.visible
+                           ? json{{"item_notice_name", s.item_notice.item_notice_name},
+                                  {"item_notice_count", s.item_notice.item_notice_count},
+                                  {"item_notice_icon", picture_json(s.item_notice.item_notice_icon)},
+                                  {"item_notice_button", button_json(s.item_notice.item_notice_button)}}
+                           : json();
+  out["item_notice_queue"] = s.item_notice_queue;
+  out["feedback_messages_count"] = s.feedback_messages.size();
+  return out;
+}
+
+}  // namespace greylamp

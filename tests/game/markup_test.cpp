@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "screens/markup.h"
+
+using namespace greylamp;
+
+TEST(Markup, ParsesTheFourTagsIntoStyledSpans) {
+  const auto spans =
+      parse_markup("平常[b]粗体[color=#9d3e43]红[/color][/b][center][font_size=24]大[/font_size][/center]");
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_EQ(spans[0], (Span{"平常", false, false, std::nullopt, std::nullopt}));
+  EXPECT_EQ(spans[1], (Span{"粗体", true, false, std::nullopt, std::nullopt}));
+  EXPECT_EQ(spans[2], (Span{"红", true, false, "#9d3e43", std::nullopt}));
+  EXPECT_EQ(spans[3], (Span{"大", false, true, std::nullopt, 24}));
+}
+
+TEST(Markup, NestedColoursRestoreTheOuterOne) {
+  const auto spans = parse_markup("[color=#111111]a[color=#222222]b[/color]c[/color]");
+  ASSERT_EQ(spans.size(), 3u);
+  EXPECT_EQ(spans[0].color, "#111111");
+  EXPECT_EQ(spans[1].color, "#222222");
+  EXPECT_EQ(spans[2].color, "#111111");
+}
+
+TEST(Markup, MalformedTagsAreShownAsText) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"[i]斜[/i]", "[i]斜[/i]"},
+      {"[color=red]字[/color]", "[color=red]字[/color]"},
+      {"[color=#12345]字", "[color=#12345]字"},
+      {"[font_size=]字", "[font_size=]字"},
+      {"[font_size=0]字", "[font_size=0]字"},
+      {"[b 没有收尾", "[b 没有收尾"},
+      {"多余的[/b]收尾", "多余的[/b]收尾"},
+      {"[规则] 不要说出真名", "[规则] 不要说出真名"},
+      {"[]", "[]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(plain_text(c.text), c.shown) << c.text;
+    EXPECT_EQ(visible_count(c.text), utf8_length(c.shown)) << c.text;
+  }
+}
+
+TEST(Markup, AnUnclosedTagStylesToTheEnd) {
+  const auto spans = parse_markup("前[b]后");
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_TRUE(spans[1].bold);
+}
+
+TEST(Markup, VisibleCountNeverCountsTags) {
+  EXPECT_EQ(visible_count(""), 0u);
+  EXPECT_EQ(visible_count("[b][/b]"), 0u);
+  EXPECT_EQ(visible_count("[b]第一天，07:00[/b]\n你醒来。"), 14u);
+  EXPECT_EQ(visible_count("[color=#65785f]恢复[/color]ok"), 4u);
+}
+
+TEST(Markup, CutKeepsTagsAndWholeCharacters) {
+  const std::string text = "[b]灰灯[/b][color=#9d3e43]夜行[/color]";
+  EXPECT_EQ(cut_visible(text, 0), "[b]");
+  EXPECT_EQ(cut_visible(text, 1), "[b]灰");
+  EXPECT_EQ(cut_visible(text, 2), "[b]灰灯");
+  EXPECT_EQ(cut_visible(text, 3), "[b]灰灯[/b][color=#9d3e43]夜");
+  EXPECT_EQ(cut_visible(text, 4), text);
+  EXPECT_EQ(cut_visible(text, 99), text);
+  for (std::size_t n = 0; n <= 4; ++n) EXPECT_EQ(visible_count(cut_visible(text, n)), n);
+}
+
+TEST(Markup, LiteralTextCannotOpenATag) {
+  const std::string hostile = "[b]名字[/b][color=#ff0000]";
+  const std::string shown = markup_literal(hostile);
+  for (const auto& span : parse_markup(shown)) {
+    EXPECT_FALSE(span.bold);
+    EXPECT_FALSE(span.color.has_value());
+  }
+}
