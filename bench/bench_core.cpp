@@ -1,0 +1,56 @@
+// Figures for the headless core: how long start-up takes and what one full snapshot costs.
+#include <benchmark/benchmark.h>
+
+#include "fake_platform.h"
+#include "game_controller.h"
+#include "persistence/meta_file.h"
+#include "snapshot.h"
+
+using namespace greylamp;
+
+namespace {
+
+// A meta file as a long-played profile would have it.
+std::string full_meta() {
+  MetaProgress m;
+  m.unlocked_endings = {"寄不出的家书", "独自归途", "灯灭之后", "空腹纸人"};
+  m.equipped_relics = {"明日工牌", "褪色纸蝶"};
+  m.residual_memories = 1234;
+  m.growth_levels = {3, 2, 4};
+  for (int i = 0; i < 100; ++i) m.settled_runs.push_back("1767225600-" + std::to_string(i));
+  for (int i = 0; i < 120; ++i)
+    m.archive_entries.push_back("规则|不要说出真名|当广播念到你的名字时，不要答应。第" +
+                                std::to_string(i) + "条");
+  return meta_to_text(m);
+}
+
+void BM_ControllerStartup(benchmark::State& state) {
+  FakePlatform platform;
+  platform.write_text_atomic(META_FILE, full_meta());
+  for (auto _ : state) {
+    GameController game(platform);
+    game.startup();
+    benchmark::DoNotOptimize(game.screen().menu.buttons.data());
+  }
+}
+BENCHMARK(BM_ControllerStartup);
+
+void BM_FullSnapshot(benchmark::State& state) {
+  FakePlatform platform;
+  platform.write_text_atomic(META_FILE, full_meta());
+  GameController game(platform);
+  game.startup();
+  game.show_archive();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = snapshot(game, 0).dump();
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_FullSnapshot);
+
+}  // namespace
+
+BENCHMARK_MAIN();

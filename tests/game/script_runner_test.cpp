@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "runner.h"
+
+using namespace greylamp;
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result play(const std::string& script, RunnerOptions options = {}) {
+  ScriptRunner runner(options);
+  std::istringstream in(script);
+  std::ostringstream out, err;
+  const int status = runner.run(in, out, err);
+  return {status, out.str(), err.str()};
+}
+
+json last_snapshot(const std::string& out) {
+  std::istringstream lines(out);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty()) last = line;
+  return json::parse(last);
+}
+
+}  // namespace
+
+TEST(ScriptRunner, ExitStatusSaysWhatWentWrong) {
+  const struct {
+    const char* script;
+    int status;
+    const char* why;
+  } cases[] = {
+      {"# comment\n\n{\"expect\": {\"/layers\": [\"background\", \"menu_layer\"]}}\n", 0, ""},
+      {"{\"expect\": {\"/menu/memory_label\": \"残忆  1\"}}\n", 1, "expected \"残忆  1\""},
+      {"{\"expect_contains\": {\"/menu/tagline\": \"月薪十万\"}}\n", 1, "to contain"},
+      {"{\"expect_absent\": [\"/menu\"]}\n", 1, "expected nothing there"},
+      {"{\"press\": \"开始新游戏\"\n", 2, "not a JSON object"},
+      {"{\"fly\": true}\n", 2, "unknown command"},
+      {"{\"press\": \"不存在的按钮\"}\n", 2, "no button"},
+      {"{\"press\": \"继续上次进度\"}\n", 2, "is disabled"},
+      {"{\"press\": \"开始新游戏\"}\n{\"press\": \"返回\", \"wait\": 0}\n", 2, "is disabled"},
+      {"{\"expect\": {\"no-slash\": 1}}\n", 2, "bad JSON pointer"},
+      {"{\"key\": \"f13\"}\n", 2, "unknown key"},
+  };
+  for (const auto& c : cases) {
+    const Result r = play(c.script);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_NE(r.err.find(c.why), std::string::npos) << c.script << r.err;
+    if (c.status != 0) {
+      EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
+    }
+  }
+}
+
+TEST(ScriptRunner, ErrorsNameTheLineAndStopThere) {
+  const Result r = play(
+      "{\"expect\": {\"/mobile\": false}}\n"
+      "# a comment is a line too\n"
+      "{\"press\": \"没有\"}\n"
+      "{\"dump\": true}\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("line 3: {\"press\": \"没有\"}\n", 0), 0u) << r.err;
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST(ScriptRunner, SnapshotHasEverySectionAndHiddenLayersAreNull) {
+  const Result r = play("{\"dump\": true}\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json s = last_snapshot(r.out);
+  for (const char* key : {"layers", "run", "meta", "mobile", "clock_ms", "game", "menu", "modal",
+                          "story", "dialogue", "bag", "ending", "long_text", "toast", "item_notice",
+                          "item_notice_queue", "feedback_messages_count"})
+    EXPECT_TRUE(s.contains(key)) << key;
+  for (const char* hidden : {"game", "modal", "story", "dialogue", "bag", "ending", "long_text",
+                             "toast", "item_notice"})
+    EXPECT_TRUE(s[hidden].is_null()) << hidden;
+  EXPECT_EQ(s["menu"]["buttons"][0], (json{{"text", "开始新游戏"}, {"enabled", true}, {"tooltip", ""}}));
+  EXPECT_EQ(s["run"].begin().key(), "version");
+  EXPECT_EQ(s["meta"].begin().key(), "unlocked_endings");
+}
+
+TEST(ScriptRunner, DumpWithSectionsAndTheVirtualClock) {
+  const Result r = play("{\"tick\": 1.5}\n{\"dump\": [\"clock_ms\", \"layers\"]}\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const json s = last_snapshot(r.out);
+  EXPECT_EQ(s.size(), 2u);
+  EXPECT_EQ(s["clock_ms"], 1500);
+}
+
+TEST(ScriptRunner, PressWaitsHalfASecondByDefault) {
+  const Result r = play(
+      "{\"press\": \"开始新游戏\"}\n"
+      "{\"expect\": {\"/clock_ms\": 500, \"/modal/modal_title\": \"选择难度\", \"/modal/unlock_at_ms\": 800}}\n"
+      "{\"press\": \"返回\", \"dump\": true}\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(last_snapshot(r.out)["modal"], nullptr);
+}
+
+TEST(ScriptRunner, SetMetaAndFilesPrepareAState) {
+  const Result r = play(
+      "{\"meta\": {\"residual_memories\": 77, \"unlocked_endings\": [\"独自归途\"]}}\n"
+      "{\"expect\": {\"/menu/memory_label\": \"残忆  77\", \"/menu/buttons/2/text\": \"结局图鉴  1 / 10\"}}\n"
+      "{\"set\": {\"day\": 4, \"stats\": {\"理智\": 150}, \"flags\": {\"truth\": true}}}\n"
+      "{\"expect\": {\"/run/day\": 4, \"/run/stats/理智\": 100, \"/run/flags/truth\": true}}\n"
+      "{\"set\": {\"flags\": {\"truth\": null}}}\n"
+      "{\"expect_absent\": [\"/run/flags/truth\"]}\n"
+      "{\"write_file\": {\"name\": \"greylamp_save.json\", \"text\": \"{}\"}}\n"
+      "{\"restart\": {}}\n"
+      "{\"expect\": {\"/menu/buttons/1/enabled\": true, \"/meta/residual_memories\": 0}}\n"
+      "{\"delete_file\": \"greylamp_save.json\"}\n"
+      "{\"restart\": {\"mobile\": true}}\n"
+      "{\"expect\": {\"/menu/buttons/1/enabled\": false, \"/mobile\": true}}\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST(ScriptRunner, TheToastIsGoneAfterItsTime) {
+  RunnerOptions o;
+  o.data_dir = std::filesystem::temp_directory_path() / "greylamp-runner-toast";
+  std::filesystem::remove_all(o.data_dir);
+  ScriptRunner runner(o);
+  runner.game().toast("一行字");
+  std::ostringstream out;
+  std::string why;
+  EXPECT_EQ(runner.run_line("{\"tick\": 1.5}", out, why), 0);
+  EXPECT_EQ(runner.run_line("{\"expect\": {\"/toast/text\": \"一行字\"}}", out, why), 0) << why;
+  EXPECT_EQ(runner.run_line("{\"tick\": 0.2}", out, why), 0);
+  EXPECT_EQ(runner.run_line("{\"expect_absent\": [\"/toast\"]}", out, why), 0) << why;
+  std::filesystem::remove_all(o.data_dir);
+}
+
+// The real program, driven line by line through pipes: each snapshot must arrive before the
+// next line is written.
+TEST(ScriptRunner, InteractiveUseAnswersEachLineAtOnce) {
+  const char* exe = std::getenv("GREYLAMP_SCRIPT");
+  if (!exe) GTEST_SKIP() << "GREYLAMP_SCRIPT is not set";
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    execl(exe, exe, "--seed", "7", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+
+  auto send = [&](const std::string& line) {
+    const std::string l = line + "\n";
+    ASSERT_EQ(write(to_child[1], l.data(), l.size()), ssize_t(l.size()));
+  };
+  auto read_line = [&]() {
+    std::string line;
+    char c;
+    pollfd p{from_child[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(from_child[0], &c, 1) == 1) {
+      if (c == '\n') return line;
+      line += c;
+    }
+    return std::string("timeout");
+  };
+
+  send("{\"dump\": [\"layers\"]}");
+  EXPECT_EQ(json::parse(read_line())["layers"], (json{"background", "menu_layer"}));
+  send("{\"press\": \"玩法说明\", \"dump\": true}");
+  EXPECT_EQ(json::parse(read_line())["long_text"]["ending_book_title"], "生 存 手 册");
+  close(to_child[1]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(from_child[0]);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
