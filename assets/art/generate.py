@@ -31,6 +31,8 @@ def pictures():
         out.append(("endings/%s.jpg" % name, 960, 640, "jpg", fn))
     out.append(("backpack_mascot.png", 512, 512, "png", extras.mascot))
     out.append(("icon/greylamp.png", 256, 256, "png", extras.app_icon))
+    # the same drawing kept as SVG for the desktop; it uses no filters
+    out.append(("icon/greylamp.svg", 256, 256, "svg", extras.app_icon))
     return out
 
 
@@ -45,7 +47,7 @@ def main(argv):
     for outpath, w, h, fmt, fn in pictures():
         if only and only not in outpath:
             continue
-        svgname = outpath.replace("/", "__").rsplit(".", 1)[0] + ".svg"
+        svgname = outpath.replace("/", "__").replace(".", "_") + ".svg"
         data = fn()
         with open(os.path.join(svgdir, svgname), "w", encoding="utf-8") as fh:
             fh.write(data)

@@ -489,8 +489,8 @@ def effigy(c, cx, base, h, robe=RED, trim=GOLD, face=PAPER, eyes=False, hair=INK
     hd.append(circle(hx - 9 * u, hy - 11 * u, 4.2 * u, hair))
     hd.append(circle(hx + 9 * u, hy - 11 * u, 4.2 * u, hair))
     if cheeks:
-        hd.append(circle(hx - 6 * u, hy + 4 * u, 2.6 * u, RED, 'opacity="0.8"'))
-        hd.append(circle(hx + 6 * u, hy + 4 * u, 2.6 * u, RED, 'opacity="0.8"'))
+        hd.append(ellipse(hx - 6.5 * u, hy + 5.5 * u, 3.2 * u, 2 * u, RED, 'opacity="0.45"'))
+        hd.append(ellipse(hx + 6.5 * u, hy + 5.5 * u, 3.2 * u, 2 * u, RED, 'opacity="0.45"'))
     if mouth:
         hd.append(ellipse(hx, hy + 8 * u, 1.6 * u, 1.1 * u, RED_DK))
     if eyes:

@@ -67,10 +67,10 @@ def dorm(c):
         p = rot_pts([(x, y), (x + 46, y + 2), (x + 44, y + 52), (x + 30, y + 62), (x + 2, y + 56)], x + 22, y + 30, r)
         o.append(group([cut(c, p, mix(PAPER_DK, WALL, .55), 1, 7)], c.shadow("soft")))
         o.append(path(poly([p[2], p[3], (p[2][0] - 8, p[2][1] + 4)]), mix(PAPER, WALL, .3)))
-    o.append(_floor(c, 318, "#191922"))
+    o.append(_floor(c, 324, "#191922"))
     # the corridor lamp that never goes out: the only light
-    lx, ly = 222, 150
-    o.append(glow(c, lx, ly + 60, 250, GOLD, 0.5))
+    lx, ly = 222, 178
+    o.append(glow(c, lx, ly + 30, 260, GOLD, 0.62))
     o.append(stroke("M%s 0 L%s %s" % (lx, lx, ly - 14), INK_DK, 3))
     o.append(group([cut(c, [(lx - 20, ly - 14), (lx + 20, ly - 14), (lx + 13, ly - 4), (lx - 13, ly - 4)], INK_DK, .5, 5),
                     circle(lx, ly + 6, 12, PAPER_HI),
@@ -78,19 +78,19 @@ def dorm(c):
                     stroke("M%s %s Q%s %s %s %s" % (lx + 13, ly - 4, lx + 18, ly + 14, lx, ly + 22), INK_DK, 2.2),
                     stroke("M%s %s L%s %s" % (lx, ly - 4, lx, ly + 22), INK_DK, 2)], c.shadow("soft")))
     # a pool of light on the floor
-    o.append(ellipse(lx, 338, 170, 20, c.radial([(0, GOLD, .35), (1, GOLD, 0)])))
+    o.append(ellipse(lx, 344, 170, 20, c.radial([(0, GOLD, .35), (1, GOLD, 0)])))
     # two rows of bunks, left and right of the lamp
     for bx in (8, 118, 262, 356):
         w = 84
-        o.append(group([_bed(c, bx, 214, w), _bed(c, bx, 300, w, blanket=mix(OLIVE_DK, RED_DK, .4))], c.shadow("mid")))
-        o.append(rect(bx, 180, 5, 124, GREY_DK))
-        o.append(rect(bx + w - 5, 190, 5, 114, GREY_DK))
+        o.append(group([_bed(c, bx, 240, w), _bed(c, bx, 306, w, blanket=mix(OLIVE_DK, RED_DK, .4))], c.shadow("mid")))
+        o.append(rect(bx, 196, 5, 114, GREY_DK))
+        o.append(rect(bx + w - 5, 206, 5, 104, GREY_DK))
     # bed sixteen: the made-up extra bed nobody sleeps in, lit a little more
-    o.append(group([cut(c, [(270, 278), (336, 280), (336, 294), (270, 294)], PAPER, .6, 6)], c.shadow("soft")))
+    o.append(group([cut(c, [(270, 220), (336, 222), (336, 232), (270, 232)], PAPER, .6, 6)], c.shadow("soft")))
     # paper shoes left in the corridor
     for sx in (206, 226):
-        o.append(group([cut(c, [(sx, 330), (sx + 16, 328), (sx + 18, 336), (sx - 2, 337)], PAPER, .4, 4),
-                        rect(sx + 3, 330, 8, 2, RED)], c.shadow("soft")))
+        o.append(group([cut(c, [(sx, 334), (sx + 16, 332), (sx + 18, 340), (sx - 2, 341)], PAPER, .4, 4),
+                        rect(sx + 3, 334, 8, 2, RED)], c.shadow("soft")))
     o.append(vignette(c, 0, 0, S, S, .8))
     return "".join(o)
 
@@ -235,8 +235,8 @@ def warehouse(c):
     o.append(group([effigy(c, 318, 252, 104, robe=mix(OLIVE, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
                            face=PAPER_DK, photo=True, tilt=16)], c.shadow("mid"), 'transform="rotate(9 318 252)"'))
     # one lying across the front crates, its photo face up
-    o.append(group([effigy(c, 40, 236, 90, robe=mix(DUSK, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
-                           face=PAPER_DK, photo=True)], c.shadow("mid"), 'transform="rotate(-72 40 236) translate(-60 0)"'))
+    o.append(group([effigy(c, 60, 352, 90, robe=mix(DUSK, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
+                           face=PAPER_DK, photo=True)], c.shadow("mid"), 'transform="rotate(-78 60 352)"'))
     # scraps on the floor
     for i in range(14):
         x = c.rng.uniform(10, 430)
@@ -320,11 +320,11 @@ def graveyard(c):
     for x, h, w in ((36, 64, 40), (110, 72, 44), (190, 66, 40), (266, 76, 42), (338, 62, 36), (404, 58, 34)):
         base = 300 - (x / S) * 124 + 14
         o.append(group([stone(c, x, base, w, h, mix(GREY_DK, NIGHT, .25), letter=True)], c.shadow("mid")))
-    # fog flowing uphill in cut strips
-    for i, (y, op) in enumerate(((300, .16), (262, .12), (330, .2))):
-        g = group([path(scallop_band(-40, 500, y, 14, y + 40), PAPER, 'opacity="%s"' % op)], None,
-                  'transform="rotate(-16 222 %s)"' % y)
-        o.append(g)
+    # fog flowing uphill: torn veils, blurred at the edges
+    veils = []
+    for i, (y, op) in enumerate(((318, .22), (270, .16), (356, .26), (226, .1))):
+        veils.append(path(wave_band(-60, 520, y, 7, 3.5, y + 26, c.rng, i), PAPER, 'opacity="%s"' % op))
+    o.append(group(veils, c.blur(5), 'transform="rotate(-17 222 280)"'))
     # paper money blown about
     for i in range(12):
         x, y = c.rng.uniform(10, 430), c.rng.uniform(200, 400)
@@ -345,6 +345,7 @@ def gate(c):
     o.append(_floor(c, 326, "#1b1b24"))
     # gate posts and the arch board (left blank: the park's name is not spoken)
     post = mix(GREY_DK, NIGHT, .2)
+    o.append('<g transform="translate(0 22)">')
     o.append(group([cut(c, rect_pts(110, 118, 30, 212), post, 1, 10), cut(c, rect_pts(304, 118, 30, 212), post, 1, 10),
                     cut(c, rect_pts(96, 100, 252, 26), INK_DK, 1, 10),
                     rect(110, 112, 224, 6, RED_DK),
@@ -359,6 +360,7 @@ def gate(c):
     bars.append(rect(140, 292, 164, 5, INK_DK))
     bars.append(rect(218, 146, 8, 182, INK))
     o.append(group(bars, c.shadow("soft")))
+    o.append('</g>')
     # the guard booth, window lit: a key hangs inside
     o.append(group([cut(c, [(8, 178), (96, 178), (96, 330), (8, 330)], mix(OLIVE_DK, NIGHT, .3), 1, 10),
                     cut(c, [(0, 166), (104, 166), (98, 184), (4, 184)], INK_DK, 1, 10)], c.shadow("deep")))

@@ -75,6 +75,11 @@ bool GameController::press(const Button& button) {
     run_command(std::get<Command>(button.press));
     return true;
   }
+  if (const auto* item = std::get_if<ItemPress>(&button.press)) {
+    if (!screen_.bag.visible) return false;
+    show_item_detail(item->name, item_count(item->name));
+    return true;
+  }
   if (std::holds_alternative<EventChoice>(button.press)) {
     if (!screen_.modal.visible || now_ms() < screen_.modal.unlock_at_ms) return false;
     resolve_event(std::get<EventChoice>(button.press));
@@ -94,6 +99,9 @@ void GameController::run_command(Command command) {
     case Command::ShowTutorial: show_tutorial(); break;
     case Command::ShowPrivacyPolicy: show_privacy_policy(); break;
     case Command::CloseLongText: close_long_text(); break;
+    case Command::DismissItemNotice: dismiss_item_notice(); break;
+    case Command::UseSelectedItem: use_selected_item(); break;
+    case Command::CloseBag: hide_bag(); break;
   }
 }
 

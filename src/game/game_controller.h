@@ -16,6 +16,10 @@ namespace greylamp {
 
 enum class Key { Space, Enter, KeypadEnter, Escape };
 
+struct ItemInfo;
+// Stat key → delta, applied in this order.
+using StatChanges = std::vector<std::pair<std::string, int>>;
+
 class GameController {
  public:
   explicit GameController(Platform& platform);
@@ -75,12 +79,61 @@ class GameController {
   void close_modal();
   void unlock_modal_buttons();
 
-  // Run start (core/new_run.cpp).
+  // Run start (core/new_run.cpp) and the run's trait (core/traits.cpp).
   void start_game();
+  std::string run_trait_id() const;
+  std::string run_trait_text() const;
+
+  // Growth tree levels and their scale (meta/growth.cpp).
+  int growth_level(std::string_view route) const;
+  int growth_total_level() const;
+  double growth_numeric_scale() const;
+  int scaled_growth_value(int v) const;
+
+  // Relics (meta/relics.cpp).
+  bool is_relic_unlocked(std::string_view relic) const;
+  bool has_relic(std::string_view relic) const;
+  int relic_level(std::string_view relic) const;
 
   // Story log (screens/story_log.cpp).
   void log(const std::string& text);
   void clear_log();
+
+  // Stats, time and money (core/effects.cpp).
+  void effect(const StatChanges& changes);
+  void time(int hours);
+  void apply_attribute_links(int hours);
+  bool is_lockdown_phase() const;
+  void gain_coins(int amount);
+
+  // The day's situation card (days/daily_situations.cpp).
+  double situation_modifier(std::string_view key, double fallback) const;
+
+  // Items (core/items.cpp).
+  int item_count(const std::string& name) const;
+  bool has_item(const std::string& name) const;
+  void add_item(const std::string& name, int amount = 1, bool show_notice = true);
+  bool remove_item(const std::string& name);  // one unit, the first held
+  void use_selected_item();
+  PictureRegion item_icon(const ItemInfo& info) const;
+
+  // Bag and item notices (screens/bag.cpp, screens/item_notices.cpp).
+  void show_bag();
+  void show_item_detail(const std::string& name, int count = 1);
+  void hide_bag();
+  struct Notice {
+    std::string name;  // empty for coins
+    int amount = 0;
+    int total = 0;
+    bool coins = false;
+  };
+  void queue_notice(Notice notice);
+  void show_next_item_notice();
+  void dismiss_item_notice();
+  void clear_item_notices();
+
+  // The run save file (persistence/save_file.cpp).
+  void save_game(bool show_notice = false);
 
   // Toast (screens/toast.cpp).
   void toast(const std::string& text);
@@ -105,6 +158,8 @@ class GameController {
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;
+  std::vector<Notice> notices_;
+  bool notice_showing_ = false;
 
   friend struct ControllerAccess;
 };

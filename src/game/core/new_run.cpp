@@ -27,11 +27,7 @@ void GameController::start_game() {
   set_visible(LayerId::Menu, false);
   set_visible(LayerId::Ending, false);
   set_visible(LayerId::Game, true);
-  if (platform_.write_text_atomic(SAVE_FILE, run_to_json(run_).dump(-1, ' ', false,
-                                                                    json::error_handler_t::replace)))
-    screen_.menu.buttons[1].enabled = true;
-  else
-    toast("存档失败：无法写入用户目录");
+  save_game();
 }
 
 }  // namespace greylamp

@@ -30,3 +30,27 @@ json run_to_json(const RunState& run) {
 }
 
 }  // namespace greylamp
+
+#include "game_controller.h"
+
+namespace greylamp {
+
+void GameController::save_game(bool show_notice) {
+  if (screen_.ending.visible) return;  // a run that has ended is never written
+  if (show_notice && run_.difficulty == "绝望") {
+    toast("绝望模式只能依靠自动保存");
+    return;
+  }
+  const std::string text = run_to_json(run_).dump(-1, ' ', false, json::error_handler_t::replace);
+  if (!platform_.write_text_atomic(SAVE_FILE, text)) {
+    toast("存档失败：无法写入用户目录");
+    return;
+  }
+  if (!screen_.menu.buttons[1].enabled) {
+    screen_.menu.buttons[1].enabled = true;
+    bump(LayerId::Menu);
+  }
+  if (show_notice) toast("进度已保存");
+}
+
+}  // namespace greylamp

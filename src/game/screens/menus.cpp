@@ -42,8 +42,7 @@ void GameController::build_main_menu() {
 }
 
 void GameController::refresh_meta_labels() {
-  int total = 0;
-  for (int level : meta_.growth_levels) total += std::clamp(level, 0, GROWTH_MAX_LEVEL);
+  const int total = growth_total_level();
   screen_.menu.memory_label = fmt::format("残忆  {}", meta_.residual_memories);
   screen_.menu.buttons[GROWTH].text = fmt::format("残忆养成  {} / 15级", total);
   bump(LayerId::Menu);

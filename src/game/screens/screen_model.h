@@ -25,6 +25,9 @@ enum class Command {
   ShowTutorial,
   ShowPrivacyPolicy,
   CloseLongText,
+  DismissItemNotice,
+  UseSelectedItem,
+  CloseBag,
 };
 
 struct ActionPress {
@@ -33,8 +36,12 @@ struct ActionPress {
 struct LocationPress {
   std::string key;
 };
+struct ItemPress {
+  std::string name;
+};
 
-using Press = std::variant<std::monostate, Command, EventChoice, ActionPress, LocationPress>;
+using Press =
+    std::variant<std::monostate, Command, EventChoice, ActionPress, LocationPress, ItemPress>;
 
 struct Button {
   std::string text;
@@ -130,6 +137,7 @@ struct BagSlot {
   std::string name, text;
   int count = 0;
   PictureRegion icon;
+  std::string tooltip;
 };
 
 struct BagLayer : Layer {
@@ -137,6 +145,7 @@ struct BagLayer : Layer {
   std::string bag_text;
   std::optional<Button> bag_use_button;
   std::string bag_selected_item;
+  Button bag_close{"收起背包", true, {}, Command::CloseBag};
 };
 
 struct EndingLayer : Layer {

@@ -17,23 +17,24 @@ constexpr double FRAME = 1.0 / 60.0;
 
 std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-struct Candidate {
-  const Button* button;
-};
-
 // Buttons of one layer a press can reach, with the extra names they answer to.
 void collect(const ScreenModel& s, LayerId id, const std::string& text,
-             std::vector<const Button*>& found) {
+             std::vector<Button>& found) {
   auto match = [&](const Button& b, const std::string* extra = nullptr) {
     if (b.text == text || first_line(b.text) == text || (extra && *extra == text))
-      found.push_back(&b);
+      found.push_back(b);
   };
   switch (id) {
     case LayerId::ItemNotice: match(s.item_notice.item_notice_button); break;
     case LayerId::LongText: match(s.long_text.ending_book_close); break;
     case LayerId::Ending: match(s.ending.button); break;
     case LayerId::Bag:
+      for (const auto& slot : s.bag.slots) {
+        const Button b{slot.text, true, slot.tooltip, ItemPress{slot.name}};
+        match(b, &slot.name);
+      }
       if (s.bag.bag_use_button) match(*s.bag.bag_use_button);
+      match(s.bag.bag_close);
       break;
     case LayerId::Dialogue:
       for (const auto& b : s.dialogue.buttons) match(b);
@@ -116,7 +117,7 @@ int ScriptRunner::press(const std::string& text, std::string& why) {
     why = "no layer takes input";
     return 2;
   }
-  std::vector<const Button*> found;
+  std::vector<Button> found;
   collect(s, *top, text, found);
   const std::string layer(LAYER_NAMES[std::size_t(*top)]);
   if (found.empty()) {
@@ -127,12 +128,11 @@ int ScriptRunner::press(const std::string& text, std::string& why) {
     why = "more than one button \"" + text + "\" on " + layer;
     return 2;
   }
-  if (!found[0]->enabled) {
+  if (!found[0].enabled) {
     why = "button \"" + text + "\" on " + layer + " is disabled";
     return 2;
   }
-  const Button pressed = *found[0];  // the press may rebuild the layer
-  if (!game_->press(pressed)) {
+  if (!game_->press(found[0])) {
     why = "button \"" + text + "\" on " + layer + " takes no input now";
     return 2;
   }

@@ -135,11 +135,13 @@ json snapshot(const GameController& game, std::int64_t clock_ms) {
       slots.push_back(json{{"name", slot.name},
                            {"text", slot.text},
                            {"count", slot.count},
-                           {"icon", picture_json(slot.icon)}});
+                           {"icon", picture_json(slot.icon)},
+                           {"tooltip", slot.tooltip}});
     out["bag"] = json{{"slots", slots},
                       {"bag_text", s.bag.bag_text},
                       {"bag_use_button", s.bag.bag_use_button ? button_json(*s.bag.bag_use_button) : json()},
-                      {"bag_selected_item", s.bag.bag_selected_item}};
+                      {"bag_selected_item", s.bag.bag_selected_item},
+                      {"bag_close", button_json(s.bag.bag_close)}};
   } else {
     out["bag"] = nullptr;
   }

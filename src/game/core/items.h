@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "days/daily_situations.h"
+
+namespace greylamp {
+
+struct ItemInfo {
+  std::string_view name;
+  std::string_view type;
+  std::string_view description;
+  std::string_view icon;  // own picture under items/icons/, or empty for the supply atlas
+  int atlas_index;        // cell of items/supply_atlas.png, or -1
+  std::vector<StatDelta> effects;
+};
+
+const std::vector<ItemInfo>& item_data();
+// The record of the name, or that of "未知证物" for a name the table does not know.
+const ItemInfo& item_info(std::string_view name);
+bool is_known_item(std::string_view name);
+
+}  // namespace greylamp

@@ -1,0 +1,50 @@
+#include <fmt/format.h>
+
+#include "core/items.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+void GameController::queue_notice(Notice notice) {
+  notices_.push_back(std::move(notice));
+  screen_.item_notice_queue = notices_.size();
+  if (!notice_showing_) defer([this] { show_next_item_notice(); });
+}
+
+void GameController::show_next_item_notice() {
+  if (notice_showing_ || notices_.empty() || screen_.dialogue.visible) return;
+  notice_showing_ = true;
+  const Notice n = notices_.front();
+  notices_.erase(notices_.begin());
+  screen_.item_notice_queue = notices_.size();
+  ItemNoticeLayer& l = screen_.item_notice;
+  if (n.coins) {
+    l.item_notice_icon = {};
+    l.item_notice_name = "冥币收入";
+    l.item_notice_count = fmt::format("获得冥币 ×{}\n当前持有 {} 冥币", n.amount, n.total);
+    l.item_notice_button = {"收下冥币", true, {}, Command::DismissItemNotice};
+  } else {
+    l.item_notice_icon = item_icon(item_info(n.name));
+    l.item_notice_name = n.name;
+    l.item_notice_count = fmt::format("本次获得 ×{}    背包当前共 {} 个", n.amount, n.total);
+    l.item_notice_button = {"收进背包", true, {}, Command::DismissItemNotice};
+  }
+  l.visible = true;
+  bump(LayerId::ItemNotice);
+}
+
+void GameController::dismiss_item_notice() {
+  if (!notice_showing_) return;
+  notice_showing_ = false;
+  set_visible(LayerId::ItemNotice, false);
+  if (!notices_.empty()) defer([this] { show_next_item_notice(); });
+}
+
+void GameController::clear_item_notices() {
+  notices_.clear();
+  notice_showing_ = false;
+  screen_.item_notice_queue = 0;
+  set_visible(LayerId::ItemNotice, false);
+}
+
+}  // namespace greylamp

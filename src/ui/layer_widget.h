@@ -1,0 +1,60 @@
+#pragma once
+// One layer of the window: a widget covering the whole root that draws one struct of the
+// screen model. Layers never change game state; a press goes back to the window, which
+// hands the controller a copy of the model's button.
+
+#include <QColor>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "screens/screen_model.h"
+
+namespace greylamp::ui {
+
+class LayerWidget : public QWidget {
+ public:
+  using PressHandler = std::function<void(greylamp::LayerId, const greylamp::Button&)>;
+
+  LayerWidget(greylamp::LayerId id, QWidget* parent);
+
+  greylamp::LayerId layer_id() const { return id_; }
+  void set_press_handler(PressHandler handler) { on_press_ = std::move(handler); }
+  void set_mobile(bool mobile) { mobile_ = mobile; }
+
+  // Refills the layer from the model; called when its revision has moved.
+  virtual void render(const greylamp::ScreenModel& model) = 0;
+  // Called every frame while the layer is visible, for what moves on its own (fades).
+  virtual void frame(const greylamp::ScreenModel& model, std::int64_t now_ms);
+
+ protected:
+  void press(const greylamp::Button& button);
+  double scale() const;
+  bool mobile() const { return mobile_; }
+
+ private:
+  greylamp::LayerId id_;
+  PressHandler on_press_;
+  bool mobile_ = false;
+};
+
+// A layer with a full-window dimming backdrop that swallows every pointer event, so
+// nothing beneath it can be pressed. The layers not drawn yet are plain instances.
+class BackdropLayerWidget : public LayerWidget {
+ public:
+  BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, QWidget* parent);
+
+  void render(const greylamp::ScreenModel&) override {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  QColor backdrop_;
+};
+
+}  // namespace greylamp::ui

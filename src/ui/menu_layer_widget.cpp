@@ -1,0 +1,222 @@
+#include "menu_layer_widget.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+
+// Base-size geometry of the card (1280×720 units).
+constexpr int NOTICE_WIDTH = 392;
+constexpr int BUTTONS_WIDTH = 320;
+constexpr int COLUMN_BUTTONS = 6;  // start … growth; the rest share one row
+
+constexpr QRgb MENU_BACKDROP = qRgb(0x15, 0x15, 0x1d);
+
+QString plain(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* make_label(QWidget* parent, Qt::TextFormat format = Qt::PlainText) {
+  auto* l = new QLabel(parent);
+  l->setTextFormat(format);
+  l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  return l;
+}
+
+QFrame* make_rule(QWidget* parent, bool vertical) {
+  auto* f = new QFrame(parent);
+  f->setFrameShape(QFrame::NoFrame);
+  f->setAttribute(Qt::WA_StyledBackground);
+  if (vertical) f->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  else f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return f;
+}
+
+// A soft shadow under a rounded panel: rings fading out from its edge, a little lower
+// than the panel so it seems to float above the window.
+void paint_panel_shadow(QPainter& p, QRectF panel, double radius, double spread) {
+  const QColor base(palette::shadow);
+  const int rings = 14;
+  p.setPen(Qt::NoPen);
+  for (int i = rings; i >= 1; --i) {
+    const double t = double(i) / rings;
+    const double grow = spread * t;
+    QColor c = base;
+    c.setAlphaF(float(base.alphaF() * (1.0 - t) * (1.0 - t) * 0.55));
+    p.setBrush(c);
+    p.drawRoundedRect(panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4), radius + grow, radius + grow);
+  }
+}
+
+}  // namespace
+
+MenuLayerWidget::MenuLayerWidget(QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::Menu, with_alpha(MENU_BACKDROP, 0.87), parent) {
+  card_ = new QFrame(this);
+  card_->setObjectName(QStringLiteral("menu_card"));
+  card_->setAttribute(Qt::WA_StyledBackground);
+
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card_, 0, 0, Qt::AlignCenter);
+
+  auto* row = new QHBoxLayout(card_);
+  auto* notice = new QVBoxLayout;
+  auto* menu = new QVBoxLayout;
+  row->addLayout(notice);
+  divider_ = make_rule(card_, true);
+  row->addWidget(divider_);
+  row->addLayout(menu);
+
+  emblem_ = make_label(card_);
+  emblem_->setObjectName(QStringLiteral("menu_emblem"));
+  title_ = make_label(card_);
+  title_->setObjectName(QStringLiteral("menu_title"));
+  subtitle_ = make_label(card_);
+  subtitle_->setObjectName(QStringLiteral("menu_subtitle"));
+  rule_ = make_rule(card_, false);
+  tagline_ = make_label(card_, Qt::RichText);
+  tagline_->setObjectName(QStringLiteral("menu_tagline"));
+  tagline_->setWordWrap(true);
+  tagline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  notice->addStretch(1);
+  notice->addWidget(emblem_, 0, Qt::AlignHCenter);
+  notice->addWidget(title_);
+  notice->addWidget(subtitle_);
+  notice->addWidget(rule_);
+  notice->addWidget(tagline_);
+  notice->addStretch(1);
+
+  column_ = new QVBoxLayout;
+  pair_row_ = new QHBoxLayout;
+  memory_ = make_label(card_);
+  memory_->setObjectName(QStringLiteral("memory_label"));
+  menu->addStretch(1);
+  menu->addLayout(column_);
+  menu->addLayout(pair_row_);
+  menu->addWidget(memory_);
+  menu->addStretch(1);
+
+  apply_scale();
+}
+
+void MenuLayerWidget::sync_buttons(const std::vector<greylamp::Button>& buttons) {
+  if (button_widgets_.size() != buttons.size()) {
+    for (QPushButton* b : button_widgets_) delete b;
+    button_widgets_.clear();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      auto* b = new QPushButton(card_);
+      b->setFocusPolicy(Qt::TabFocus);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+      QObject::connect(b, &QPushButton::clicked, this, [this, i] {
+        if (i < buttons_.size()) press(buttons_[i]);
+      });
+      const bool paired = i >= COLUMN_BUTTONS && i < COLUMN_BUTTONS + 2;
+      if (paired) pair_row_->addWidget(b);
+      else column_->addWidget(b);
+      button_widgets_.push_back(b);
+    }
+    applied_scale_ = 0.0;  // the new buttons need their look
+    apply_scale();
+  }
+  buttons_ = buttons;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    QPushButton* w = button_widgets_[i];
+    w->setText(button_text(buttons[i].text));
+    w->setEnabled(buttons[i].enabled);
+    w->setToolTip(plain_tooltip(buttons[i].tooltip));
+  }
+}
+
+void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
+  const greylamp::MenuLayer& m = model.menu;
+  emblem_->setText(plain(m.emblem));
+  title_->setText(plain(m.title));
+  subtitle_->setText(plain(m.subtitle));
+  memory_->setText(plain(m.memory_label));
+  tagline_text_ = m.tagline;
+  tagline_->setText(markup_to_html(tagline_text_, scale(), 175));
+  tagline_->setMinimumHeight(tagline_->heightForWidth(tagline_->width()));
+  sync_buttons(m.buttons);
+}
+
+void MenuLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+
+  const int pad_x = px(40, s), pad_y = px(34, s);
+  auto* row = static_cast<QHBoxLayout*>(card_->layout());
+  row->setContentsMargins(pad_x, pad_y, pad_x, pad_y);
+  row->setSpacing(px(34, s));
+  card_->setStyleSheet(QStringLiteral("QFrame#menu_card{background:%1;border:%2px solid %3;border-radius:%4px;}")
+                           .arg(css(QColor(palette::paper)))
+                           .arg(px(2, s))
+                           .arg(css(with_alpha(palette::dark_red, 0.55)))
+                           .arg(px(18, s)));
+
+  const int emblem = px(84, s);
+  emblem_->setFixedSize(emblem, emblem);
+  emblem_->setFont(serif_font(px(54, s), true));
+  emblem_->setStyleSheet(QStringLiteral("color:%1;border:%2px solid %1;border-radius:%3px;")
+                             .arg(css(QColor(palette::red)))
+                             .arg(px(3, s, 2))
+                             .arg(px(10, s)));
+  title_->setFont(serif_font(px(42, s), true));
+  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  subtitle_->setFont(sans_font(px(16, s, 12)));
+  subtitle_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  rule_->setFixedHeight(px(1, s));
+  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.35))));
+  divider_->setFixedWidth(px(1, s));
+  divider_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.25))));
+  tagline_->setFont(serif_font(px(16, s, 12)));
+  tagline_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::ink))));
+  tagline_->setFixedWidth(px(NOTICE_WIDTH, s));
+  if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, 175));
+  tagline_->setMinimumHeight(tagline_->heightForWidth(tagline_->width()));
+  memory_->setFont(sans_font(px(15, s, 12)));
+  memory_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+
+  auto* notice = static_cast<QVBoxLayout*>(row->itemAt(0)->layout());
+  notice->setSpacing(px(10, s));
+  auto* menu = static_cast<QVBoxLayout*>(row->itemAt(2)->layout());
+  menu->setSpacing(px(9, s));
+  column_->setSpacing(px(9, s));
+  pair_row_->setSpacing(px(9, s));
+
+  for (std::size_t i = 0; i < button_widgets_.size(); ++i) {
+    QPushButton* b = button_widgets_[i];
+    if (i == 0) style_button(b, ButtonKind::Primary, {50, 19}, s, mobile());
+    else if (i == 1) style_button(b, ButtonKind::Secondary, {50, 19}, s, mobile());
+    else if (i < COLUMN_BUTTONS) style_button(b, ButtonKind::Plain, {42, 16}, s, mobile());
+    else style_button(b, ButtonKind::Plain, {38, 15}, s, mobile());
+    b->setFixedWidth(i >= COLUMN_BUTTONS && i < COLUMN_BUTTONS + 2
+                         ? (px(BUTTONS_WIDTH, s) - px(9, s)) / 2
+                         : px(BUTTONS_WIDTH, s));
+  }
+  memory_->setFixedWidth(px(BUTTONS_WIDTH, s));
+}
+
+void MenuLayerWidget::resizeEvent(QResizeEvent* event) {
+  BackdropLayerWidget::resizeEvent(event);
+  apply_scale();
+}
+
+void MenuLayerWidget::paintEvent(QPaintEvent* event) {
+  BackdropLayerWidget::paintEvent(event);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = scale();
+  paint_panel_shadow(p, card_->geometry(), px(18, s), px(26, s));
+}
+
+}  // namespace greylamp::ui

@@ -1,0 +1,163 @@
+#include "qt_platform.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtGlobal>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace greylamp::ui {
+
+namespace {
+
+QString env_path(const char* name) {
+  return QDir::cleanPath(qEnvironmentVariable(name));
+}
+
+QString find_asset_dir() {
+  // Named explicitly, the folder is used even when it does not exist: nothing is found.
+  if (!qEnvironmentVariableIsEmpty("GREYLAMP_ASSETS")) return env_path("GREYLAMP_ASSETS");
+  const QString app_dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                       : QDir::currentPath();
+  QStringList candidates{app_dir + QStringLiteral("/assets"),
+                         app_dir + QStringLiteral("/../share/greylamp/assets")};
+#ifdef GREYLAMP_BUILD_ASSET_DIR
+  candidates << QStringLiteral(GREYLAMP_BUILD_ASSET_DIR);
+#endif
+  for (const QString& dir : candidates)
+    if (QFileInfo(dir).isDir()) return QDir::cleanPath(dir);
+  return QDir::cleanPath(candidates.back());
+}
+
+std::filesystem::path fs_path(const QString& path) {
+  return std::filesystem::path(path.toStdU16String());
+}
+
+#ifdef Q_OS_UNIX
+// The rename is only durable once the directory entry itself reaches the disk.
+void sync_directory(const QString& dir) {
+  const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+#else
+void sync_directory(const QString&) {}
+#endif
+
+}  // namespace
+
+QtPlatform::QtPlatform(bool mobile) : mobile_(mobile) {
+  monotonic_.start();
+  data_dir_ = qEnvironmentVariableIsEmpty("GREYLAMP_DATA_DIR")
+                  ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                  : env_path("GREYLAMP_DATA_DIR");
+  asset_dir_ = find_asset_dir();
+}
+
+std::int64_t QtPlatform::unix_seconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+std::int64_t QtPlatform::monotonic_usec() { return monotonic_.nsecsElapsed() / 1000; }
+
+QString QtPlatform::data_file(const std::string& name) const {
+  const QString n = QString::fromStdString(name);
+  // The game asks for bare names only; anything with a path in it is refused.
+  if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") ||
+      n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || data_dir_.isEmpty())
+    return {};
+  return data_dir_ + QLatin1Char('/') + n;
+}
+
+ReadResult QtPlatform::read_text(const std::string& name, std::size_t max_bytes) {
+  const QString path = data_file(name);
+  if (path.isEmpty()) return {ReadStatus::Missing, {}};
+  const QFileInfo info(path);
+  if (!info.exists()) return {ReadStatus::Missing, {}};
+  if (!info.isFile()) return {ReadStatus::Unreadable, {}};
+  if (std::uint64_t(info.size()) > max_bytes) return {ReadStatus::TooLarge, {}};
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {ReadStatus::Unreadable, {}};
+  // The file may have grown since it was measured: read one byte past the limit to know.
+  const QByteArray bytes = file.read(qint64(std::min<std::size_t>(max_bytes, 1u << 30)) + 1);
+  if (file.error() != QFileDevice::NoError) return {ReadStatus::Unreadable, {}};
+  if (std::size_t(bytes.size()) > max_bytes) return {ReadStatus::TooLarge, {}};
+  return {ReadStatus::Ok, bytes.toStdString()};
+}
+
+bool QtPlatform::write_text_atomic(const std::string& name, const std::string& text) {
+  try {
+    const QString path = data_file(name);
+    if (path.isEmpty() || !QDir().mkpath(data_dir_)) return false;
+    QSaveFile file(path);  // a temporary beside the target, renamed over it by commit()
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
+      file.cancelWriting();  // the old file stays; the temporary goes with `file`
+      return false;
+    }
+#ifdef Q_OS_UNIX
+    // commit() syncs too, but only as a best effort that ignores errors; a failed sync
+    // must not replace a good file.
+    if (::fsync(file.handle()) != 0) {
+      file.cancelWriting();  // the old file stays; the temporary goes with `file`
+      return false;
+    }
+#endif
+    if (!file.commit()) return false;
+    sync_directory(data_dir_);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool QtPlatform::file_exists(const std::string& name) {
+  const QString path = data_file(name);
+  return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool QtPlatform::rename_file(const std::string& from, const std::string& to) {
+  const QString a = data_file(from), b = data_file(to);
+  if (a.isEmpty() || b.isEmpty() || !QFileInfo(a).isFile()) return false;
+  // std::filesystem::rename replaces an existing target; QFile::rename refuses to.
+  std::error_code ec;
+  std::filesystem::rename(fs_path(a), fs_path(b), ec);
+  if (ec) return false;
+  sync_directory(data_dir_);
+  return true;
+}
+
+QString QtPlatform::asset_path(const std::string& relative) const {
+  const QString rel = QDir::cleanPath(QString::fromStdString(relative));
+  if (rel.isEmpty() || QDir::isAbsolutePath(rel) || rel == QLatin1String("..") ||
+      rel.startsWith(QLatin1String("../")))
+    return {};
+  return asset_dir_ + QLatin1Char('/') + rel;
+}
+
+bool QtPlatform::asset_exists(const std::string& path) {
+  const QString p = asset_path(path);
+  return !p.isEmpty() && QFileInfo(p).isFile();
+}
+
+void QtPlatform::quit() {
+  // Queued: the game asks from inside a button press, which must finish first.
+  if (auto* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void QtPlatform::warn(const std::string& message) {
+  qWarning().noquote() << QString::fromStdString(message);
+}
+
+}  // namespace greylamp::ui

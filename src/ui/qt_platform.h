@@ -1,0 +1,56 @@
+#pragma once
+// The real platform: wall and monotonic clocks, files in the per-user data directory,
+// the asset folder, quitting. Music comes later; until then only its state is kept.
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include "platform.h"
+
+namespace greylamp::ui {
+
+class QtPlatform : public greylamp::Platform {
+ public:
+  // The data directory is GREYLAMP_DATA_DIR when set, else the per-user application data
+  // location (so the organisation and application names must be set first).
+  explicit QtPlatform(bool mobile);
+
+  std::int64_t unix_seconds() override;
+  std::int64_t monotonic_usec() override;
+
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
+  bool write_text_atomic(const std::string& name, const std::string& text) override;
+  bool file_exists(const std::string& name) override;
+  bool rename_file(const std::string& from, const std::string& to) override;
+
+  bool asset_exists(const std::string& path) override;
+  // The file of an asset, for the view to load; empty when the path leaves the folder.
+  QString asset_path(const std::string& relative) const;
+
+  bool is_mobile() override { return mobile_; }
+  void quit() override;
+
+  void set_music_volume_db(double db) override { music_db_ = db; }
+  void pause_audio() override { audio_paused_ = true; }
+  void resume_audio() override { audio_paused_ = false; }
+  double music_volume_db() const { return music_db_; }
+  bool audio_paused() const { return audio_paused_; }
+
+  void warn(const std::string& message) override;
+
+  const QString& data_dir() const { return data_dir_; }
+  const QString& asset_dir() const { return asset_dir_; }
+
+ private:
+  // The full path of a bare file name in the data directory; empty for anything else.
+  QString data_file(const std::string& name) const;
+
+  bool mobile_;
+  QString data_dir_;
+  QString asset_dir_;
+  QElapsedTimer monotonic_;
+  double music_db_ = 0.0;
+  bool audio_paused_ = false;
+};
+
+}  // namespace greylamp::ui

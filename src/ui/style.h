@@ -1,0 +1,70 @@
+#pragma once
+// The one place for the look of the window: the game's named palette, its fonts, the
+// three button looks and the conversion of the game's markup into Qt rich text.
+// Sizes are given in the 1280×720 base and multiplied by the window's scale.
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <string_view>
+
+class QPushButton;
+class QWidget;
+
+namespace greylamp::ui {
+
+namespace palette {
+inline constexpr QRgb ink = qRgb(0x34, 0x2d, 0x35);
+inline constexpr QRgb muted = qRgb(0x79, 0x6b, 0x70);
+inline constexpr QRgb paper = qRgb(0xf4, 0xea, 0xd7);
+inline constexpr QRgb light = qRgb(0xff, 0xf9, 0xeb);
+inline constexpr QRgb red = qRgb(0x9d, 0x3e, 0x43);
+inline constexpr QRgb dark_red = qRgb(0x6c, 0x25, 0x2c);
+inline constexpr QRgb green = qRgb(0x65, 0x78, 0x5f);
+inline constexpr QRgb gold = qRgb(0xc6, 0x9a, 0x4b);
+inline constexpr QRgb night = qRgb(0x17, 0x18, 0x22);
+inline constexpr QRgb shadow = qRgba(0x1a, 0x0e, 0x1e, 102);  // black-purple, 40%
+}  // namespace palette
+
+// A palette colour at the given opacity (0..1).
+QColor with_alpha(QRgb rgb, double alpha);
+// "#rrggbb" for style sheets; "rgba(r,g,b,a)" when it is translucent.
+QString css(QColor c);
+
+// The window's scale against the 1280×720 base: the layout shrinks and grows with it.
+double scale_for(QSize size);
+// A base-size length at the given scale, never below `floor`.
+int px(double base, double scale, int floor = 1);
+
+// Noto Serif CJK SC for headings and body, Noto Sans CJK SC for small interface text;
+// the lists continue with other CJK faces so a machine without Noto still shows Chinese.
+QFont serif_font(int pixel_size, bool bold = false);
+QFont sans_font(int pixel_size, bool bold = false);
+// True when the preferred faces are installed (else Qt falls back per glyph).
+bool has_cjk_fonts();
+
+enum class ButtonKind { Primary, Secondary, Plain };
+
+struct ButtonMetrics {
+  int min_height = 40;  // base units
+  int font_px = 17;     // base units
+};
+
+// Fill, border and text of one kind, with its hover, pressed, focused and disabled looks.
+// On phones no button is lower than 52 or set below 17 pixels.
+void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics metrics, double scale,
+                  bool mobile = false);
+
+// Text for QPushButton::setText: '&' would otherwise start a keyboard mnemonic.
+QString button_text(const std::string& text);
+// A tooltip that is shown as the plain text it is, never as markup.
+QString plain_tooltip(const std::string& text);
+
+// The game's markup as Qt rich text. Every character of text is escaped, so a name read
+// from a file is shown as it is and can never become markup; line breaks are kept, and
+// [center] lines become centred blocks. [font_size=N] is in base pixels; a line height
+// in percent (0: the font's own) spaces the lines of every block.
+QString markup_to_html(std::string_view text, double scale = 1.0, int line_height_percent = 0);
+
+}  // namespace greylamp::ui
