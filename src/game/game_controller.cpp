@@ -33,7 +33,7 @@ void GameController::startup() {
 void GameController::build_layers() {
   // Bottom to top, each built once and afterwards only shown, hidden and refilled.
   bump(LayerId::Background);
-  bump(LayerId::Game);
+  build_game_screen();
   build_main_menu();
   bump(LayerId::Modal);
   bump(LayerId::StoryPages);
@@ -62,17 +62,35 @@ void GameController::run_deferred() {
 }
 
 void GameController::tick(double seconds) {
-  (void)seconds;
   if (screen_.toast.visible && now_ms() - screen_.toast.shown_at_ms >= TOAST_MS)
     set_visible(LayerId::Toast, false);
   unlock_modal_buttons();
+  tick_story(seconds);
   run_deferred();
 }
 
 bool GameController::press(const Button& button) {
+  // Input ends its frame: what it deferred runs before the next look at the screen.
+  const bool pressed = press_now(button);
+  run_deferred();
+  return pressed;
+}
+
+bool GameController::press_now(const Button& button) {
   if (!button.enabled) return false;
   if (std::holds_alternative<Command>(button.press)) {
-    run_command(std::get<Command>(button.press));
+    run_command(std::get<Command>(button.press), button);
+    return true;
+  }
+  if (const auto* loc = std::get_if<LocationPress>(&button.press)) {
+    change_location(loc->key);
+    return true;
+  }
+  if (const auto* act = std::get_if<ActionPress>(&button.press)) {
+    const std::string label = button.text.substr(0, button.text.find('\n'));
+    const std::string hint =
+        button.text.find('\n') == std::string::npos ? "" : button.text.substr(button.text.find('\n') + 1);
+    show_action_preview(act->id, label, hint);
     return true;
   }
   if (const auto* item = std::get_if<ItemPress>(&button.press)) {
@@ -88,10 +106,10 @@ bool GameController::press(const Button& button) {
   return false;
 }
 
-void GameController::run_command(Command command) {
+void GameController::run_command(Command command, const Button& button) {
   switch (command) {
     case Command::StartNewGame: show_difficulty_select(); break;
-    case Command::ContinueGame: break;
+    case Command::ContinueGame: load_game(); break;
     case Command::ShowEndingBook: show_ending_book(); break;
     case Command::ShowArchive: show_archive(); break;
     case Command::ShowRelicCabinet: break;
@@ -102,11 +120,25 @@ void GameController::run_command(Command command) {
     case Command::DismissItemNotice: dismiss_item_notice(); break;
     case Command::UseSelectedItem: use_selected_item(); break;
     case Command::CloseBag: hide_bag(); break;
+    case Command::ShowBag: show_bag(); break;
+    case Command::SaveGame: save_game(true); break;
+    case Command::ToggleAudio: toggle_audio(); break;
+    case Command::EndDay: route_unavailable(EndDayConfirm{}); break;
+    case Command::SelectNpc: select_npc(button.text); break;
+    case Command::ShowTasks: route_unavailable(TaskSection{"today"}); break;
+    case Command::PauseMenu: show_pause_menu(); break;
+    case Command::StoryNext: story_next_page(); break;
+    case Command::StoryPrevious: story_previous_page(); break;
+    case Command::ShowRunSummary:
+      show_run_summary(pending_summary_.title, pending_summary_.gain, pending_summary_.note,
+                       pending_summary_.echoes);
+      break;
   }
 }
 
 void GameController::key(Key key) {
   if (key == Key::Escape) back();
+  run_deferred();
 }
 
 void GameController::back() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/run_state.h"
@@ -17,6 +18,9 @@ namespace greylamp {
 enum class Key { Space, Enter, KeypadEnter, Escape };
 
 struct ItemInfo;
+struct Location;
+struct DailySituation;
+struct DailyOpportunity;
 // Stat key → delta, applied in this order.
 using StatChanges = std::vector<std::pair<std::string, int>>;
 
@@ -24,18 +28,18 @@ class GameController {
  public:
   explicit GameController(Platform& platform);
 
-  // Start-up (game_controller.cpp): meta file, every layer built, the main menu on top.
+  // Start-up, input and frames (game_controller.cpp).
   void startup();
-
-  // Input and frames (game_controller.cpp).
   void tick(double seconds);
-  // Presses a button of the screen model; false when it takes no input now.
-  bool press(const Button& button);
+  bool press(const Button& button);  // false when the button takes no input now
   void key(Key key);
   void back();
   void click_dialogue();
   void app_pause();
   void app_resume();
+  void defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
+  // Test set-up changed the run or the meta record behind the controller's back.
+  void refresh_after_setup();
 
   const ScreenModel& screen() const { return screen_; }
   RunState& run() { return run_; }
@@ -46,68 +50,18 @@ class GameController {
   bool is_mobile() const { return mobile_; }
   std::int64_t now_ms() { return platform_.monotonic_msec(); }
 
-  // Test set-up changed the run or the meta record behind the controller's back.
-  void refresh_after_setup();
-
-  // Persistence: the meta file (persistence/meta_file.cpp).
-  void load_meta();
-  void save_meta();
-  bool unlock_ending(const std::string& title);
-
-  // Archive and ending collection (meta/archive.cpp).
-  void archive_add(const std::string& category, const std::string& title,
-                   const std::string& text);
-  void show_archive();
-  void show_ending_book();
-
-  // Main menu and its pages (screens/menus.cpp).
-  void build_main_menu();
-  void refresh_meta_labels();
-  void refresh_menu_counters();
-  void show_main_menu();
-  void show_difficulty_select();
-  void show_tutorial();
-  void show_privacy_policy();
-  void show_long_text(const std::string& title, const std::string& close_label,
-                      const std::string& body);
-  void close_long_text();
-
-  // Event modal (events/event_modal.cpp).
-  void show_event(const std::string& title, const std::string& text,
-                  std::vector<EventChoice> choices);
-  void resolve_event(const EventChoice& choice);
-  void close_modal();
-  void unlock_modal_buttons();
-
-  // Run start (core/new_run.cpp) and the run's trait (core/traits.cpp).
+  // Run start and trait (core/new_run.cpp, core/traits.cpp).
   void start_game();
   std::string run_trait_id() const;
   std::string run_trait_text() const;
 
-  // Growth tree levels and their scale (meta/growth.cpp).
-  int growth_level(std::string_view route) const;
-  int growth_total_level() const;
-  double growth_numeric_scale() const;
-  int scaled_growth_value(int v) const;
-
-  // Relics (meta/relics.cpp).
-  bool is_relic_unlocked(std::string_view relic) const;
-  bool has_relic(std::string_view relic) const;
-  int relic_level(std::string_view relic) const;
-
-  // Story log (screens/story_log.cpp).
-  void log(const std::string& text);
-  void clear_log();
-
-  // Stats, time and money (core/effects.cpp).
+  // Stats, time, money and failure (core/effects.cpp, core/failure.cpp).
   void effect(const StatChanges& changes);
   void time(int hours);
   void apply_attribute_links(int hours);
   bool is_lockdown_phase() const;
   void gain_coins(int amount);
-
-  // The day's situation card (days/daily_situations.cpp).
-  double situation_modifier(std::string_view key, double fallback) const;
+  void check_fail();
 
   // Items (core/items.cpp).
   int item_count(const std::string& name) const;
@@ -117,7 +71,120 @@ class GameController {
   void use_selected_item();
   PictureRegion item_icon(const ItemInfo& info) const;
 
-  // Bag and item notices (screens/bag.cpp, screens/item_notices.cpp).
+  // Locations and availability (actions/locations.cpp).
+  void change_location(const std::string& key);
+  void show_location(const Location& location);
+  void refresh_map_buttons();
+  void refresh_action_buttons();
+  bool is_location_locked(const Location& location) const;
+  bool is_action_completed(std::string_view id) const;
+  bool is_daily_action_done(std::string_view id) const;
+  std::string action_time_reason(std::string_view id) const;
+  std::string temporary_lock_reason(std::string_view key) const;
+  bool is_action_banned(std::string_view id) const;
+  bool is_guided_first_run() const;
+  bool feature_unlocked_on_day(int day) const;
+  void show_action_preview(const std::string& id, const std::string& label, const std::string& hint);
+  void show_action_blocked(const std::string& message);
+  void clear_pending_action_result() { pending_action_result_before_ = json(); }
+
+  // Event modal (events/event_modal.cpp) and park rules (events/park_rules.cpp).
+  void show_event(const std::string& title, const std::string& text, std::vector<EventChoice> choices);
+  void resolve_event(const EventChoice& choice);
+  void close_modal();
+  void unlock_modal_buttons();
+  void discover_rule(const std::string& id);
+  void verify_rule(const std::string& id);
+  int verified_rule_count() const;
+
+  // Daily situation, order, opportunity, ban and shift broadcast (days/).
+  double situation_modifier(std::string_view key, double fallback) const;
+  const DailySituation* current_situation() const;
+  const DailyOpportunity* current_opportunity() const;
+  void roll_daily_order();
+  void roll_daily_ban();
+  void roll_daily_situation();
+  void roll_daily_opportunity();
+  void check_daily_opportunity(const std::string& action);
+  std::string daily_order_text() const;
+  bool is_daily_order_complete() const;
+  void trigger_shift_broadcast();
+  void resolve_shift_broadcast(const std::string& value);
+
+  // Morning briefing and story days (days/briefing.cpp).
+  void show_daily_intro();
+  void finish_daily_intro();
+  void trigger_story_day();
+
+  // Identity and district standing (companions/standing.cpp).
+  int district_value(const std::string& key) const;
+  void change_district_value(const std::string& key, int amount);
+  int identity_score() const;
+  std::string identity_name() const;
+  void change_identity(int amount, const std::string& reason = {});
+  std::string district_status_text() const;
+
+  // Escape plans (escape/plans.cpp).
+  int completed_character_routes() const;
+  std::vector<bool> escape_plan_states(const std::string& id) const;
+  bool escape_requirements_met(const std::string& plan = {}) const;
+  bool escape_window_open(const std::string& plan = {}) const;
+
+  // Endings and run summary (meta/ending.cpp), archive (meta/archive.cpp).
+  void ending(const std::string& title, const std::string& description);
+  std::string ending_epilogue(const std::string& title) const;
+  void show_run_summary(const std::string& title, int gain, const std::string& note, int echoes);
+  void close_game_overlays();
+  void archive_add(const std::string& category, const std::string& title, const std::string& text);
+  void show_archive();
+  void show_ending_book();
+
+  // Relics and growth (meta/relics.cpp, meta/growth.cpp).
+  bool is_relic_unlocked(std::string_view relic) const;
+  bool has_relic(std::string_view relic) const;
+  int relic_level(std::string_view relic) const;
+  int growth_level(std::string_view route) const;
+  int growth_total_level() const;
+  double growth_numeric_scale() const;
+  int scaled_growth_value(int v) const;
+
+  // Persistence (persistence/save_file.cpp, persistence/meta_file.cpp).
+  void save_game(bool show_notice = false);
+  void load_game();
+  RunState run_from_json(const json& file) const;
+  void load_meta();
+  void save_meta();
+  bool unlock_ending(const std::string& title);
+
+  // Story pages (narrative/story_reader.cpp) and dialogue (narrative/dialogue.cpp).
+  void show_story_pages(const std::string& title, std::vector<std::string> pages,
+                        const std::string& finish_action);
+  void story_next_page();
+  void story_previous_page();
+  void play_choice_response(const DialogueLine& line);
+
+  // Main game screen (screens/game_screen.cpp) and story log (screens/story_log.cpp).
+  void build_game_screen();
+  void update_ui();
+  void update_npc_panel();
+  void select_npc(const std::string& name);
+  void toggle_audio();
+  void log(const std::string& text);
+  void clear_log();
+
+  // Main menu, pause menu and long texts (screens/menus.cpp).
+  void build_main_menu();
+  void refresh_meta_labels();
+  void refresh_menu_counters();
+  void show_main_menu();
+  void show_difficulty_select();
+  void show_pause_menu();
+  void show_tutorial();
+  void show_privacy_policy();
+  void show_long_text(const std::string& title, const std::string& close_label, const std::string& body);
+  void close_long_text();
+
+  // Bag, item notices and toast (screens/bag.cpp, screens/item_notices.cpp, screens/toast.cpp).
   void show_bag();
   void show_item_detail(const std::string& name, int count = 1);
   void hide_bag();
@@ -131,22 +198,21 @@ class GameController {
   void show_next_item_notice();
   void dismiss_item_notice();
   void clear_item_notices();
-
-  // The run save file (persistence/save_file.cpp).
-  void save_game(bool show_notice = false);
-
-  // Toast (screens/toast.cpp).
   void toast(const std::string& text);
-
-  // Calls deferred to the end of the current frame.
-  void defer(std::function<void()> call) { deferred_.push_back(std::move(call)); }
 
  private:
   void bump(LayerId id);
   void set_visible(LayerId id, bool visible);
   void run_deferred();
+  bool press_now(const Button& button);
   void build_layers();
-  void run_command(Command command);
+  void run_command(Command command, const Button& button);
+  void resolve_route(const EventRoute& route);
+  void apply_effect_choice(const EventChoice& choice);
+  bool route_unavailable(const EventRoute& route);
+  void render_story_page();
+  void tick_story(double seconds);
+  std::string final_plan_name(const char* none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
 
@@ -158,10 +224,22 @@ class GameController {
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;
+  bool sound_on_ = true;
   std::vector<Notice> notices_;
   bool notice_showing_ = false;
+  json pending_action_result_before_;
 
-  friend struct ControllerAccess;
+  std::vector<std::string> story_pages_;
+  std::size_t story_page_index_ = 0;
+  std::string story_finish_action_;
+  double story_progress_ = 0.0;
+
+  struct PendingSummary {
+    std::string title;
+    int gain = 0;
+    std::string note;
+    int echoes = 0;
+  } pending_summary_;
 };
 
 }  // namespace greylamp

@@ -1,27 +1,94 @@
 #pragma once
-// One choice of the event modal. The routing key says where the choice leads; the first
-// routing key present wins, which the variant makes a matter of type.
+// One choice of the event modal. A choice either routes (hands itself to another
+// operation) or is an effect choice whose keys are applied in a fixed order. The first
+// routing key present wins: the route is one variant, tested in this order.
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
+
+#include "persistence/json_read.h"
 
 namespace greylamp {
 
 struct CancelMenu {};
 struct CancelEvent {};
-struct StartGame {
-  std::string difficulty;
+struct JumpLocation { std::string location; };
+struct ActionPreview { std::string id, title = "行动", hint; };
+struct PerformAction { std::string id; };
+struct IdentityCheck { std::string method; };
+struct ShiftBroadcast { std::string value; };
+struct GrowthMenu {};
+struct GrowthReset {};
+struct DialogueHistory {};
+struct TaskSection { std::string section; };
+struct NpcSupportMenu {};
+struct NpcSupport { std::string companion; };
+struct SecretTradeMenu {};
+struct SecretTrade { std::string trade; };
+struct EscapePlanChoice { std::string plan; };
+struct FinalEscape { std::string choice; };
+struct EscapeBoard {};
+struct SelectEscapePlan { std::string plan; };
+struct SelectBackupPlan { std::string plan; };
+struct PauseSave {};
+struct PauseLoad {};
+struct PauseMainConfirm {};
+struct PauseQuitConfirm {};
+struct PauseMain {};
+struct PauseQuit {};
+struct WorkMode { std::string mode; };
+struct EndDayConfirm {};
+struct NightPatrol { std::string method; };
+struct StartGame { std::string difficulty; };
+
+using EventRoute =
+    std::variant<CancelMenu, CancelEvent, JumpLocation, ActionPreview, PerformAction, IdentityCheck,
+                 ShiftBroadcast, GrowthMenu, GrowthReset, DialogueHistory, TaskSection,
+                 NpcSupportMenu, NpcSupport, SecretTradeMenu, SecretTrade, EscapePlanChoice,
+                 FinalEscape, EscapeBoard, SelectEscapePlan, SelectBackupPlan, PauseSave,
+                 PauseLoad, PauseMainConfirm, PauseQuitConfirm, PauseMain, PauseQuit, WorkMode,
+                 EndDayConfirm, NightPatrol, StartGame>;
+
+struct DialogueLine {
+  std::string speaker;
+  std::string text;
+  std::string mood = "calm";
 };
 
-// Ordered as the routing keys are tested.
-using EventRoute = std::variant<CancelMenu, CancelEvent, StartGame>;
-
 struct EventChoice {
+  // Label and lock.
   std::string text;
   bool disabled = false;
   std::string disabled_reason;
-  EventRoute route = CancelEvent{};
+  // Routing; absent for an effect choice.
+  std::optional<EventRoute> route;
+  // Effects, applied in this order when there is no route.
+  int time = 0;
+  int cost = 0;
+  bool food_purchase = false;
+  std::vector<std::pair<std::string, int>> effects;
+  int coins = 0;
+  int affection = 0;
+  int laochen_affection = 0;
+  int ayu_affection = 0;
+  std::string discover_rule;
+  std::string verify_rule;
+  std::string item;
+  bool stackable = false;
+  std::vector<std::string> items;
+  std::string remove_item;
+  json set_flags = json::object();
+  std::string log;
+  std::optional<DialogueLine> dialogue_response;
+
+  EventChoice() = default;
+  EventChoice(std::string label, bool locked = false, std::string reason = {},
+              std::optional<EventRoute> r = std::nullopt)
+      : text(std::move(label)), disabled(locked), disabled_reason(std::move(reason)),
+        route(std::move(r)) {}
 };
 
 }  // namespace greylamp

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "game_controller.h"
 
 namespace greylamp {
@@ -9,6 +11,18 @@ constexpr std::int64_t MODAL_LOCK_MS = 300;
 constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
 
 std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// Names for diagnostics, in the order of the route variant.
+constexpr const char* ROUTE_NAMES[] = {
+    "cancel_menu",       "cancel_event",       "jump_location",    "action_preview",
+    "perform_action",    "identity_check",     "shift_broadcast",  "growth_menu",
+    "growth_reset",      "dialogue_history",   "task_section",     "npc_support_menu",
+    "npc_support",       "secret_trade_menu",  "secret_trade",     "escape_plan_choice",
+    "final_escape",      "escape_board",       "select_escape_plan", "select_backup_plan",
+    "pause_save",        "pause_load",         "pause_main_confirm", "pause_quit_confirm",
+    "pause_main",        "pause_quit",         "work_mode",        "end_day_confirm",
+    "night_patrol",      "start_game"};
+static_assert(std::size(ROUTE_NAMES) == std::variant_size_v<EventRoute>);
 }  // namespace
 
 void GameController::show_event(const std::string& title, const std::string& text,
@@ -19,9 +33,16 @@ void GameController::show_event(const std::string& title, const std::string& tex
   m.modal_title = title;
   m.modal_text = text;
   m.modal_choices.clear();
+  const bool mark_danger = run_.stat("理智") < 30 && growth_level("spirit") >= 4;
   for (auto& c : choices) {
     Button b;
     b.text = c.text;
+    if (mark_danger && !c.effects.empty()) {
+      int harm = 0;
+      for (const auto& [stat, delta] : c.effects)
+        if (delta < 0) harm += -delta;
+      if (harm >= 8) b.text += "\u3000⚠ 危险";
+    }
     b.enabled = false;  // every button waits for the input lock
     b.locked = c.disabled;
     b.press = std::move(c);
@@ -45,6 +66,13 @@ void GameController::close_modal() {
   set_visible(LayerId::Modal, false);
 }
 
+bool GameController::route_unavailable(const EventRoute& route) {
+  platform_.warn(fmt::format("greylamp: the choice leads to \"{}\", which this build does not have",
+                             ROUTE_NAMES[route.index()]));
+  toast("这条路暂时走不通");
+  return false;
+}
+
 void GameController::resolve_event(const EventChoice& choice) {
   if (now_ms() < screen_.modal.unlock_at_ms) return;
   if (choice.disabled) {
@@ -58,18 +86,109 @@ void GameController::resolve_event(const EventChoice& choice) {
     bump(LayerId::Modal);
     return;
   }
+  if (choice.route) {
+    resolve_route(*choice.route);
+    return;
+  }
+  apply_effect_choice(choice);
+}
+
+void GameController::resolve_route(const EventRoute& route) {
   std::visit(
-      [&](const auto& route) {
-        using R = std::decay_t<decltype(route)>;
+      [&](const auto& r) {
+        using R = std::decay_t<decltype(r)>;
         if constexpr (std::is_same_v<R, CancelMenu> || std::is_same_v<R, CancelEvent>) {
           close_modal();
+        } else if constexpr (std::is_same_v<R, JumpLocation>) {
+          close_modal();
+          change_location(r.location);
+        } else if constexpr (std::is_same_v<R, ActionPreview>) {
+          show_action_preview(r.id, r.title, r.hint);
+        } else if constexpr (std::is_same_v<R, PauseSave>) {
+          close_modal();
+          save_game(true);
+        } else if constexpr (std::is_same_v<R, PauseLoad>) {
+          close_modal();
+          load_game();
+        } else if constexpr (std::is_same_v<R, PauseMainConfirm>) {
+          show_event("返回主界面？", "未保存的进度将会丢失。",
+                     {{"取消", false, {}, CancelEvent{}}, {"确认返回", false, {}, PauseMain{}}});
+        } else if constexpr (std::is_same_v<R, PauseQuitConfirm>) {
+          show_event("退出游戏？", "请确认已经保存当前进度。",
+                     {{"取消", false, {}, CancelEvent{}}, {"确认退出", false, {}, PauseQuit{}}});
+        } else if constexpr (std::is_same_v<R, PauseMain>) {
+          close_game_overlays();
+          show_main_menu();
+        } else if constexpr (std::is_same_v<R, PauseQuit>) {
+          platform_.quit();
+        } else if constexpr (std::is_same_v<R, ShiftBroadcast>) {
+          resolve_shift_broadcast(r.value);
         } else if constexpr (std::is_same_v<R, StartGame>) {
           close_modal();
-          run_.difficulty = route.difficulty;
+          run_.difficulty = r.difficulty;
           start_game();
+        } else {
+          route_unavailable(route);
         }
       },
-      choice.route);
+      route);
+}
+
+void GameController::apply_effect_choice(const EventChoice& c) {
+  if (c.time > 0 && run_.hour + c.time > 22) {
+    show_action_blocked("时间太晚，无法在22:00前完成这项选择。请结束今天，或选择不消耗时间的选项。");
+    return;
+  }
+  if (c.cost > run_.coins) {
+    show_action_blocked(fmt::format("冥币不足，还差 {} 冥币。", c.cost - run_.coins));
+    return;
+  }
+  if (c.cost > 0) run_.coins -= c.cost;
+  if (c.food_purchase) run_.set_flag("meal_ticket_day", run_.day);
+  if (c.time > 0) time(c.time);
+  if (!c.effects.empty()) {
+    int harm = 0;
+    for (const auto& [stat, delta] : c.effects)
+      if (delta < 0) harm += -delta;
+    if (growth_level("spirit") >= 5 && !run_.flag_bool("growth_spirit_guard_used") && harm >= 12) {
+      run_.set_flag("growth_spirit_guard_used", true);
+      log("[color=#765f72]通灵直觉替你挡下了一次严重的反噬，这个选择的代价没有落在你身上。[/color]");
+    } else {
+      effect(c.effects);
+    }
+  }
+  gain_coins(c.coins);
+  if (c.affection) run_.affection = std::min(3, run_.affection + c.affection);
+  if (c.laochen_affection) run_.laochen_affection = std::min(4, run_.laochen_affection + c.laochen_affection);
+  if (c.ayu_affection) run_.ayu_affection = std::min(4, run_.ayu_affection + c.ayu_affection);
+  if (!c.discover_rule.empty()) discover_rule(c.discover_rule);
+  if (!c.verify_rule.empty()) verify_rule(c.verify_rule);
+  if (!c.item.empty() && (c.stackable || !has_item(c.item))) add_item(c.item);
+  for (const auto& item : c.items)
+    if (!has_item(item)) add_item(item);
+  if (!c.remove_item.empty()) remove_item(c.remove_item);
+  if (c.set_flags.is_object())
+    for (auto it = c.set_flags.begin(); it != c.set_flags.end(); ++it) run_.set_flag(it.key(), it.value());
+  if (!c.log.empty()) log(c.log);
+  if (run_.flag_bool("resolving_random_event")) {
+    if (has_relic("无脸纸面")) {
+      gain_coins(20);
+      log("[color=#765f72]无脸纸面吸走了异象留下的残渣，口袋里多了20冥币。[/color]");
+    }
+    if (growth_level("spirit") >= 3) {
+      static const std::vector<std::string> SUPPLIES{"安神香", "红糖姜汤", "镇魂符"};
+      add_item(platform_.pick(SUPPLIES));
+      log("[color=#765f72]你在异象的残渣里翻出了一件还能用的补给。[/color]");
+    }
+    run_.set_flag("resolving_random_event", false);
+  }
+  close_modal();
+  update_ui();
+  check_fail();
+  if (screen_.ending.visible) return;
+  save_game();
+  if (c.dialogue_response && !c.dialogue_response->text.empty())
+    play_choice_response(*c.dialogue_response);
 }
 
 }  // namespace greylamp

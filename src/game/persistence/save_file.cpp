@@ -54,3 +54,97 @@ void GameController::save_game(bool show_notice) {
 }
 
 }  // namespace greylamp
+
+#include <fmt/format.h>
+
+#include "actions/locations.h"
+#include "core/difficulty.h"
+
+namespace greylamp {
+
+RunState GameController::run_from_json(const json& f) const {
+  RunState r;
+  const auto whole = [](const json& v, int fallback, int lo = -1'000'000'000, int hi = 1'000'000'000) {
+    return whole_int(v, lo, hi, fallback);
+  };
+  const auto text = [](const json& v, const std::string& fallback) {
+    return v.is_string() ? v.get<std::string>() : fallback;
+  };
+  r.day = whole(member(f, "day"), 1, 1, 1000);
+  r.run_id = member(f, "run_id").is_string()
+                 ? f["run_id"].get<std::string>()
+                 : fmt::format("legacy-{}-{}", platform_.unix_seconds(), platform_.monotonic_usec());
+  r.hour = whole(member(f, "hour"), 7, 0, 23);
+  r.coins = whole(member(f, "coins"), 80, 0, 1'000'000'000);
+  r.current_location = text(member(f, "current_location"), "员工宿舍");
+  const std::string difficulty = text(member(f, "difficulty"), "生存");
+  r.difficulty = is_difficulty(difficulty) ? difficulty : "生存";
+
+  r.flags = member(f, "flags").is_object() ? f["flags"] : json::object();
+  const json& stats = member(f, "stats");
+  for (std::size_t i = 0; i < STAT_KEYS.size(); ++i)
+    r.stats[i] = whole(member(stats, std::string(STAT_KEYS[i]).c_str()), DEFAULT_STATS[i], 0, 100);
+  if (!member(stats, "技巧").is_number()) {
+    // Saves from before skill was a stat kept practice as a counter.
+    const int practiced = whole(member(r.flags, "skill"), 0, 0, 100);
+    r.stats[std::size_t(stat_index("技巧"))] = std::clamp(10 + 8 * practiced, 10, 100);
+  }
+
+  if (member(f, "active_relics").is_array()) {
+    r.active_relics.clear();
+    for (const auto& name : string_list(f["active_relics"]))
+      if (is_relic_unlocked(name)) r.active_relics.push_back(name);
+  } else {
+    for (const auto& name : meta_.equipped_relics)
+      if (is_relic_unlocked(name)) r.active_relics.push_back(name);
+  }
+  r.affection = whole(member(f, "affection"), 0, 0, 3);
+  r.laochen_affection = whole(member(f, "laochen_affection"), 0, 0, 4);
+  r.ayu_affection = whole(member(f, "ayu_affection"), 0, 0, 4);
+  r.rest_uses_today = whole(member(f, "rest_uses_today"), 0, 0, 100);
+  r.current_npc = text(member(f, "current_npc"), "小满");
+  r.items.clear();
+  if (member(f, "items").is_array()) {
+    for (const auto& e : f["items"]) {
+      if (e.is_string()) r.items.push_back(e.get<std::string>());
+      else if (e.is_number() || e.is_boolean()) r.items.push_back(e.dump());
+    }
+  }
+  if (member(f, "dialogue_history").is_array())
+    for (const auto& e : f["dialogue_history"])
+      if (e.is_object())
+        r.dialogue_history.push_back({whole(member(e, "day"), 1, 1, 1000), text(member(e, "speaker"), ""),
+                                      text(member(e, "text"), "")});
+  return r;
+}
+
+void GameController::load_game() {
+  platform_.set_music_volume_db(sound_on_ ? 0.0 : -80.0);
+  const ReadResult file = platform_.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES);
+  if (file.status == ReadStatus::Missing) {
+    toast("尚未找到存档");
+    return;
+  }
+  if (file.status != ReadStatus::Ok) {
+    toast("无法读取存档");
+    return;
+  }
+  const auto parsed = parse_untrusted(file.text);
+  if (!parsed || !parsed->is_object()) {
+    toast("存档内容已损坏");
+    return;
+  }
+  run_ = run_from_json(*parsed);
+  clear_log();
+  set_visible(LayerId::Menu, false);
+  set_visible(LayerId::Ending, false);
+  set_visible(LayerId::Game, true);
+  // A place sealed or locked since the save refuses the move with its own message and the
+  // stored location stands.
+  change_location(run_.current_location);
+  log("[b]已读取存档。[/b]\n你定了定神，手心还留着合同上的红印。你仍然被困在灰灯园里。");
+  update_ui();
+  toast("已继续上次进度");
+}
+
+}  // namespace greylamp

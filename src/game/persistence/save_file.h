@@ -7,6 +7,8 @@ namespace greylamp {
 
 inline constexpr const char* SAVE_FILE = "greylamp_save.json";
 inline constexpr int SAVE_VERSION = 11;
+// A real save stays far below this; anything larger is not ours.
+inline constexpr std::size_t SAVE_FILE_MAX_BYTES = 4u << 20;
 
 json run_to_json(const RunState& run);
 

@@ -28,6 +28,16 @@ enum class Command {
   DismissItemNotice,
   UseSelectedItem,
   CloseBag,
+  ShowBag,
+  SaveGame,
+  ToggleAudio,
+  EndDay,
+  SelectNpc,  // the tab's label names the companion
+  ShowTasks,
+  PauseMenu,
+  StoryNext,
+  StoryPrevious,
+  ShowRunSummary,
 };
 
 struct ActionPress {
@@ -85,6 +95,7 @@ struct PictureRegion {
 struct NpcPanel {
   std::vector<Button> tabs;
   std::string portrait;
+  std::string portrait_tooltip;
   std::string npc_name_label;
   std::string relation_label;
   std::string npc_quote_label;
@@ -102,6 +113,7 @@ struct GameLayer : Layer {
   std::vector<Button> map_buttons;     // press: LocationPress
   std::vector<Button> action_buttons;  // press: ActionPress
   std::vector<Button> side_buttons;
+  Button pause_button;
   std::optional<NpcPanel> npc;         // desktop only
   std::vector<Button> bottom_nav;      // phones only
 };

@@ -220,7 +220,9 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
     why = "not a JSON object";
     return 2;
   }
-  const bool dump_after = member(cmd, "dump").is_boolean() && cmd["dump"].get<bool>();
+  // "dump": true, or a list of sections, after any command.
+  const json& dump_request = member(cmd, "dump");
+  const bool dump_after = (dump_request.is_boolean() && dump_request.get<bool>()) || dump_request.is_array();
   int status = 0;
 
   if (cmd.contains("press")) {
@@ -354,7 +356,7 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
     why = "unknown command";
     return 2;
   }
-  if (status == 0 && dump_after) dump(nullptr, out);
+  if (status == 0 && dump_after) dump(dump_request, out);
   return status;
 }
 

@@ -1,0 +1,150 @@
+#include "days/daily_rolls.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/difficulty.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+const std::vector<DailyOpportunity>& daily_opportunities() {
+  static const std::vector<DailyOpportunity> DAILY_OPPORTUNITIES{
+      {"overtime", "加班换名额", "完成一次纸人工作，替同组员工顶一班。", "work", "获得60冥币，员工信任＋4",
+       60, {}, 4, 0, false},
+      {"kitchen_help", "食堂互助", "去食堂帮一次厨，把多出来的饭留给其他员工。", "kitchen",
+       "员工信任＋7，饱腹＋8", 0, {{"饱腹", 8}}, 7, 0, false},
+      {"quiet_rest", "静默时段", "在宿舍短暂休息，避开探照灯与闲谈。", "rest", "园区警报－7，理智＋4", 0,
+       {{"理智", 4}}, 0, -7, false},
+      {"listen_people", "一句承诺", "和任意一名同伴交谈，确认今晚谁愿意互相掩护。", "talk_any",
+       "员工信任＋5，夜巡风险降低", 0, {}, 5, 0, true},
+  };
+  return DAILY_OPPORTUNITIES;
+}
+
+const std::vector<DailyBan>& daily_bans() {
+  static const std::vector<DailyBan> DAILY_BANS{
+      {"warehouse", "禁止进入废品仓库"}, {"hill", "禁止前往后山"},   {"talk", "禁止与宿舍员工交谈"},
+      {"archive", "禁止翻阅档案"},       {"practice", "禁止私自练习扎纸"},
+  };
+  return DAILY_BANS;
+}
+
+const std::vector<ShiftBroadcastInfo>& shift_broadcasts() {
+  static const std::vector<ShiftBroadcastInfo> SHIFT_BROADCASTS{
+      {"missing_hands", "缺人的纸扎组",
+       "广播里说，纸扎三组还缺两个人手，今晚必须有人顶上。组长凑到喇叭边，压低声音补了一句：“今晚多出来的那个人，不算人数。”",
+       "顶替一班 · 员工信任＋6，体力－8", "装作没听见 · 保留时间", "向主管举报缺岗 · 警报－7，员工信任－7"},
+      {"sealed_pay", "封口奖金",
+       "广播通知：签下保密书的员工，今天就能提前领到奖金。你拿起那张纸，签名那一栏已经按好了你的指印。",
+       "拒绝签字并提醒员工 · 员工信任＋7", "暂不表态 · 身份－2", "签字领取奖金 · 获得90冥币，异常注视＋8"},
+      {"night_roll", "夜班点名",
+       "夜班名册上空着一个工号。守卫敲着名册问：这个号，谁来替它答应？",
+       "替员工遮掩 · 员工信任＋5，警报＋3", "低头不语 · 无额外影响", "报出空白工号 · 身份＋5，异常注视＋6"},
+  };
+  return SHIFT_BROADCASTS;
+}
+
+const DailyOpportunity* find_opportunity(std::string_view id) {
+  for (const auto& o : daily_opportunities())
+    if (o.id == id) return &o;
+  return nullptr;
+}
+
+const DailySituation* GameController::current_situation() const {
+  if (run_.flag_int("situation_day", -1) != run_.day) return nullptr;
+  return find_situation(run_.flag_text("daily_situation"));
+}
+
+const DailyOpportunity* GameController::current_opportunity() const {
+  if (!feature_unlocked_on_day(2)) return nullptr;
+  if (run_.flag_int("opportunity_day", -1) != run_.day) return nullptr;
+  return find_opportunity(run_.flag_text("daily_opportunity"));
+}
+
+void GameController::roll_daily_order() {
+  static const std::vector<std::string> KINDS{"work", "hunger", "yang"};
+  run_.set_flag("daily_order", run_.day == 1 ? std::string("work") : platform_.pick(KINDS));
+  run_.set_flag("daily_order_day", run_.day);
+}
+
+void GameController::roll_daily_ban() {
+  run_.erase_flag("banned_action");
+  run_.erase_flag("ban_name");
+  run_.set_flag("ban_day", run_.day);
+  if (run_.difficulty != "绝望") return;
+  const auto& bans = daily_bans();
+  const DailyBan& ban = bans[std::size_t(platform_.uniform_int(0, int(bans.size()) - 1))];
+  run_.set_flag("banned_action", std::string(ban.action));
+  run_.set_flag("ban_name", std::string(ban.name));
+}
+
+void GameController::roll_daily_situation() {
+  const std::string last = run_.flag_text("daily_situation");
+  std::vector<const DailySituation*> pool;
+  for (const auto& s : daily_situations())
+    if (s.id != last) pool.push_back(&s);
+  const DailySituation* s = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
+  run_.set_flag("daily_situation", std::string(s->id));
+  run_.set_flag("situation_day", run_.day);
+  if (!s->effects.empty()) {
+    StatChanges changes;
+    for (const auto& e : s->effects) changes.emplace_back(std::string(e.stat), e.delta);
+    effect(changes);
+  }
+  log(fmt::format("\n[color=#8a6028]今日局势：{}。[/color] {}", s->name, s->text));
+}
+
+void GameController::roll_daily_opportunity() {
+  const std::string last = run_.flag_text("daily_opportunity");
+  std::vector<const DailyOpportunity*> pool;
+  for (const auto& o : daily_opportunities())
+    if (o.id != last) pool.push_back(&o);
+  const DailyOpportunity* o = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
+  run_.set_flag("daily_opportunity", std::string(o->id));
+  run_.set_flag("opportunity_day", run_.day);
+  run_.set_flag("opportunity_done", false);
+  log(fmt::format("[color=#65785f]今日机遇：{}。[/color] {}", o->name, o->text));
+}
+
+void GameController::check_daily_opportunity(const std::string& action) {
+  if (run_.flag_bool("opportunity_done")) return;
+  const DailyOpportunity* o = current_opportunity();
+  if (!o) return;
+  const bool talk = action == "talk" || action == "talk_laochen" || action == "talk_ayu";
+  if (!(action == o->action || (o->action == "talk_any" && talk))) return;
+  run_.set_flag("opportunity_done", true);
+  run_.set_flag("opportunities_completed", run_.flag_int("opportunities_completed", 0) + 1);
+  gain_coins(o->coins);
+  if (!o->effects.empty()) {
+    StatChanges changes;
+    for (const auto& e : o->effects) changes.emplace_back(std::string(e.stat), e.delta);
+    effect(changes);
+  }
+  if (o->worker_trust) change_district_value("worker_trust", o->worker_trust);
+  if (o->park_alert) change_district_value("park_alert", o->park_alert);
+  if (o->patrol_cover) run_.set_flag("opportunity_patrol_cover_day", run_.day);
+  log(fmt::format("[color=#c69a4b]机遇完成：{}。{}[/color]", o->name, o->reward));
+  toast(fmt::format("机遇完成：{}", o->name));
+  update_ui();
+}
+
+std::string GameController::daily_order_text() const {
+  if (run_.flag_int("forced_work_day", -1) == run_.day) return "主管施压：必须完成一次纸人工作";
+  const std::string kind = run_.flag_text("daily_order");
+  if (kind == "hunger") return "结束今天时饱腹不低于50";
+  if (kind == "yang") return "结束今天时阳气不低于55";
+  return "完成一次纸人工作指标";
+}
+
+bool GameController::is_daily_order_complete() const {
+  const bool worked = run_.flag_int("worked_day", -1) == run_.day;
+  if (run_.flag_int("forced_work_day", -1) == run_.day) return worked;
+  const std::string kind = run_.flag_text("daily_order");
+  if (kind == "hunger") return run_.stat("饱腹") >= 50;
+  if (kind == "yang") return run_.stat("阳气") >= 55;
+  return worked;
+}
+
+}  // namespace greylamp

@@ -1,0 +1,72 @@
+#include "escape/plans.h"
+
+namespace greylamp {
+
+const std::vector<EscapePlan>& escape_plans() {
+  static const std::vector<EscapePlan> ESCAPE_PLANS{
+      {"tunnel", "后山隧道", "中", "趁停电和换班的空当，剪开后山排水隧道口的铁丝网，从无名碑后面钻出去。",
+       {"发现后山隧道", "取得断线钳", "掌握守卫换班"}},
+      {"disguise", "大门伪装", "高", "戴上旧员工证，扮成一名获准离厂的老员工，从正门走出去。",
+       {"取得旧员工证", "买通夜班守卫", "准备800冥币"}},
+      {"waste", "废料运输车", "中", "藏进阿玉安排好的废料运输车，跟着清晨的废料一起离开园区。",
+       {"取得废料通道编号", "取得阿玉的纸心", "阿玉完成觉醒"}},
+      {"ransom", "万金赎身", "低", "把名册上记着的那笔债一次付清，让主管亲手在你的名字上盖章。",
+       {"积攒全部赎身冥币"}},
+      {"alliance", "联合逃亡", "极高", "和两名同伴联手制造混乱，从检修侧门一起离开。",
+       {"完成两条人物路线", "取得大门总钥匙", "掌握守卫换班"}},
+  };
+  return ESCAPE_PLANS;
+}
+
+const EscapePlan* find_plan(std::string_view id) {
+  for (const auto& p : escape_plans())
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+}  // namespace greylamp
+
+#include "core/difficulty.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+int GameController::completed_character_routes() const {
+  int n = 0;
+  if (run_.affection >= 3 && run_.flag_bool("truth")) ++n;
+  if (run_.laochen_affection >= 4 && run_.flag_bool("laochen_ready")) ++n;
+  if (run_.ayu_affection >= 4 && run_.flag_bool("ayu_ready")) ++n;
+  return n;
+}
+
+std::vector<bool> GameController::escape_plan_states(const std::string& id) const {
+  const int ransom = difficulty_data(run_.difficulty).ransom;
+  if (id == "tunnel")
+    return {run_.flag_bool("tunnel"), has_item("断线钳"), run_.flag_bool("timing")};
+  if (id == "disguise")
+    return {has_item("旧员工证"), run_.flag_bool("guard_bribed"), run_.coins >= 800};
+  if (id == "waste")
+    return {has_item("废料通道编号"), has_item("阿玉的纸心"),
+            run_.ayu_affection >= 4 && run_.flag_bool("ayu_ready")};
+  if (id == "ransom") return {run_.coins >= ransom};
+  if (id == "alliance")
+    return {completed_character_routes() >= 2, has_item("大门总钥匙"), run_.flag_bool("timing")};
+  return {};
+}
+
+bool GameController::escape_requirements_met(const std::string& plan) const {
+  const std::string id = plan.empty() ? run_.flag_text("escape_plan") : plan;
+  const auto states = escape_plan_states(id);
+  if (states.empty()) return false;
+  for (bool s : states)
+    if (!s) return false;
+  return true;
+}
+
+bool GameController::escape_window_open(const std::string& plan) const {
+  const std::string id = plan.empty() ? run_.flag_text("escape_plan") : plan;
+  if (!find_plan(id)) return false;
+  return id == "ransom" || run_.day >= difficulty_data(run_.difficulty).blackout_day;
+}
+
+}  // namespace greylamp

@@ -1,0 +1,78 @@
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "game_controller.h"
+#include "screens/markup.h"
+
+namespace greylamp {
+
+namespace {
+constexpr double STORY_CHARS_PER_SECOND = 38.0;
+}
+
+void GameController::show_story_pages(const std::string& title, std::vector<std::string> pages,
+                                      const std::string& finish_action) {
+  if (pages.empty()) return;
+  story_pages_ = std::move(pages);
+  story_page_index_ = 0;
+  story_finish_action_ = finish_action;
+  screen_.story.story_page_title = title;
+  screen_.story.finish_action = finish_action;
+  screen_.story.visible = true;
+  render_story_page();
+}
+
+void GameController::render_story_page() {
+  StoryPageLayer& s = screen_.story;
+  const std::string& text = story_pages_[story_page_index_];
+  s.story_page_text = text;
+  s.total_chars = visible_count(text);
+  s.visible_chars = 0;
+  story_progress_ = 0.0;
+  s.story_page_indicator = fmt::format("{} / {}", story_page_index_ + 1, story_pages_.size());
+  s.story_page_previous = Button{"上一页", story_page_index_ > 0, {}, Command::StoryPrevious};
+  const bool last = story_page_index_ + 1 == story_pages_.size();
+  const char* next = !last ? "下一页" : story_finish_action_ == "night_end" ? "迎接新一天" : "开始今天";
+  s.story_page_next = Button{next, true, {}, Command::StoryNext};
+  bump(LayerId::StoryPages);
+}
+
+void GameController::tick_story(double seconds) {
+  StoryPageLayer& s = screen_.story;
+  if (!s.visible || s.visible_chars >= s.total_chars) return;
+  story_progress_ += STORY_CHARS_PER_SECOND * seconds;
+  const auto shown = std::min(s.total_chars, std::size_t(std::floor(story_progress_ + 1e-9)));
+  if (shown != s.visible_chars) {
+    s.visible_chars = shown;
+    bump(LayerId::StoryPages);
+  }
+}
+
+void GameController::story_next_page() {
+  StoryPageLayer& s = screen_.story;
+  if (!s.visible) return;
+  if (s.visible_chars < s.total_chars) {
+    s.visible_chars = s.total_chars;
+    story_progress_ = double(s.total_chars);
+    bump(LayerId::StoryPages);
+    return;
+  }
+  if (story_page_index_ + 1 < story_pages_.size()) {
+    ++story_page_index_;
+    render_story_page();
+    return;
+  }
+  set_visible(LayerId::StoryPages, false);
+  const std::string action = story_finish_action_;
+  if (action == "day_start") finish_daily_intro();
+  else if (action == "ending_summary") show_main_menu();
+}
+
+void GameController::story_previous_page() {
+  if (!screen_.story.visible || story_page_index_ == 0) return;
+  --story_page_index_;
+  render_story_page();
+}
+
+}  // namespace greylamp

@@ -1,0 +1,159 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/difficulty.h"
+#include "days/daily_rolls.h"
+#include "escape/plans.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+namespace {
+
+struct Companion {
+  const char* key;
+  const char* heading;
+  const char* portrait;
+  const char* tooltip;
+  const char* quote;
+};
+
+constexpr Companion COMPANIONS[] = {
+    {"小满", "小 满", "characters/xiaoman.png", "宿舍里照看新人的女孩，总在哼一首听不清词的童谣。",
+     "“别在纸人面前说自己的真名。”"},
+    {"老陈", "老 陈", "characters/laochen.png", "守了十二年大门的老门卫，腰上的钥匙串从不离身。",
+     "“探照灯十三秒转一圈。数清楚了，再走。”"},
+    {"阿玉", "阿 玉", "characters/ayu.png", "在食堂悄悄照顾员工的女人，脸上有一层纸一样的光。",
+     "“饭趁热吃。纸灰我已经替你挑干净了。”"},
+};
+
+const Companion& companion(const std::string& key) {
+  for (const auto& c : COMPANIONS)
+    if (key == c.key) return c;
+  return COMPANIONS[0];
+}
+
+}  // namespace
+
+void GameController::build_game_screen() {
+  GameLayer& g = screen_.game;
+  g.side_buttons.clear();
+  if (!mobile_) {
+    g.side_buttons.push_back({"背包与线索", true, {}, Command::ShowBag});
+    g.side_buttons.push_back({"保存进度", true, {}, Command::SaveGame});
+    g.side_buttons.push_back({"声音：开", true, {}, Command::ToggleAudio});
+    g.side_buttons.push_back({"结束今天", true, {}, Command::EndDay});
+    NpcPanel npc;
+    for (const auto& c : COMPANIONS)
+      npc.tabs.push_back({c.key, true, {}, Command::SelectNpc});
+    npc.portrait = COMPANIONS[0].portrait;
+    npc.npc_name_label = COMPANIONS[0].heading;
+    npc.npc_quote_label = COMPANIONS[0].quote;
+    npc.task_button = {"查看今日任务 · 未完成", true, {}, Command::ShowTasks};
+    npc.deadline_label = "第 15 天结束前必须离开";
+    g.npc = std::move(npc);
+  }
+  g.pause_button = {"菜单", true, {}, Command::PauseMenu};
+  bump(LayerId::Game);
+}
+
+void GameController::update_ui() {
+  GameLayer& g = screen_.game;
+  const Difficulty& d = difficulty_data(run_.difficulty);
+  g.day_label = fmt::format("第 {:02d} 天 / {} · {}", run_.day, d.max_day, run_.difficulty);
+  g.time_label = fmt::format("{:02d}:00 · 距封厂还有 {} 天{}", run_.hour, std::max(0, d.max_day - run_.day),
+                             is_lockdown_phase() ? " · 封厂戒严" : "");
+  if (!mobile_) {
+    const auto risk = run_.flag_int("night_patrol_risk", 0);
+    std::string advice;
+    const DailyOpportunity* o = current_opportunity();
+    if (run_.stat("饱腹") < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
+    else if (run_.stat("阳气") < 35) advice = "阳气过低，建议治疗或使用镇魂符";
+    else if (o && !run_.flag_bool("opportunity_done")) advice = fmt::format("机遇：{}", o->name);
+    else advice = "建议优先完成今日指标";
+    g.survival_overview_label =
+        fmt::format("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}", daily_order_text(),
+                    risk >= 5 ? "高" : risk >= 3 ? "中" : "低", district_value("park_alert"),
+                    identity_name(), advice);
+  }
+  const bool last_day = run_.day >= d.max_day;
+  const bool ready = last_day && escape_requirements_met() && escape_window_open();
+  g.coin_label = fmt::format("● {} 冥币\n赎身 {} / {}", run_.coins, std::min(run_.coins, d.ransom), d.ransom);
+  if (g.npc)
+    g.npc->deadline_label = ready      ? "逃生已就绪 · 请主动执行"
+                            : last_day ? "最后一天 · 结束即失败"
+                                       : fmt::format("第 {} 天结束前必须离开", d.max_day);
+  g.stat_labels.clear();
+  for (std::size_t i = 0; i < STAT_KEYS.size(); ++i)
+    g.stat_labels.emplace_back(std::string(STAT_KEYS[i]), fmt::format("{}\n{}", STAT_KEYS[i], run_.stats[i]));
+  refresh_map_buttons();
+  refresh_action_buttons();
+  update_npc_panel();
+  if (g.npc)
+    g.npc->task_button.text =
+        fmt::format("查看今日任务 · {}", is_daily_order_complete() ? "已完成" : "未完成");
+  bump(LayerId::Game);
+}
+
+void GameController::update_npc_panel() {
+  GameLayer& g = screen_.game;
+  if (!g.npc) return;
+  NpcPanel& p = *g.npc;
+  const Companion& c = companion(run_.current_npc);
+  p.portrait = c.portrait;
+  p.portrait_tooltip = c.tooltip;
+  p.npc_name_label = c.heading;
+  p.npc_quote_label = c.quote;
+  std::string goal;
+  if (run_.current_npc == "老陈") {
+    p.relation_label = fmt::format("信任  {} / 4", std::min(4, run_.laochen_affection));
+    goal = run_.laochen_affection >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
+  } else if (run_.current_npc == "阿玉") {
+    p.relation_label = fmt::format("信任  {} / 4", run_.ayu_affection);
+    goal = run_.ayu_affection >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
+  } else {
+    p.relation_label = fmt::format("信任  {} / 3", std::min(3, run_.affection));
+    goal = run_.flag_bool("letter") ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
+  }
+  const EscapePlan* plan = find_plan(run_.flag_text("escape_plan"));
+  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}", daily_order_text(),
+                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(),
+                      identity_name());
+  if (const DailySituation* s = current_situation()) goal += fmt::format("\n今日局势：{}", s->name);
+  if (run_.difficulty == "绝望" && run_.flag_int("ban_day", -1) == run_.day &&
+      !run_.flag_text("ban_name").empty())
+    goal += fmt::format("\n今日禁令：{}", run_.flag_text("ban_name"));
+  p.quest_label = goal;
+  for (auto& tab : p.tabs) tab.enabled = tab.text != run_.current_npc;
+  bump(LayerId::Game);
+}
+
+void GameController::select_npc(const std::string& name) {
+  run_.current_npc = name;
+  update_npc_panel();
+}
+
+void GameController::toggle_audio() {
+  sound_on_ = !sound_on_;
+  platform_.set_music_volume_db(sound_on_ ? 0.0 : -80.0);
+  for (auto& b : screen_.game.side_buttons)
+    if (std::holds_alternative<Command>(b.press) && std::get<Command>(b.press) == Command::ToggleAudio)
+      b.text = sound_on_ ? "声音：开" : "声音：关";
+  bump(LayerId::Game);
+}
+
+void GameController::show_pause_menu() {
+  if (screen_.ending.visible || screen_.story.visible || screen_.dialogue.visible) return;
+  std::vector<EventChoice> choices{{"返回游戏", false, {}, CancelEvent{}},
+                                   {"对话回顾", false, {}, DialogueHistory{}},
+                                   {"保存游戏", false, {}, PauseSave{}},
+                                   {"读取存档", false, {}, PauseLoad{}},
+                                   {"返回主界面", false, {}, PauseMainConfirm{}}};
+  if (!mobile_) choices.push_back({"退出游戏", false, {}, PauseQuitConfirm{}});
+  show_event("暂停菜单",
+             fmt::format("当前进度：第 {} 天\u3000{:02d}:00\n{}模式", run_.day, run_.hour, run_.difficulty),
+             std::move(choices));
+}
+
+}  // namespace greylamp

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/difficulty.h"
+#include "narrative/story_content.h"
+#include "screens/markup.h"
+
+using namespace greylamp;
+
+namespace {
+
+std::vector<std::string_view> paragraphs(std::string_view text) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0;;) {
+    const std::size_t cut = text.find("\n\n", at);
+    out.push_back(text.substr(at, cut == std::string_view::npos ? cut : cut - at));
+    if (cut == std::string_view::npos) return out;
+    at = cut + 2;
+  }
+}
+
+// A card the reader can show: one to three paragraphs, none blank, every tag well formed
+// (a tag the markup does not know is shown as text, bracket and all).
+void expect_readable_card(std::string_view text, const std::string& where) {
+  ASSERT_FALSE(text.empty()) << where;
+  const auto parts = paragraphs(text);
+  EXPECT_GE(parts.size(), 1u) << where;
+  EXPECT_LE(parts.size(), 3u) << where;
+  for (const auto part : parts) EXPECT_FALSE(plain_text(part).empty()) << where;
+  EXPECT_EQ(plain_text(text).find('['), std::string::npos) << where;
+}
+
+}  // namespace
+
+TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
+  struct Row {
+    std::string_view title;
+    std::size_t pages;
+  } rows[] = {
+      {"第一章 · 合同上的手印", 4}, {"第二章 · 多出来的一碗饭", 3}, {"第三章 · 第一次清点", 4},
+      {"第四章 · 工资背面", 3},     {"第五章 · 墙里的耳朵", 3},     {"第六章 · 没有出口的地图", 3},
+      {"停电章 · 十分钟", 4},       {"第八章 · 烧毁的工厂", 3},     {"第九章 · 来自明天的短信", 3},
+      {"第十章 · 招聘的人", 3},     {"第十一章 · 名字的去向", 4},   {"封厂章 · 提前通知", 4},
+      {"第十三章 · 主管的脸", 4},   {"第十四章 · 门前的人", 3},     {"最终章 · 最后点名", 4},
+  };
+  const auto& chapters = StoryContent::chapters();
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < chapters.size(); ++i) {
+    EXPECT_EQ(chapters[i].title, rows[i].title) << i;
+    EXPECT_EQ(chapters[i].pages.size(), rows[i].pages) << rows[i].title;
+    total += chapters[i].pages.size();
+  }
+  EXPECT_EQ(total, 52u);
+}
+
+TEST(StoryContent, EveryPageFitsOneCard) {
+  for (const auto& chapter : StoryContent::chapters())
+    for (std::size_t i = 0; i < chapter.pages.size(); ++i)
+      expect_readable_card(chapter.pages[i], std::string(chapter.title) + " #" + std::to_string(i + 1));
+  for (const auto& night : StoryContent::night_pages())
+    expect_readable_card(night.text, std::string(night.key));
+}
+
+TEST(StoryContent, NightPagesAreKeyedAndFallBackToSuccess) {
+  const std::string_view keys[] = {"success",   "failure", "hunger",  "yang", "pollution",
+                                   "suspicion", "xiaoman", "laochen", "ayu"};
+  const auto& nights = StoryContent::night_pages();
+  for (std::size_t i = 0; i < nights.size(); ++i) {
+    EXPECT_EQ(nights[i].key, keys[i]);
+    EXPECT_EQ(StoryContent::night_page(keys[i]), nights[i].text) << keys[i];
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(nights[i].text, nights[j].text) << keys[i];
+  }
+  const auto success = StoryContent::night_page("success");
+  EXPECT_EQ(StoryContent::night_page("ghost"), success);
+  EXPECT_EQ(StoryContent::night_page(""), success);
+  EXPECT_EQ(StoryContent::night_page("Success"), success);
+}
+
+TEST(StoryContent, EachDifficultyReadsOneChapterPerDay) {
+  struct Row {
+    std::string_view difficulty;
+    std::vector<int> map;
+  } rows[] = {
+      {"生存", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"梦魇", {0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14}},
+      {"绝望", {0, 1, 2, 3, 6, 7, 8, 11, 12, 13, 14}},
+  };
+  const auto& chapters = StoryContent::chapters();
+  for (const auto& row : rows) {
+    const auto& d = difficulty_data(row.difficulty);
+    ASSERT_EQ(d.key, row.difficulty);
+    const auto& map = StoryContent::chapter_map(row.difficulty);
+    EXPECT_EQ(map, row.map) << row.difficulty;
+    ASSERT_EQ(static_cast<int>(map.size()), d.max_day) << row.difficulty;
+    EXPECT_EQ(map[d.blackout_day - 1], 6) << row.difficulty;
+    EXPECT_EQ(map[d.purge_day - 1], 11) << row.difficulty;
+    EXPECT_EQ(map.back(), 14) << row.difficulty;
+
+    for (int day = 1; day <= d.max_day; ++day)
+      EXPECT_EQ(&StoryContent::chapter_for_day(row.difficulty, day), &chapters[map[day - 1]])
+          << row.difficulty << " day " << day;
+    for (int day : {0, -3})
+      EXPECT_EQ(&StoryContent::chapter_for_day(row.difficulty, day), &chapters[0]) << day;
+    for (int day : {d.max_day + 1, d.max_day + 40})
+      EXPECT_EQ(&StoryContent::chapter_for_day(row.difficulty, day), &chapters[14]) << day;
+  }
+  EXPECT_EQ(&StoryContent::chapter_map("噩梦"), &StoryContent::chapter_map("生存"));
+  EXPECT_EQ(&StoryContent::chapter_map(""), &StoryContent::chapter_map("生存"));
+  EXPECT_EQ(StoryContent::chapter_for_day("未知", 12).title, "封厂章 · 提前通知");
+}
