@@ -146,11 +146,11 @@ TEST(Items, GainsQueueNoticesShownOneByOne) {
   EXPECT_EQ(n.item_notice_name, "安神药");
   EXPECT_EQ(n.item_notice_count, "本次获得 ×2    背包当前共 2 个");
   EXPECT_EQ(n.item_notice_button.text, "收进背包");
+  // The press ends its frame, and the next notice follows at once.
   g.game.press(n.item_notice_button);
-  EXPECT_FALSE(g.game.screen().item_notice.visible);
-  g.frame();
   EXPECT_EQ(g.game.screen().item_notice.item_notice_name, "粗粮饼");
   g.game.dismiss_item_notice();
+  EXPECT_FALSE(g.game.screen().item_notice.visible);
   g.frame();
   EXPECT_EQ(g.game.screen().item_notice.item_notice_name, "冥币收入");
   EXPECT_EQ(g.game.screen().item_notice.item_notice_count, "获得冥币 ×45\n当前持有 125 冥币");

@@ -1,0 +1,185 @@
+#include "game_fixture.h"
+#include "persistence/save_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace greylamp;
+using greylamp::testing::Game;
+
+TEST(SaveFile, KeysAreWrittenInTheirOrder) {
+  Game g;
+  g.start("生存");
+  const auto saved = parse_untrusted(g.platform.read_text(SAVE_FILE, 1 << 22).text);
+  ASSERT_TRUE(saved);
+  std::vector<std::string> keys;
+  for (auto it = saved->begin(); it != saved->end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"version", "run_id", "difficulty", "active_relics", "day", "hour",
+                                            "coins", "current_location", "stats", "affection",
+                                            "laochen_affection", "ayu_affection", "rest_uses_today",
+                                            "current_npc", "items", "flags", "dialogue_history"}));
+  EXPECT_EQ((*saved)["version"], 11);
+}
+
+TEST(SaveFile, MissingKeysTakeTheirDefaults) {
+  Game g;
+  g.platform.write_text_atomic(SAVE_FILE, R"({"day": 4})");
+  g.game.load_game();
+  const RunState& r = g.run();
+  EXPECT_EQ(r.day, 4);
+  EXPECT_EQ(r.hour, 7);
+  EXPECT_EQ(r.coins, 80);
+  EXPECT_EQ(r.current_location, "员工宿舍");
+  EXPECT_EQ(r.difficulty, "生存");
+  EXPECT_EQ(r.stats, DEFAULT_STATS);
+  EXPECT_TRUE(r.items.empty());
+  EXPECT_EQ(r.run_id.rfind("legacy-", 0), 0u);
+  EXPECT_TRUE(g.s().game.visible);
+  EXPECT_EQ(g.s().toast.text, "已继续上次进度");
+  EXPECT_EQ(g.s().story_log.entries.back().rfind("[b]已读取存档。[/b]", 0), 0u);
+}
+
+TEST(SaveFile, OldSavesCountSkillFromPractice) {
+  const struct {
+    const char* file;
+    int skill;
+  } cases[] = {
+      {R"({"stats": {"体力": 50}, "flags": {"skill": 2}})", 26},
+      {R"({"stats": {"体力": 50}, "flags": {"skill": 40}})", 100},
+      {R"({"stats": {"体力": 50}})", 10},
+      {R"({"stats": {"技巧": 33}, "flags": {"skill": 2}})", 33},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, c.file);
+    g.game.load_game();
+    EXPECT_EQ(g.run().stat("技巧"), c.skill) << c.file;
+  }
+}
+
+TEST(SaveFile, DamagedFilesNeverReplaceTheRun) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const struct {
+    std::string text;
+    const char* toast;
+  } cases[] = {
+      {"[]", "存档内容已损坏"},
+      {"{\"day\": 4", "存档内容已损坏"},
+      {"灰灯", "存档内容已损坏"},
+      {deep, "存档内容已损坏"},
+      {"{\"day\": 4, \"x\": \"" + std::string(5u << 20, 'x') + "\"}", "无法读取存档"},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.start("生存");
+    g.run().coins = 321;
+    g.platform.write_text_atomic(SAVE_FILE, c.text);
+    g.game.load_game();
+    EXPECT_EQ(g.s().toast.text, c.toast);
+    EXPECT_EQ(g.run().coins, 321);
+  }
+  Game none;
+  none.game.load_game();
+  EXPECT_EQ(none.s().toast.text, "尚未找到存档");
+  EXPECT_TRUE(none.s().menu.visible);
+}
+
+TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
+  Game g;
+  g.platform.write_text_atomic(SAVE_FILE, R"({"day": 1e308, "hour": -7.5, "coins": "many",
+      "stats": {"体力": 1e300, "饱腹": -40, "阳气": 55.9, "理智": null, "污染": [1], "技巧": true, "怀疑": 12},
+      "affection": 99, "items": ["粗粮饼", 3, {"x": 1}], "difficulty": "简单",
+      "dialogue_history": [1, {"day": 2, "speaker": "小满", "text": "嗯"}], "flags": []})");
+  g.game.load_game();
+  const RunState& r = g.run();
+  EXPECT_EQ(r.day, 1000);
+  EXPECT_EQ(r.hour, 0);
+  EXPECT_EQ(r.coins, 80);
+  EXPECT_EQ(r.stats, (std::array<int, 7>{100, 0, 55, 90, 0, 10, 12}));
+  EXPECT_EQ(r.affection, 3);
+  EXPECT_EQ(r.items, (std::vector<std::string>{"粗粮饼", "3"}));
+  EXPECT_EQ(r.difficulty, "生存");
+  ASSERT_EQ(r.dialogue_history.size(), 1u);
+  EXPECT_EQ(r.dialogue_history[0].speaker, "小满");
+  EXPECT_TRUE(r.flags.is_object());
+}
+
+TEST(SaveFile, SaveAndContinueBringTheRunBack) {
+  Game g;
+  g.start("生存");
+  g.run().coins = 456;
+  g.run().hour = 15;
+  g.game.add_item("安神药", 2, false);
+  g.game.save_game(true);
+  EXPECT_EQ(g.s().toast.text, "进度已保存");
+  const RunState before = g.run();
+  GameController again(g.platform);
+  again.startup();
+  ASSERT_TRUE(again.screen().menu.buttons[1].enabled);
+  again.press(again.screen().menu.buttons[1]);
+  EXPECT_EQ(again.run().coins, 456);
+  EXPECT_EQ(again.run().hour, 15);
+  EXPECT_EQ(again.run().items, before.items);
+  EXPECT_EQ(again.run().flags, before.flags);
+  EXPECT_EQ(again.run().run_id, before.run_id);
+  EXPECT_FALSE(again.screen().story.visible);  // no briefing on loading
+}
+
+TEST(SaveFile, DespairRefusesManualSavesOnly) {
+  MetaProgress m;
+  m.completed_difficulties = {"梦魇"};
+  Game g(false, &m);
+  g.start("绝望");
+  g.run().coins = 999;
+  g.game.save_game(true);
+  EXPECT_EQ(g.s().toast.text, "绝望模式只能依靠自动保存");
+  EXPECT_NE(g.platform.read_text(SAVE_FILE, 1 << 22).text.find("\"coins\":80"), std::string::npos);
+  g.game.save_game();
+  EXPECT_NE(g.platform.read_text(SAVE_FILE, 1 << 22).text.find("\"coins\":999"), std::string::npos);
+}
+
+TEST(SaveFile, NothingIsWrittenWhileTheEndingShows) {
+  Game g;
+  g.start("生存");
+  const std::string before = g.platform.read_text(SAVE_FILE, 1 << 22).text;
+  g.run().set_stat("饱腹", 0);
+  g.game.check_fail();
+  ASSERT_TRUE(g.s().ending.visible);
+  g.game.save_game(true);
+  EXPECT_EQ(g.platform.read_text(SAVE_FILE, 1 << 22).text, before);
+}
+
+TEST(SaveFile, AFailedWriteSaysSoAndKeepsTheOldFile) {
+  Game g;
+  g.start("生存");
+  const std::string before = g.platform.read_text(SAVE_FILE, 1 << 22).text;
+  g.platform.read_only = true;
+  g.game.save_game(true);
+  EXPECT_EQ(g.s().toast.text, "存档失败：无法写入用户目录");
+  g.platform.read_only = false;
+  EXPECT_EQ(g.platform.read_text(SAVE_FILE, 1 << 22).text, before);
+}
+
+TEST(SaveFile, AWriteCutOffBeforeItsRenameLeavesTheOldFileLoadable) {
+  const auto dir = std::filesystem::temp_directory_path() / "greylamp-interrupted-write";
+  std::filesystem::remove_all(dir);
+  {
+    FakePlatform platform(dir);
+    GameController game(platform);
+    game.startup();
+    game.run().coins = 777;
+    game.save_game();
+  }
+  // A crash between writing the temporary file and renaming it over the save.
+  {
+    std::ofstream half(dir / (std::string(SAVE_FILE) + ".tmp"), std::ios::binary);
+    half << "{\"version\": 11, \"coins\": 12";
+  }
+  FakePlatform platform(dir);
+  GameController game(platform);
+  game.startup();
+  EXPECT_TRUE(game.screen().menu.buttons[1].enabled);
+  game.load_game();
+  EXPECT_EQ(game.run().coins, 777);
+  std::filesystem::remove_all(dir);
+}
