@@ -88,11 +88,60 @@ class GameController {
   void show_action_blocked(const std::string& message);
   void clear_pending_action_result() { pending_action_result_before_ = json(); }
 
+  // The action dispatcher and its result feedback (actions/dispatch.cpp).
+  void act(const std::string& id);
+  json capture_result_state() const;
+  std::vector<std::string> result_change_lines(const json& before) const;
+  std::string result_feedback_text(const json& before, const std::string& fallback) const;
+  std::string action_title(const std::string& id) const;
+  void show_mobile_action_result(const std::string& id, const json& before);
+  void show_mobile_choice_result(const EventChoice& choice, const json& before);
+
+  // Work, upkeep and shops (actions/work.cpp, actions/upkeep.cpp, actions/shops.cpp).
+  void rest();
+  void practice();
+  void kitchen();
+  void listen();
+  void heal();
+  void watch();
+  void work();
+  void perform_work_mode(const std::string& mode);
+  void food_shop();
+  void medicine_shop();
+  int price(int base, bool food = false, bool medicine = false) const;
+  int bribe_price() const;
+
+  // Investigations (actions/investigations.cpp).
+  void bed();
+  void pipe();
+  void roster();
+  void swap_material();
+  void warehouse();
+  void locker();
+  void archive();
+  void diagnose();
+  void hill();
+  void worship();
+  void gather();
+  void bribe();
+  void guard_log();
+  void monitors();
+  void radio();
+  void guard_locker();
+
+  // Random events (events/random_events.cpp) and identity checks (companions/standing.cpp).
+  double random_event_chance() const;
+  void maybe_random_event(const std::string& action);
+  void show_identity_check(const std::string& action);
+  void resolve_identity_check(const std::string& method);
+
   // Event modal (events/event_modal.cpp) and park rules (events/park_rules.cpp).
   void show_event(const std::string& title, const std::string& text, std::vector<EventChoice> choices);
   void resolve_event(const EventChoice& choice);
   void close_modal();
   void unlock_modal_buttons();
+  void maybe_rule_clue(const std::string& action);
+  void show_rule_clue(const std::string& id);
   void discover_rule(const std::string& id);
   void verify_rule(const std::string& id);
   int verified_rule_count() const;

@@ -24,7 +24,7 @@ void stain(QPainter& p, QPointF centre, double radius, QRgb rgb) {
 }  // namespace
 
 BackgroundLayerWidget::BackgroundLayerWidget(QWidget* parent)
-    : LayerWidget(greylamp::LayerId::Background, parent) {
+    : LayerWidget(greylamp::LayerId::Background, false, parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -8,7 +8,8 @@
 
 namespace greylamp::ui {
 
-LayerWidget::LayerWidget(greylamp::LayerId id, QWidget* parent) : QWidget(parent), id_(id) {
+LayerWidget::LayerWidget(greylamp::LayerId id, bool mobile, QWidget* parent)
+    : QWidget(parent), id_(id), mobile_(mobile) {
   setObjectName(QString::fromUtf8(greylamp::LAYER_NAMES[std::size_t(id)].data()));
   hide();
 }
@@ -23,8 +24,11 @@ void LayerWidget::press(const greylamp::Button& button) {
 
 double LayerWidget::scale() const { return scale_for(size()); }
 
-BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, QWidget* parent)
-    : LayerWidget(id, parent), backdrop_(backdrop) {}
+BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile,
+                                         QWidget* parent)
+    : LayerWidget(id, mobile, parent), backdrop_(backdrop) {
+  setFocusPolicy(Qt::ClickFocus);  // holds the focus itself while no button has it
+}
 
 void BackdropLayerWidget::paintEvent(QPaintEvent*) {
   if (backdrop_.alpha() == 0) return;

@@ -16,11 +16,11 @@ class LayerWidget : public QWidget {
  public:
   using PressHandler = std::function<void(greylamp::LayerId, const greylamp::Button&)>;
 
-  LayerWidget(greylamp::LayerId id, QWidget* parent);
+  // Phone mode is fixed for a program run, so it is given once, here.
+  LayerWidget(greylamp::LayerId id, bool mobile, QWidget* parent);
 
   greylamp::LayerId layer_id() const { return id_; }
   void set_press_handler(PressHandler handler) { on_press_ = std::move(handler); }
-  void set_mobile(bool mobile) { mobile_ = mobile; }
 
   // Refills the layer from the model; called when its revision has moved.
   virtual void render(const greylamp::ScreenModel& model) = 0;
@@ -35,14 +35,14 @@ class LayerWidget : public QWidget {
  private:
   greylamp::LayerId id_;
   PressHandler on_press_;
-  bool mobile_ = false;
+  bool mobile_;
 };
 
 // A layer with a full-window dimming backdrop that swallows every pointer event, so
 // nothing beneath it can be pressed. The layers not drawn yet are plain instances.
 class BackdropLayerWidget : public LayerWidget {
  public:
-  BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, QWidget* parent);
+  BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile, QWidget* parent);
 
   void render(const greylamp::ScreenModel&) override {}
 

@@ -1,13 +1,15 @@
 #include "menu_layer_widget.h"
 
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "paper_panel.h"
 #include "style.h"
 
 namespace greylamp::ui {
@@ -15,13 +17,43 @@ namespace greylamp::ui {
 namespace {
 
 // Base-size geometry of the card (1280×720 units).
-constexpr int NOTICE_WIDTH = 392;
+constexpr int NOTICE_WIDTH = 456;
 constexpr int BUTTONS_WIDTH = 320;
 constexpr int COLUMN_BUTTONS = 6;  // start … growth; the rest share one row
+
+constexpr int TAGLINE_LINE_HEIGHT = 150;
 
 constexpr QRgb MENU_BACKDROP = qRgb(0x15, 0x15, 0x1d);
 
 QString plain(const std::string& s) { return QString::fromStdString(s); }
+
+// The emblem, pressed onto the card a little askew like a hand stamp.
+class SealLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
+    p.translate(box.center());
+    p.rotate(-4.0);
+    p.translate(-box.center());
+    const double s = scale_for(window()->size());
+    const QColor ink = with_alpha(palette::red, 0.92);
+    p.setPen(QPen(ink, px(3, s, 2)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, px(8, s), px(8, s));
+    p.setPen(QPen(with_alpha(palette::red, 0.45), 1.0));
+    const double in = px(5, s);
+    p.drawRoundedRect(box.adjusted(in, in, -in, -in), px(5, s), px(5, s));
+    p.setPen(ink);
+    p.setFont(font());
+    p.drawText(box, Qt::AlignCenter, text());
+  }
+};
 
 QLabel* make_label(QWidget* parent, Qt::TextFormat format = Qt::PlainText) {
   auto* l = new QLabel(parent);
@@ -39,29 +71,12 @@ QFrame* make_rule(QWidget* parent, bool vertical) {
   return f;
 }
 
-// A soft shadow under a rounded panel: rings fading out from its edge, a little lower
-// than the panel so it seems to float above the window.
-void paint_panel_shadow(QPainter& p, QRectF panel, double radius, double spread) {
-  const QColor base(palette::shadow);
-  const int rings = 14;
-  p.setPen(Qt::NoPen);
-  for (int i = rings; i >= 1; --i) {
-    const double t = double(i) / rings;
-    const double grow = spread * t;
-    QColor c = base;
-    c.setAlphaF(float(base.alphaF() * (1.0 - t) * (1.0 - t) * 0.55));
-    p.setBrush(c);
-    p.drawRoundedRect(panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4), radius + grow, radius + grow);
-  }
-}
-
 }  // namespace
 
-MenuLayerWidget::MenuLayerWidget(QWidget* parent)
-    : BackdropLayerWidget(greylamp::LayerId::Menu, with_alpha(MENU_BACKDROP, 0.87), parent) {
-  card_ = new QFrame(this);
+MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::Menu, with_alpha(MENU_BACKDROP, 0.87), mobile, parent) {
+  card_ = new PaperPanel(palette::paper, this);
   card_->setObjectName(QStringLiteral("menu_card"));
-  card_->setAttribute(Qt::WA_StyledBackground);
 
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +90,8 @@ MenuLayerWidget::MenuLayerWidget(QWidget* parent)
   row->addWidget(divider_);
   row->addLayout(menu);
 
-  emblem_ = make_label(card_);
+  emblem_ = new SealLabel(card_);
+  emblem_->setTextFormat(Qt::PlainText);
   emblem_->setObjectName(QStringLiteral("menu_emblem"));
   title_ = make_label(card_);
   title_->setObjectName(QStringLiteral("menu_title"));
@@ -143,9 +159,14 @@ void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
   subtitle_->setText(plain(m.subtitle));
   memory_->setText(plain(m.memory_label));
   tagline_text_ = m.tagline;
-  tagline_->setText(markup_to_html(tagline_text_, scale(), 175));
-  tagline_->setMinimumHeight(tagline_->heightForWidth(tagline_->width()));
+  tagline_->setText(markup_to_html(tagline_text_, scale(), TAGLINE_LINE_HEIGHT));
+  fit_tagline();
   sync_buttons(m.buttons);
+}
+
+void MenuLayerWidget::fit_tagline() {
+  // A wrapped label's size hint guesses its width; give it the height its real width needs.
+  tagline_->setMinimumHeight(std::max(0, tagline_->heightForWidth(tagline_->width())));
 }
 
 void MenuLayerWidget::apply_scale() {
@@ -157,19 +178,10 @@ void MenuLayerWidget::apply_scale() {
   auto* row = static_cast<QHBoxLayout*>(card_->layout());
   row->setContentsMargins(pad_x, pad_y, pad_x, pad_y);
   row->setSpacing(px(34, s));
-  card_->setStyleSheet(QStringLiteral("QFrame#menu_card{background:%1;border:%2px solid %3;border-radius:%4px;}")
-                           .arg(css(QColor(palette::paper)))
-                           .arg(px(2, s))
-                           .arg(css(with_alpha(palette::dark_red, 0.55)))
-                           .arg(px(18, s)));
 
-  const int emblem = px(84, s);
+  const int emblem = px(92, s);
   emblem_->setFixedSize(emblem, emblem);
   emblem_->setFont(serif_font(px(54, s), true));
-  emblem_->setStyleSheet(QStringLiteral("color:%1;border:%2px solid %1;border-radius:%3px;")
-                             .arg(css(QColor(palette::red)))
-                             .arg(px(3, s, 2))
-                             .arg(px(10, s)));
   title_->setFont(serif_font(px(42, s), true));
   title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
   subtitle_->setFont(sans_font(px(16, s, 12)));
@@ -178,11 +190,11 @@ void MenuLayerWidget::apply_scale() {
   rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.35))));
   divider_->setFixedWidth(px(1, s));
   divider_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.25))));
-  tagline_->setFont(serif_font(px(16, s, 12)));
+  tagline_->setFont(serif_font(px(15, s, 12)));
   tagline_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::ink))));
   tagline_->setFixedWidth(px(NOTICE_WIDTH, s));
-  if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, 175));
-  tagline_->setMinimumHeight(tagline_->heightForWidth(tagline_->width()));
+  if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, TAGLINE_LINE_HEIGHT));
+  fit_tagline();
   memory_->setFont(sans_font(px(15, s, 12)));
   memory_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
 
@@ -216,7 +228,7 @@ void MenuLayerWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double s = scale();
-  paint_panel_shadow(p, card_->geometry(), px(18, s), px(26, s));
+  paint_panel_shadow(p, card_->geometry(), s);
 }
 
 }  // namespace greylamp::ui

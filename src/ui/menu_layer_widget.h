@@ -2,7 +2,6 @@
 // The main menu: a paper card over the dimmed window. Left the notice (emblem, title,
 // subtitle, the job advertisement), right the menu's buttons in the model's order.
 
-#include <QPointer>
 #include <vector>
 
 #include "layer_widget.h"
@@ -17,7 +16,7 @@ namespace greylamp::ui {
 
 class MenuLayerWidget : public BackdropLayerWidget {
  public:
-  explicit MenuLayerWidget(QWidget* parent);
+  MenuLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
 
   QFrame* card() const { return card_; }
@@ -29,6 +28,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
 
  private:
   void apply_scale();
+  void fit_tagline();
   void sync_buttons(const std::vector<greylamp::Button>& buttons);
 
   QFrame* card_;

@@ -1,6 +1,7 @@
 #include "style.h"
 
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,40 @@ bool has_cjk_fonts() {
   const QStringList installed = QFontDatabase::families();
   return installed.contains(QStringLiteral("Noto Serif CJK SC")) &&
          installed.contains(QStringLiteral("Noto Sans CJK SC"));
+}
+
+void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
+  // Rings fading out from the edge, reaching further below than above, so the panel
+  // seems to float a little over the window.
+  const QColor base(QColor::fromRgba(palette::shadow));
+  const double radius = px(PANEL_RADIUS, scale), spread = px(26, scale);
+  const int rings = 14;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  for (int i = rings; i >= 1; --i) {
+    const double t = double(i) / rings;
+    const double grow = spread * t;
+    QColor c = base;
+    c.setAlphaF(float(base.alphaF() * (1.0 - t) * (1.0 - t) * 0.55));
+    p.setBrush(c);
+    p.drawRoundedRect(panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4), radius + grow, radius + grow);
+  }
+  p.restore();
+}
+
+QString scroll_bar_style(double s) {
+  return QStringLiteral(
+             "QScrollBar:vertical{background:transparent;width:%1px;margin:0;}"
+             "QScrollBar::handle:vertical{background:%2;border-radius:%3px;min-height:%4px;}"
+             "QScrollBar::handle:vertical:hover{background:%5;}"
+             "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+             "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
+      .arg(px(8, s, 6))
+      .arg(css(with_alpha(palette::dark_red, 0.35)))
+      .arg(px(4, s, 3))
+      .arg(px(40, s))
+      .arg(css(with_alpha(palette::dark_red, 0.6)));
 }
 
 void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics m, double scale, bool mobile) {

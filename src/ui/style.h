@@ -9,7 +9,9 @@
 #include <QString>
 #include <string_view>
 
+class QPainter;
 class QPushButton;
+class QRectF;
 class QWidget;
 
 namespace greylamp::ui {
@@ -43,6 +45,13 @@ QFont serif_font(int pixel_size, bool bold = false);
 QFont sans_font(int pixel_size, bool bold = false);
 // True when the preferred faces are installed (else Qt falls back per glyph).
 bool has_cjk_fonts();
+
+// Corner radius of cards and panels, in base units.
+inline constexpr int PANEL_RADIUS = 18;
+// The soft shadow a panel casts on the layer beneath it; painted by that layer.
+void paint_panel_shadow(QPainter& painter, QRectF panel, double scale);
+// Thin scroll bars in the palette, for rich-text areas on paper.
+QString scroll_bar_style(double scale);
 
 enum class ButtonKind { Primary, Secondary, Plain };
 

@@ -45,6 +45,7 @@ void GameController::show_event(const std::string& title, const std::string& tex
     }
     b.enabled = false;  // every button waits for the input lock
     b.locked = c.disabled;
+    if (c.disabled) b.tooltip = c.disabled_reason.empty() ? "当前条件尚未满足" : c.disabled_reason;
     b.press = std::move(c);
     m.modal_choices.push_back(std::move(b));
   }

@@ -1,0 +1,155 @@
+#include "long_text_layer_widget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "paper_panel.h"
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+constexpr QRgb LONG_TEXT_BACKDROP = qRgb(0x09, 0x09, 0x10);
+constexpr int BODY_LINE_HEIGHT = 150;
+
+// Text running on below the visible part fades into the paper instead of being cut by a
+// hard edge just above the close button.
+class FadeEdge : public QWidget {
+ public:
+  explicit FadeEdge(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0.0, with_alpha(palette::light, 0.0));
+    g.setColorAt(1.0, with_alpha(palette::light, 1.0));
+    p.fillRect(rect(), g);
+  }
+};
+}  // namespace
+
+LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::LongText, with_alpha(LONG_TEXT_BACKDROP, 0.87), mobile,
+                          parent) {
+  panel_ = new PaperPanel(palette::light, this);
+  panel_->setObjectName(QStringLiteral("long_text_panel"));
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
+
+  auto* column = new QVBoxLayout(panel_);
+  title_ = new QLabel(panel_);
+  title_->setObjectName(QStringLiteral("ending_book_title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setAlignment(Qt::AlignCenter);
+  rule_ = new QFrame(panel_);
+  rule_->setAttribute(Qt::WA_StyledBackground);
+  body_ = new QTextBrowser(panel_);
+  body_->setObjectName(QStringLiteral("ending_book_text"));
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setOpenLinks(false);
+  body_->setFocusPolicy(Qt::NoFocus);
+  body_->setTextInteractionFlags(Qt::NoTextInteraction);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  body_->viewport()->setAutoFillBackground(false);
+  fade_ = new FadeEdge(body_);
+  body_->installEventFilter(this);
+  QScrollBar* bar = body_->verticalScrollBar();
+  QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { place_fade(); });
+  QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { place_fade(); });
+  close_ = new QPushButton(panel_);
+  close_->setObjectName(QStringLiteral("ending_book_close"));
+  close_->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });
+  column->addWidget(title_);
+  column->addWidget(rule_);
+  column->addWidget(body_, 1);
+  column->addWidget(close_, 0, Qt::AlignHCenter);
+  apply_scale();
+}
+
+void LongTextLayerWidget::place_fade() {
+  const QRect view = body_->viewport()->geometry();
+  const int h = std::min(px(36, scale()), view.height() / 3);
+  fade_->setGeometry(view.left(), view.bottom() + 1 - h, view.width(), h);
+  QScrollBar* bar = body_->verticalScrollBar();
+  fade_->setVisible(bar->value() < bar->maximum());
+  fade_->raise();
+}
+
+bool LongTextLayerWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == body_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    place_fade();
+  return BackdropLayerWidget::eventFilter(watched, event);
+}
+
+void LongTextLayerWidget::set_body(bool keep_scroll) {
+  QScrollBar* bar = body_->verticalScrollBar();
+  const int at = bar->value();
+  body_->setHtml(markup_to_html(text_, scale(), BODY_LINE_HEIGHT));
+  bar->setValue(keep_scroll ? at : 0);
+}
+
+void LongTextLayerWidget::render(const greylamp::ScreenModel& model) {
+  const greylamp::LongTextLayer& l = model.long_text;
+  title_->setText(QString::fromStdString(l.ending_book_title));
+  close_button_ = l.ending_book_close;
+  close_->setText(button_text(close_button_.text));
+  close_->setEnabled(close_button_.enabled);
+  close_->setToolTip(plain_tooltip(close_button_.tooltip));
+  // A page opened anew starts at its top; the same page refreshed keeps its place.
+  const bool same = l.ending_book_text == text_;
+  text_ = l.ending_book_text;
+  set_body(same && isVisible());
+}
+
+void LongTextLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
+  column->setContentsMargins(px(44, s), px(28, s), px(36, s), px(26, s));
+  column->setSpacing(px(12, s));
+  title_->setFont(serif_font(px(32, s), true));
+  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  rule_->setFixedHeight(px(1, s));
+  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  body_->setFont(serif_font(px(18, s, 12)));
+  body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                           .arg(css(QColor(palette::ink))) +
+                       scroll_bar_style(s));
+  body_->document()->setDocumentMargin(px(4, s));
+  style_button(close_, ButtonKind::Primary, {46, 18}, s, mobile());
+  close_->setFixedWidth(px(240, s));
+  if (!text_.empty()) set_body(true);
+}
+
+void LongTextLayerWidget::resizeEvent(QResizeEvent* event) {
+  BackdropLayerWidget::resizeEvent(event);
+  apply_scale();
+  const double s = scale();
+  // Wide enough for comfortable lines of Chinese, and never past the window's edge.
+  const int w = std::min(px(mobile() ? 1100 : 900, s), width() - px(48, s));
+  const int h = std::min(px(640, s), height() - px(40, s));
+  panel_->setFixedSize(w, h);
+}
+
+void LongTextLayerWidget::paintEvent(QPaintEvent* event) {
+  BackdropLayerWidget::paintEvent(event);
+  QPainter p(this);
+  paint_panel_shadow(p, panel_->geometry(), scale());
+}
+
+}  // namespace greylamp::ui

@@ -1,0 +1,46 @@
+#pragma once
+// The long-text overlay: one page for the ending collection, the archive, the tutorial,
+// the privacy policy and the dialogue history. A title, a scrolling rich-text body and
+// the close button.
+
+#include "layer_widget.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace greylamp::ui {
+
+class LongTextLayerWidget : public BackdropLayerWidget {
+ public:
+  LongTextLayerWidget(bool mobile, QWidget* parent);
+  void render(const greylamp::ScreenModel& model) override;
+
+  QFrame* panel() const { return panel_; }
+  QLabel* title() const { return title_; }
+  QTextBrowser* body() const { return body_; }
+  QPushButton* close_button() const { return close_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void place_fade();
+  void apply_scale();
+  void set_body(bool keep_scroll);
+
+  QFrame* panel_;
+  QLabel* title_;
+  QFrame* rule_;
+  QTextBrowser* body_;
+  QWidget* fade_;
+  QPushButton* close_;
+  greylamp::Button close_button_;
+  std::string text_;
+  double applied_scale_ = 0.0;
+};
+
+}  // namespace greylamp::ui

@@ -1,0 +1,191 @@
+#include "main_window.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <algorithm>
+
+#include "background_layer_widget.h"
+#include "long_text_layer_widget.h"
+#include "menu_layer_widget.h"
+#include "modal_layer_widget.h"
+#include "style.h"
+#include "toast_layer_widget.h"
+
+namespace greylamp::ui {
+
+using greylamp::LayerId;
+
+namespace {
+constexpr int FRAME_MS = 16;
+// A stalled frame (a dragged window, a debugger) must not make the game leap ahead.
+constexpr double MAX_FRAME_SECONDS = 0.25;
+constexpr QRgb OVERLAY_BACKDROP = qRgb(0x09, 0x09, 0x10);
+}  // namespace
+
+MainWindow::MainWindow(greylamp::GameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+  setWindowTitle(QStringLiteral("灰灯夜行"));
+  setMinimumSize(960, 540);
+  resize(1280, 720);
+
+  root_ = new QWidget(this);
+  root_->setObjectName(QStringLiteral("root"));
+  const bool mobile = controller_.is_mobile();
+  auto backdrop = [&](LayerId id, double alpha) {
+    return new BackdropLayerWidget(id, with_alpha(OVERLAY_BACKDROP, alpha), mobile, root_);
+  };
+  // Created bottom to top, so each later sibling draws over and takes input before the
+  // earlier ones. The layers a later pass draws fully are backdrops for now.
+  layers_[std::size_t(LayerId::Background)] = new BackgroundLayerWidget(root_);
+  layers_[std::size_t(LayerId::Game)] =
+      new BackdropLayerWidget(LayerId::Game, Qt::transparent, mobile, root_);
+  layers_[std::size_t(LayerId::Menu)] = new MenuLayerWidget(mobile, root_);
+  layers_[std::size_t(LayerId::Modal)] = new ModalLayerWidget(mobile, root_);
+  layers_[std::size_t(LayerId::StoryPages)] = backdrop(LayerId::StoryPages, 0.90);
+  layers_[std::size_t(LayerId::Dialogue)] = backdrop(LayerId::Dialogue, 0.55);
+  layers_[std::size_t(LayerId::Bag)] = backdrop(LayerId::Bag, 0.73);
+  layers_[std::size_t(LayerId::Ending)] = backdrop(LayerId::Ending, 0.91);
+  layers_[std::size_t(LayerId::LongText)] = new LongTextLayerWidget(mobile, root_);
+  layers_[std::size_t(LayerId::Toast)] = new ToastLayerWidget(mobile, root_);
+  layers_[std::size_t(LayerId::ItemNotice)] = backdrop(LayerId::ItemNotice, 0.66);
+  for (LayerWidget* l : layers_)
+    l->set_press_handler([this](LayerId id, const greylamp::Button& b) { on_press(id, b); });
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(escape, &QShortcut::activated, this, [this] {
+    controller_.key(greylamp::Key::Escape);
+    after_input();
+  });
+  auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
+  QObject::connect(fullscreen, &QShortcut::activated, this, [this] { toggle_fullscreen(); });
+
+  // Sent to the background and brought back (phones); a desktop window that only loses
+  // focus is neither.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                   [this](Qt::ApplicationState state) {
+                     if (state == Qt::ApplicationSuspended && !suspended_) {
+                       suspended_ = true;
+                       controller_.app_pause();
+                       after_input();
+                     } else if (state == Qt::ApplicationActive && suspended_) {
+                       suspended_ = false;
+                       controller_.app_resume();
+                       after_input();
+                     }
+                   });
+
+  sync();
+  frame_clock_.start();
+  frame_timer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&frame_timer_, &QTimer::timeout, this, [this] { frame(); });
+  frame_timer_.start(FRAME_MS);
+}
+
+void MainWindow::frame() {
+  const double seconds = std::min(frame_clock_.restart() / 1000.0, MAX_FRAME_SECONDS);
+  controller_.tick(seconds);
+  sync();
+}
+
+void MainWindow::sync() {
+  const greylamp::ScreenModel& model = controller_.screen();
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
+    const greylamp::Layer& l = model.layer(LayerId(i));
+    LayerWidget* w = layers_[i];
+    if (!drawn_once_[i] || l.revision != drawn_revision_[i]) {
+      w->render(model);
+      w->setVisible(l.visible);
+      drawn_revision_[i] = l.revision;
+      drawn_once_[i] = true;
+    }
+  }
+  const std::int64_t now = controller_.now_ms();
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (model.layer(LayerId(i)).visible) layers_[i]->frame(model, now);
+  keep_focus_on_top();
+}
+
+void MainWindow::on_press(LayerId id, const greylamp::Button& button) {
+  // Only the topmost layer that takes input can be pressed; the backdrops see to that for
+  // the pointer, this for the keyboard.
+  if (controller_.screen().top_input_layer() != id) return;
+  controller_.press(button);
+  after_input();
+}
+
+void MainWindow::after_input() { sync(); }
+
+LayerWidget* MainWindow::top_input_widget() const {
+  const auto top = controller_.screen().top_input_layer();
+  return top ? layer(*top) : nullptr;
+}
+
+void MainWindow::keep_focus_on_top() {
+  // Keys must not reach a button that a newer layer covers.
+  LayerWidget* top = top_input_widget();
+  if (!top || !isActiveWindow()) return;
+  QWidget* f = focusWidget();
+  if (!f || !top->isAncestorOf(f)) top->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  // Tab walks the buttons of the topmost layer only.
+  LayerWidget* top = top_input_widget();
+  if (!top) return false;
+  QList<QPushButton*> buttons;
+  for (QPushButton* b : top->findChildren<QPushButton*>())
+    if (b->isVisibleTo(top) && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) buttons << b;
+  if (buttons.isEmpty()) return true;
+  const qsizetype at = buttons.indexOf(qobject_cast<QPushButton*>(focusWidget()));
+  qsizetype to;
+  if (at < 0) to = next ? 0 : buttons.size() - 1;
+  else to = (at + (next ? 1 : buttons.size() - 1)) % buttons.size();
+  buttons[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool MainWindow::click_label(const QString& label) {
+  LayerWidget* top = top_input_widget();
+  if (!top) return false;
+  const QString text = button_text(label.toStdString());
+  for (QPushButton* b : top->findChildren<QPushButton*>()) {
+    if (b->text() == text && b->isVisibleTo(top) && b->isEnabled()) {
+      b->click();
+      return true;
+    }
+  }
+  return false;
+}
+
+void MainWindow::toggle_fullscreen() {
+  if (isFullScreen()) showNormal();
+  else showFullScreen();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Focus rests on the layer, not on its first button: the gold focus ring appears only
+  // once the player reaches for the keyboard.
+  if (LayerWidget* top = top_input_widget()) top->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  root_->setGeometry(rect());
+  for (LayerWidget* l : layers_) l->setGeometry(root_->rect());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space: controller_.key(greylamp::Key::Space); break;
+    case Qt::Key_Return: controller_.key(greylamp::Key::Enter); break;
+    case Qt::Key_Enter: controller_.key(greylamp::Key::KeypadEnter); break;
+    case Qt::Key_Back: controller_.back(); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  after_input();
+}
+
+}  // namespace greylamp::ui

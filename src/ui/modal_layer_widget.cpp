@@ -1,0 +1,156 @@
+#include "modal_layer_widget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "paper_panel.h"
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+constexpr QRgb MODAL_BACKDROP = qRgb(0x09, 0x09, 0x10);
+constexpr int BODY_LINE_HEIGHT = 150;
+constexpr int BODY_LINE_HEIGHT_PHONE = 170;
+}  // namespace
+
+ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::Modal, with_alpha(MODAL_BACKDROP, 0.73), mobile, parent) {
+  panel_ = new PaperPanel(palette::light, this);
+  panel_->setObjectName(QStringLiteral("modal_panel"));
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
+
+  auto* column = new QVBoxLayout(panel_);
+  title_ = new QLabel(panel_);
+  title_->setObjectName(QStringLiteral("modal_title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setWordWrap(true);
+  rule_ = new QFrame(panel_);
+  rule_->setAttribute(Qt::WA_StyledBackground);
+  body_ = new QTextBrowser(panel_);
+  body_->setObjectName(QStringLiteral("modal_text"));
+  body_->setFrameShape(QFrame::NoFrame);
+  body_->setOpenLinks(false);
+  body_->setFocusPolicy(Qt::NoFocus);
+  body_->setTextInteractionFlags(Qt::NoTextInteraction);
+  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  body_->viewport()->setAutoFillBackground(false);
+  choice_column_ = new QVBoxLayout;
+  column->addWidget(title_);
+  column->addWidget(rule_);
+  column->addWidget(body_, 1);
+  column->addLayout(choice_column_);
+  apply_scale();
+}
+
+int ModalLayerWidget::panel_width() const {
+  // A little over half the base width; on phones four fifths of it, for the thumbs.
+  return px(mobile() ? 1024 : 700, scale());
+}
+
+void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices) {
+  while (choice_widgets_.size() > choices.size()) {
+    delete choice_widgets_.back();
+    choice_widgets_.pop_back();
+  }
+  while (choice_widgets_.size() < choices.size()) {
+    const std::size_t i = choice_widgets_.size();
+    auto* b = new QPushButton(panel_);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    style_button(b, ButtonKind::Plain, {48, 17}, scale(), mobile());
+    QObject::connect(b, &QPushButton::clicked, this, [this, i] {
+      if (i < choices_.size()) press(choices_[i]);
+    });
+    choice_column_->addWidget(b);
+    choice_widgets_.push_back(b);
+  }
+  choices_ = choices;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const greylamp::Button& c = choices[i];
+    QPushButton* w = choice_widgets_[i];
+    w->setText(button_text(c.text));
+    // Only a locked choice looks disabled. While the opening lock holds, the others keep
+    // their look and the controller turns their press away.
+    w->setEnabled(c.enabled || !c.locked);
+    w->setToolTip(plain_tooltip(c.tooltip));
+  }
+}
+
+void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
+  const greylamp::ModalLayer& m = model.modal;
+  title_->setText(QString::fromStdString(m.modal_title));
+  // The opening lock's end refills the choices only; the text keeps its place.
+  if (m.modal_text != text_ || !isVisible()) {
+    text_ = m.modal_text;
+    body_->setHtml(markup_to_html(text_, scale(), mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
+    body_->verticalScrollBar()->setValue(0);
+  }
+  sync_choices(m.modal_choices);
+  fit_body();
+}
+
+void ModalLayerWidget::fit_body() {
+  // The panel grows with its text up to nine tenths of the window; past that the body
+  // scrolls.
+  const double s = scale();
+  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
+  const QMargins m = column->contentsMargins();
+  const int inner = panel_width() - m.left() - m.right();
+  body_->document()->setTextWidth(inner - px(12, s));
+  const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
+  int others = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() +
+               column->spacing() * 3;
+  for (QPushButton* b : choice_widgets_) others += b->sizeHint().height() + choice_column_->spacing();
+  const int room = int(height() * 0.9) - others;
+  body_->setFixedHeight(std::max(px(40, s), std::min(text_h, room)));
+}
+
+void ModalLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+  panel_->setFixedWidth(panel_width());
+  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
+  column->setContentsMargins(px(36, s), px(28, s), px(36, s), px(30, s));
+  column->setSpacing(px(12, s));
+  choice_column_->setSpacing(px(9, s));
+  title_->setFont(serif_font(px(30, s), true));
+  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  rule_->setFixedHeight(px(1, s));
+  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
+  body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                           .arg(css(QColor(palette::ink))) +
+                       scroll_bar_style(s));
+  body_->document()->setDocumentMargin(px(4, s));
+  if (!text_.empty())
+    body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
+  for (QPushButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
+  fit_body();
+}
+
+void ModalLayerWidget::resizeEvent(QResizeEvent* event) {
+  BackdropLayerWidget::resizeEvent(event);
+  apply_scale();
+  fit_body();
+}
+
+void ModalLayerWidget::paintEvent(QPaintEvent* event) {
+  BackdropLayerWidget::paintEvent(event);
+  QPainter p(this);
+  paint_panel_shadow(p, panel_->geometry(), scale());
+}
+
+}  // namespace greylamp::ui

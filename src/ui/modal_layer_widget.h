@@ -1,0 +1,48 @@
+#pragma once
+// The event modal: a light panel with a title, a rich-text body and the choices stacked
+// one under another. Every menu-like dialog of the game uses it.
+
+#include <vector>
+
+#include "layer_widget.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+class QVBoxLayout;
+
+namespace greylamp::ui {
+
+class ModalLayerWidget : public BackdropLayerWidget {
+ public:
+  ModalLayerWidget(bool mobile, QWidget* parent);
+  void render(const greylamp::ScreenModel& model) override;
+
+  QFrame* panel() const { return panel_; }
+  QLabel* title() const { return title_; }
+  QTextBrowser* body() const { return body_; }
+  const std::vector<QPushButton*>& choices() const { return choice_widgets_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void apply_scale();
+  void sync_choices(const std::vector<greylamp::Button>& choices);
+  void fit_body();
+  int panel_width() const;
+
+  QFrame* panel_;
+  QLabel* title_;
+  QFrame* rule_;
+  QTextBrowser* body_;
+  QVBoxLayout* choice_column_;
+  std::vector<QPushButton*> choice_widgets_;
+  std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn
+  std::string text_;
+  double applied_scale_ = 0.0;
+};
+
+}  // namespace greylamp::ui

@@ -1,0 +1,29 @@
+#pragma once
+// The toast: one line of white text on a dark plate below the middle of the window. It
+// never takes input; it fades in, holds and fades out on the game's clock.
+
+#include <QString>
+
+#include "layer_widget.h"
+
+namespace greylamp::ui {
+
+class ToastLayerWidget : public LayerWidget {
+ public:
+  ToastLayerWidget(bool mobile, QWidget* parent);
+  void render(const greylamp::ScreenModel& model) override;
+  void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+
+  const QString& text() const { return text_; }
+  double opacity() const { return opacity_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  std::int64_t shown_at_ms_ = 0;
+  double opacity_ = 0.0;
+};
+
+}  // namespace greylamp::ui
