@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run test bench soak clean deps release sanitize
+.PHONY: run test bench clean deps release contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,11 @@ test: release
 
 bench: release
 	./build/release/bench/greylamp_bench
+
+# One labelled sheet of every picture, for review.
+contact-sheet: release
+	scripts/build-art --contact-sheet build/contact-sheet.png build/release/assets
+	@echo "wrote build/contact-sheet.png"
 
 clean:
 	rm -rf build

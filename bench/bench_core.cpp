@@ -4,7 +4,10 @@
 #include "fake_platform.h"
 #include "game_controller.h"
 #include "persistence/meta_file.h"
+#include "persistence/save_file.h"
 #include "snapshot.h"
+
+#include <filesystem>
 
 using namespace greylamp;
 
@@ -50,6 +53,51 @@ void BM_FullSnapshot(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_FullSnapshot);
+
+// Saving on real files: a run save (serialise and atomic write) and a day-1 action with
+// its save, each beside a bare atomic write of the same bytes. The ratios are the figures.
+struct DiskGame {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "greylamp-bench";
+  FakePlatform platform{dir};
+  GameController game{platform};
+  DiskGame() {
+    std::filesystem::remove_all(dir);
+    game.startup();
+    game.run().difficulty = "生存";
+    game.start_game();
+    game.tick(1.0 / 60);
+    while (game.screen().story.visible) game.story_next_page();
+    game.close_modal();
+  }
+  ~DiskGame() { std::filesystem::remove_all(dir); }
+};
+
+void BM_RunSave(benchmark::State& state) {
+  DiskGame g;
+  for (auto _ : state) g.game.save_game();
+}
+BENCHMARK(BM_RunSave);
+
+void BM_BareAtomicWrite(benchmark::State& state) {
+  DiskGame g;
+  const std::string text = g.platform.read_text(SAVE_FILE, 1 << 22).text;
+  for (auto _ : state) g.platform.write_text_atomic("bare.json", text);
+  state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_BareAtomicWrite);
+
+void BM_ActRestWithSave(benchmark::State& state) {
+  DiskGame g;
+  for (auto _ : state) {
+    // Each pass rests once more on the same morning, as a player would, save included.
+    g.game.run().hour = 8;
+    g.game.run().rest_uses_today = 0;
+    g.game.run().set_flag("random_hall_steps", true);
+    g.game.act("rest");
+    g.game.close_modal();
+  }
+}
+BENCHMARK(BM_ActRestWithSave);
 
 }  // namespace
 

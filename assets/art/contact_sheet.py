@@ -18,7 +18,7 @@ LABEL = 22
 GROUPS = [
     ("characters/", 275, []),
     ("environments/", 444, []),
-    ("items/supply_atlas", 256, [48]),
+    ("items/supply_atlas", 256, [96]),
     ("items/icons/", 128, [48]),
     ("endings/", 320, []),
     ("backpack_mascot", 256, [64]),
@@ -63,7 +63,7 @@ def main(argv):
             (w, h), mime = size_of(data)
             dh = min(disp_h, h)
             dw = round(w * dh / h)
-            cell_w = max(dw + sum(int(s * w / h) + 8 for s in smalls), 150)
+            cell_w = max(dw + sum(int(s * w / h) + 8 for s in smalls), int(len(rel) * 6.8) + 4)
             if x + cell_w > WIDTH - PAD:
                 x, y, row_h = PAD, y + row_h + PAD, 0
             href = "data:%s;base64,%s" % (mime, base64.b64encode(data).decode())

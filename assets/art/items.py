@@ -67,20 +67,41 @@ def _key(c, x0, y0, x1, y1, col, dark, bow_r, bow="round", teeth_n=2):
 
 # ------------------------------------------------------------ supplies
 
+def _bitten(pts, bx, by, br):
+    """Push every outline point that falls inside the bite out to its rim."""
+    out = []
+    for x, y in pts:
+        d = math.hypot(x - bx, y - by)
+        if d < br:
+            k = br / (d or 1)
+            x, y = bx + (x - bx) * k, by + (y - by) * k
+        out.append((x, y))
+    return out
+
+
 def cake(c):
     o = []
-    o.append(cut(c, ellipse_pts(128, 150, 92, 56, 44), mix(OCHRE, NIGHT, .25), 2.2, 9))
-    o.append(cut(c, ellipse_pts(128, 132, 92, 56, 44), mix(OCHRE, GOLD, .45), 2.4, 9))
-    o.append(ellipse(128, 128, 70, 38, mix(GOLD, OCHRE, .3), 'opacity="0.7"'))
-    for d in ("M82 118 L104 136 L96 150", "M140 100 L150 124 L178 130", "M110 150 L136 140"):
-        o.append(stroke(d, mix(OCHRE, NIGHT, .5), 4))
-    for i in range(20):
-        x = 128 + c.rng.uniform(-66, 66)
-        y = 128 + c.rng.uniform(-32, 32)
-        if ((x - 128) / 70) ** 2 + ((y - 128) / 38) ** 2 < 1:
-            o.append(ellipse(x, y, 3, 1.8, mix(PAPER, GOLD, .3)))
-    # a bite taken from the rim
-    o.append(circle(206, 110, 20, "none"))
+    base = mix(OCHRE, NIGHT, .3)
+    top = mix(OCHRE, GOLD, .4)
+    # the lower cake, whole
+    o.append(cut(c, ellipse_pts(122, 176, 88, 40, 44), base, 1.6, 9))
+    o.append(cut(c, ellipse_pts(122, 164, 88, 40, 44), top, 1.6, 9))
+    # the upper cake, a bite out of its rim
+    up = _bitten(ellipse_pts(136, 120, 84, 40, 60), 214, 96, 30)
+    up_lo = _bitten(ellipse_pts(136, 134, 84, 40, 60), 214, 110, 30)
+    o.append(cut(c, up_lo, base, 1.4, 8))
+    o.append(cut(c, up, top, 1.4, 8))
+    o.append(path(poly(_bitten(ellipse_pts(136, 118, 64, 26, 40), 214, 96, 38)), mix(GOLD, OCHRE, .35), 'opacity="0.8"'))
+    # coarse grain: husk flecks and a few split grains
+    for i in range(34):
+        x = 136 + c.rng.uniform(-60, 60)
+        y = 118 + c.rng.uniform(-24, 24)
+        if ((x - 136) / 62) ** 2 + ((y - 118) / 25) ** 2 < 1 and math.hypot(x - 214, y - 96) > 38:
+            col = mix(OCHRE, NIGHT, .45) if i % 3 else mix(PAPER, GOLD, .3)
+            o.append(ellipse(x, y, 2.6, 1.6, col))
+    # crumbs where the bite was
+    for x, y in ((212, 172), (224, 164)):
+        o.append(circle(x, y, 3.5, top))
     return o
 
 
@@ -119,7 +140,7 @@ def bitter_powder(c):
 
 
 def charm(c):
-    o = [talisman(c, 78, 22, 100, 212, GOLD, RED, glyphs="敕令", rot=-8)]
+    o = [talisman(c, 80, 16, 96, 224, GOLD, RED, glyphs="敕令", rot=-8)]
     return o
 
 
@@ -300,8 +321,7 @@ def waste_channel_tag(c):
 
 def ayu_paper_heart(c):
     hp = [(128, 222), (44, 134), (36, 92), (54, 58), (92, 50), (128, 84), (164, 50), (202, 58), (220, 92), (212, 134)]
-    o = [glow(c, 128, 128, 120, GOLD, .5)]
-    o.append(cut(c, hp, mix(PAPER, RED, .25), 1, 8))
+    o = [cut(c, hp, mix(PAPER, RED, .25), 1, 8)]
     # folded facets: light on the left, shade on the right
     o.append(path(poly([(128, 84), (128, 222), (44, 134), (36, 92), (54, 58), (92, 50)]), mix(PAPER, RED, .12)))
     o.append(path(poly([(128, 84), (164, 50), (202, 58), (170, 130), (128, 222)]), mix(PAPER, RED, .4)))
@@ -327,17 +347,19 @@ def rusty_key(c):
 
 def bolt_cutters(c):
     o = []
-    for s in (-1, 1):
-        # handles with red grips, crossing at the pivot
-        a0 = (128 + s * 10, 120)
-        hp = [(128 + s * 4, 112), (128 + s * 18, 118), (128 + s * 78, 226), (128 + s * 58, 236)]
-        o.append(cut(c, hp, STEEL_DK, .8, 8))
-        gp = [(128 + s * 48, 170), (128 + s * 60, 162), (128 + s * 82, 222), (128 + s * 62, 236)]
-        o.append(cut(c, gp, RED, .8, 7))
-        jp = [(128 - s * 2, 116), (128 + s * 14, 112), (128 + s * 4, 40), (128 - s * 8, 30)]
-        o.append(cut(c, jp, STEEL, .8, 7))
-    o.append(circle(128, 112, 12, INK))
-    o.append(circle(128, 112, 5, STEEL))
+    for sx in (-1, 1):
+        # long handles spreading from the pivot, red grips at the ends
+        o.append(cut(c, [(128 + sx * 4, 104), (128 + sx * 18, 108), (128 + sx * 74, 232), (128 + sx * 58, 240)],
+                     STEEL_DK, .8, 8))
+        o.append(cut(c, [(128 + sx * 44, 170), (128 + sx * 58, 164), (128 + sx * 80, 228), (128 + sx * 62, 242)],
+                     RED, .8, 7))
+        # a short heavy jaw, the pair closing to a beak
+        o.append(cut(c, [(128, 96), (128 + sx * 26, 84), (128 + sx * 24, 56), (128 + sx * 6, 26), (128, 30)],
+                     STEEL if sx < 0 else mix(STEEL, STEEL_DK, .35), .8, 7))
+    o.append(stroke("M128 30 L128 92", INK_DK, 3))
+    o.append(rect(100, 84, 56, 30, STEEL_DK, rx=10))
+    o.append(circle(114, 99, 6, STEEL))
+    o.append(circle(142, 99, 6, STEEL))
     return o
 
 
@@ -360,16 +382,20 @@ def employee_badge(c):
 
 def incense(c):
     o = []
-    for i, (x, a) in enumerate(((104, -10), (128, 0), (152, 10))):
-        sp = rot_pts(rect_pts(x - 5, 70, 10, 150), x, 220, a)
-        o.append(cut(c, sp, mix(OCHRE, RED_DK, .35), .4, 8))
-        tip = rot_pts([(x, 70)], x, 220, a)[0]
-        o.append(circle(tip[0], tip[1], 7, RED))
-        o.append(circle(tip[0], tip[1], 3.5, GOLD))
-        o.append(stroke("M%s %s q-14 -14 0 -28 q14 -12 0 -30" % (tip[0], tip[1] - 8), PAPER, 5, 'opacity="0.8"'))
-    # red paper band tying the bundle
-    o.append(cut(c, [(90, 170), (166, 170), (168, 196), (88, 196)], RED, .8, 6))
-    o.append(rect(100, 178, 56, 6, GOLD))
+    for i, a in enumerate((-14, -7, 0, 7, 14)):
+        x = 128 + a * 1.2
+        sp = rot_pts(rect_pts(x - 3.5, 64, 7, 170), 128, 200, a)
+        o.append(cut(c, sp, mix(OCHRE, RED_DK, .4), .3, 8))
+        stick = rot_pts(rect_pts(x - 2.5, 204, 5, 30), 128, 200, a)
+        o.append(path(poly(stick), mix(PAPER_DK, OCHRE, .3)))
+        tip = rot_pts([(x, 64)], 128, 200, a)[0]
+        o.append(circle(tip[0], tip[1], 6, RED))
+        o.append(circle(tip[0], tip[1], 3, GOLD))
+        if i % 2 == 0:
+            o.append(stroke("M%s %s q-12 -12 0 -24 q12 -11 0 -24" % (tip[0], tip[1] - 8), PAPER, 4.5, 'opacity="0.85"'))
+    # the red paper band round the bundle
+    o.append(cut(c, [(100, 160), (156, 160), (158, 188), (98, 188)], RED, .8, 6))
+    o.append(rect(108, 170, 40, 6, GOLD))
     return o
 
 

@@ -369,10 +369,11 @@ def vignette(c, x, y, w, h, op=0.75):
 
 # ---------------------------------------------------------------- motifs
 
-def lantern(c, cx, cy, r, body=RED, lit=True, glyph=None, glyph_col=None, ribs=True, tassel=True):
-    """Round paper lantern with ribs, caps and a tassel."""
+def lantern(c, cx, cy, r, body=RED, lit=True, glyph=None, glyph_col=None, ribs=True, tassel=True, halo=True):
+    """Round paper lantern with ribs, caps and a tassel. halo=False leaves
+    out the light it throws, for callers that lay that on a separate layer."""
     out = []
-    if lit:
+    if lit and halo:
         out.append(glow(c, cx, cy, r * 3.2, GOLD, 0.5))
     rx, ry = r, r * 0.86
     pts = ellipse_pts(cx, cy, rx, ry, 44)
@@ -596,24 +597,33 @@ def talisman(c, x, y, w, h, col=GOLD, ink=RED, glyphs="敕令", rot=0.0, seal=Tr
     inner.append(rect(x + w * 0.08, y + h * 0.04, w * 0.84, h * 0.92, "none",
                       'stroke="%s" stroke-width="%s" opacity="0.8"' % (ink, f(w * 0.035))))
     if glyphs:
-        gs = w * 0.5
+        gs = w * 0.36
         for i, g in enumerate(glyphs):
-            inner.append(text(x + w / 2, y + h * 0.08 + gs * (i + 1.0), g, gs, ink))
-        yy = y + h * 0.1 + gs * (len(glyphs) + 0.4)
+            inner.append(text(x + w / 2, y + h * 0.05 + gs * (i + 1.0), g, gs, ink))
+        yy = y + h * 0.07 + gs * (len(glyphs) + 0.3)
     else:
         yy = y + h * 0.12
-    # brushed spiral strokes below the heading glyphs
+    # cinnabar brushwork below the heading: a zigzag spine, a thunder box,
+    # a spiral; charm writing, not words
     cx = x + w / 2
-    d = "M%s %s" % (f(cx), f(yy))
-    k = 0
-    while yy < y + h * 0.8:
-        k += 1
-        dx = w * 0.22 * (1 if k % 2 else -1)
-        d += " Q%s %s %s %s" % (f(cx + dx * 1.6), f(yy + h * 0.04), f(cx), f(yy + h * 0.08))
-        yy += h * 0.08
-    inner.append(stroke(d, ink, w * 0.05))
-    inner.append(stroke("M%s %s L%s %s" % (f(cx - w * 0.25), f(yy + h * 0.03), f(cx + w * 0.25), f(yy + h * 0.03)), ink,
-                        w * 0.05))
+    bw = w * 0.045
+    y1 = y + h * 0.8
+    seg = (y1 - yy) / 6
+    if seg > 0:
+        d = "M%s %s" % (f(cx), f(yy))
+        for k in range(3):
+            d += " L%s %s L%s %s" % (f(cx - w * 0.2), f(yy + seg * (k * 2 + 0.6)), f(cx + w * 0.2),
+                                     f(yy + seg * (k * 2 + 1.2)))
+        inner.append(stroke(d, ink, bw))
+        by = yy + seg * 2.2
+        inner.append(rect(cx - w * 0.24, by, w * 0.48, seg * 1.4, "none",
+                          'stroke="%s" stroke-width="%s"' % (ink, f(bw))))
+        inner.append(stroke("M%s %s L%s %s M%s %s L%s %s" % (f(cx), f(by), f(cx), f(by + seg * 1.4),
+                                                         f(cx - w * 0.24), f(by + seg * 0.7), f(cx + w * 0.24),
+                                                         f(by + seg * 0.7)), ink, bw * 0.8))
+        sy = yy + seg * 4.6
+        inner.append(cloud_scroll(cx, sy, w * 0.18, ink, bw, 1))
+        inner.append(stroke("M%s %s L%s %s" % (f(cx - w * 0.28), f(y1), f(cx + w * 0.28), f(y1)), ink, bw))
     if seal:
         inner.append(rect(cx - w * 0.17, y + h * 0.84, w * 0.34, w * 0.34, ink, 'opacity="0.9"', rx=w * 0.03))
     if rot:
@@ -646,4 +656,73 @@ def window_lattice(c, x, y, w, h, frame=INK_DK, light=GOLD, op=0.9, cells=4):
     for i in range(1, cells):
         out.append(rect(x + w * i / cells - t * 0.3, y, t * 0.6, h, frame))
         out.append(rect(x, y + h * i / cells - t * 0.3, w, t * 0.6, frame))
+    return "".join(out)
+
+
+# Outlines of the worker in a 100-unit box, x to the right of the centre,
+# y up from the feet. Drawn once by hand; every scene reuses them.
+_WORKER = {
+    "back": {
+        "legs": [(-12, 47), (12, 47), (11.5, 26), (10, 3), (11, 0), (2.5, 0), (2, 24), (0, 40), (-2, 24), (-2.5, 0),
+                 (-11, 0), (-10, 3), (-11.5, 26)],
+        "body": [(-5, 87), (5, 87), (12, 84.5), (16, 80), (17, 70), (16, 56), (15.5, 44), (0, 42.5), (-15.5, 44),
+                 (-16, 56), (-17, 70), (-16, 80), (-12, 84.5)],
+        "arms": [[(-15, 80), (-18.5, 72), (-19.5, 58), (-19, 47), (-17.5, 44), (-15.5, 46), (-15, 58), (-13.5, 72)],
+                 [(15, 80), (18.5, 72), (19.5, 58), (19, 47), (17.5, 44), (15.5, 46), (15, 58), (13.5, 72)]],
+        "head": (0, 93.5, 6.8, 7.6),
+        "hair": [(-7.2, 93), (-5.5, 99.5), (0, 101.8), (5.5, 99.5), (7.2, 93), (6.8, 88), (0, 87), (-6.8, 88)],
+    },
+    "walk": {
+        "legs": [(-11, 47), (10, 47), (9, 36), (14, 20), (19, 4), (21, 1), (13, 0), (10, 4), (3, 26), (-1, 34),
+                 (-6, 22), (-14, 5), (-13, 1), (-21, 0), (-20, 4), (-12, 26)],
+        "body": [(-4, 87), (6, 87), (12, 84), (15, 79), (16, 68), (14.5, 55), (13, 44), (-1, 42.5), (-14, 44),
+                 (-15, 56), (-15, 70), (-13, 80), (-9, 85)],
+        "arms": [[(-12, 80), (-17, 72), (-21, 60), (-24, 50), (-22, 46), (-19, 49), (-15, 60), (-10, 72)],
+                 [(12, 80), (16, 72), (20, 62), (25, 53), (24, 49), (20, 51), (15, 60), (10, 72)]],
+        "head": (2, 93.5, 6.8, 7.6),
+        "hair": [(-4.5, 93), (-4, 99), (2.5, 101.5), (8.5, 99), (9, 93), (7.5, 88), (-1, 88), (-4.5, 90)],
+    },
+    "kneel": {
+        "legs": [(-13, 33), (8, 31), (16, 8), (16, 0), (-27, 0), (-27, 5), (-8, 7), (-14, 18),
+                 (2, 31), (25, 30), (27, 6), (31, 2), (31, 0), (19, 0), (19, 22), (2, 22)],
+        "body": [(-3, 69), (8, 70), (15, 64), (19, 52), (16, 38), (10, 28), (-11, 27), (-14, 40), (-13, 55), (-9, 64)],
+        "arms": [[(9, 64), (17, 60), (26, 44), (33, 26), (38, 12), (34, 10), (28, 22), (20, 40), (8, 54)],
+                 [(4, 62), (12, 56), (18, 42), (22, 30), (20, 28), (14, 38), (4, 52)]],
+        "head": (15, 75, 6.8, 7.6),
+        "hair": [(8.5, 75), (9, 81), (14.5, 83.5), (20.5, 81), (21.5, 76), (19, 72.5), (12, 70), (8.5, 72)],
+    },
+}
+
+
+def worker(c, cx, base, h, pose="back", facing=1, col=INK_DK, coat=None, hair=None, rim=None, rim_dx=-2.2):
+    """The player, or any worker, as a paper silhouette. With rim set, a thin
+    lit edge shows on the side facing the scene's light (rim_dx < 0: light
+    from the left)."""
+    u = h / 100.0
+    s = facing
+    d = _WORKER[pose]
+    coat = coat or col
+    hair = hair or col
+
+    def P(pts, dx=0.0, k=1.0):
+        return [(cx + s * x * u * k + dx, base - y * u) for x, y in pts]
+
+    def shapes(dx, cl, cc, ch, jitter=True):
+        out = []
+        parts = [(d["legs"], cl, 0.92), (d["body"], cc, 0.8)] + [(a, cc, 0.8) for a in d["arms"]]
+        for pts, colr, k in parts:
+            p = P(pts, dx, k if pose != "kneel" else 1.0)
+            out.append(path(smooth(p, tension=0.55), colr))
+        hx, hy, rx, ry = d["head"]
+        neck = [(hx - 2.8, hy - 3), (hx + 2.8, hy - 3), (hx + 3.6, hy - 12), (hx - 3.6, hy - 12)]
+        out.append(path(poly(P(neck, dx)), cc))
+        out.append(path(smooth(ellipse_pts(cx + s * hx * u + dx, base - hy * u, rx * u * 0.92, ry * u, 16)), ch))
+        hp = [(hx + (x - hx) * 0.92, y) for x, y in d["hair"]]
+        out.append(path(smooth(P(hp, dx), tension=1.0), ch))
+        return out
+
+    out = []
+    if rim:
+        out.extend(shapes(rim_dx * u * s * 0 + rim_dx * u, rim, rim, rim))
+    out.extend(shapes(0, col, coat, hair))
     return "".join(out)

@@ -40,15 +40,26 @@ def _ash(c, n, x0=0, y0=0, x1=S, y1=S, col=PAPER, op=0.5, r=1.6):
 
 
 def _bed(c, x, y, w, frame=GREY_DK, sheet=PAPER_DK, blanket=OLIVE_DK, pillow=PAPER):
-    """Iron bed seen side-on: posts, rail, a thin mattress and a folded blanket."""
+    """Iron bed seen side-on: barred head and foot, a thin mattress, a
+    blanket folded the way the rules want it."""
     out = []
+    hi = mix(frame, PAPER, .2)
+    # head end: a frame of tube with three bars
     out.append(rect(x, y - 34, 5, 60, frame))
+    out.append(rect(x, y - 34, 22, 4, frame))
+    for k in (7, 13, 19):
+        out.append(rect(x + k - 1, y - 31, 2.4, 22, frame))
+    out.append(rect(x + 20, y - 34, 4, 26, frame))
+    # foot end, lower
     out.append(rect(x + w - 5, y - 22, 5, 48, frame))
-    out.append(rect(x, y - 30, 5, 3, mix(frame, PAPER, .2)))
-    out.append(stroke("M%s %s L%s %s" % (x, y - 18, x + 5, y - 18), frame, 2))
+    out.append(rect(x + w - 19, y - 22, 19, 3.5, frame))
+    out.append(rect(x + w - 12, y - 20, 2.4, 12, frame))
+    out.append(rect(x, y - 34, 5, 2, hi))
     out.append(cut(c, [(x + 4, y - 10), (x + w - 4, y - 10), (x + w - 4, y), (x + 4, y)], sheet, .5, 8))
-    out.append(cut(c, [(x + w * 0.42, y - 16), (x + w - 6, y - 14), (x + w - 4, y), (x + w * 0.4, y)], blanket, .7, 7))
-    out.append(cut(c, ellipse_pts(x + 16, y - 13, 11, 5, 12), pillow, .5, 5))
+    out.append(cut(c, [(x + w * 0.45, y - 17), (x + w - 8, y - 15), (x + w - 6, y - 10), (x + w * 0.43, y - 10)],
+                   blanket, .6, 7))
+    out.append(rect(x + w * 0.45, y - 10, w * 0.5, 10, mix(blanket, NIGHT, .2)))
+    out.append(cut(c, ellipse_pts(x + 32, y - 13, 10, 4.5, 12), pillow, .5, 5))
     out.append(rect(x, y, w, 4, frame))
     return "".join(out)
 
@@ -235,8 +246,8 @@ def warehouse(c):
     o.append(group([effigy(c, 318, 252, 104, robe=mix(OLIVE, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
                            face=PAPER_DK, photo=True, tilt=16)], c.shadow("mid"), 'transform="rotate(9 318 252)"'))
     # one lying across the front crates, its photo face up
-    o.append(group([effigy(c, 60, 352, 90, robe=mix(DUSK, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
-                           face=PAPER_DK, photo=True)], c.shadow("mid"), 'transform="rotate(-78 60 352)"'))
+    o.append(group([effigy(c, 170, 352, 90, robe=mix(DUSK, GREY_DK, .5), trim=mix(GOLD, GREY, .5),
+                           face=PAPER_DK, photo=True)], c.shadow("mid"), 'transform="rotate(-82 170 352) translate(-30 50)"'))
     # scraps on the floor
     for i in range(14):
         x = c.rng.uniform(10, 430)
@@ -310,15 +321,16 @@ def graveyard(c):
     o.append(circle(358, 100, 27, mix(PAPER, NIGHT, .08)))
     # far ridge and the hill slope rising to the right
     o.append(path(wave_band(0, S, 210, 10, 1.5, S, c.rng), "#20212c"))
-    o.append(path("M0 300 Q140 276 250 236 Q340 204 444 176 L444 444 L0 444 Z", "#1c1c26"))
-    o.append(path("M0 300 Q140 276 250 236 Q340 204 444 176", "none",
+    o.append(path("M0 306 Q110 300 200 268 Q300 226 444 188 L444 444 L0 444 Z", "#1c1c26"))
+    o.append(path("M0 306 Q110 300 200 268 Q300 226 444 188", "none",
                   'stroke="%s" stroke-width="2" opacity="0.6"' % mix(GREY, NIGHT, .4)))
     # dead tree at the crest
     o.append(group([stroke("M404 184 L400 110 M401 140 L378 112 M400 124 L420 96 M380 114 L370 104 M419 98 L428 90",
                            INK_DK, 5)], c.shadow("soft")))
     # nameless stones along the slope, an unsent letter under each
     for x, h, w in ((36, 64, 40), (110, 72, 44), (190, 66, 40), (266, 76, 42), (338, 62, 36), (404, 58, 34)):
-        base = 300 - (x / S) * 124 + 14
+        t = x / S
+        base = (1 - t) ** 2 * 306 + 2 * (1 - t) * t * 262 + t * t * 188 + 14
         o.append(group([stone(c, x, base, w, h, mix(GREY_DK, NIGHT, .25), letter=True)], c.shadow("mid")))
     # fog flowing uphill: torn veils, blurred at the edges
     veils = []
@@ -331,6 +343,7 @@ def graveyard(c):
         r = c.rng.uniform(4, 7)
         o.append(circle(x, y, r, mix(PAPER_DK, GOLD, .3), 'opacity="0.7"'))
         o.append(rect(x - r * 0.3, y - r * 0.3, r * 0.6, r * 0.6, NIGHT))
+    o.append(path(poly(teeth(-10, 400, 454, 380, 40, -22)) + " L454 460 L-10 460 Z", "#121119"))
     o.append(vignette(c, 0, 0, S, S, .8))
     return "".join(o)
 

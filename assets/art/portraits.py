@@ -56,9 +56,12 @@ def _brow(x0, y0, x1, y1, lift, w, col):
     return path(d, col)
 
 
-def _finish(c, body, margin=3.5):
-    """Whole bust as one paper cut-out: thin pale margin, ink rim, shadow."""
+def _finish(c, body, margin=3.5, light=None):
+    """Whole bust as one paper cut-out: thin pale margin, ink rim, shadow.
+    Light thrown onto the surroundings goes on top, outside the cut."""
     c.add(group(body, c.cutout(margin=margin, outline=2.5, color=PAPER_DK, ink=INK_DK)))
+    if light:
+        c.add(light)
     return c.svg(grain=0.9)
 
 
@@ -245,8 +248,8 @@ def laochen():
     # the lantern hangs from his fist: the one light of the picture
     b.append(stroke("M160 388 L128 418", INK_DK, 3))
     b.append(stroke("M160 388 L192 418", INK_DK, 3))
-    b.append(group([lantern(c, 160, 474, 58, body=mix(GREY, GOLD, .3), lit=True)], c.shadow("mid")))
-    return _finish(c, b)
+    b.append(group([lantern(c, 160, 474, 58, body=mix(GREY, GOLD, .3), lit=True, halo=False)], c.shadow("mid")))
+    return _finish(c, b, light=glow(c, 160, 474, 170, GOLD, 0.42))
 
 
 # ------------------------------------------------------------------ 阿玉

@@ -123,7 +123,7 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::ShowBag: show_bag(); break;
     case Command::SaveGame: save_game(true); break;
     case Command::ToggleAudio: toggle_audio(); break;
-    case Command::EndDay: route_unavailable(EndDayConfirm{}); break;
+    case Command::EndDay: end_day(); break;
     case Command::SelectNpc: select_npc(button.text); break;
     case Command::ShowTasks: route_unavailable(TaskSection{"today"}); break;
     case Command::PauseMenu: show_pause_menu(); break;

@@ -160,6 +160,20 @@ class GameController {
   void trigger_shift_broadcast();
   void resolve_shift_broadcast(const std::string& value);
 
+  // End of day, night patrol and the next morning (days/day_end.cpp).
+  void end_day();
+  void begin_night_sequence();
+  int night_patrol_risk() const;
+  int patrol_score(const std::string& method) const;
+  void show_night_patrol();
+  void resolve_night_patrol(const std::string& method);
+  void apply_night_patrol_consequence();
+  std::string select_night_page() const;
+  void show_night_summary();
+  void advance_to_next_day();
+  void evaluate_daily_order();
+  std::string escape_missing_text() const;
+
   // Morning briefing and story days (days/briefing.cpp).
   void show_daily_intro();
   void finish_daily_intro();

@@ -11,10 +11,10 @@ namespace greylamp::testing {
 
 struct Game {
   FakePlatform platform;
-  GameController game{platform};
+  GameController game;
 
-  explicit Game(bool mobile = false, const MetaProgress* meta = nullptr) {
-    platform.mobile = mobile;
+  explicit Game(bool mobile = false, const MetaProgress* meta = nullptr)
+      : platform({}, mobile), game(platform) {
     if (meta) platform.write_text_atomic(META_FILE, meta_to_text(*meta));
     game.startup();
   }

@@ -40,3 +40,43 @@ std::string GameController::district_status_text() const {
 }
 
 }  // namespace greylamp
+
+namespace greylamp {
+
+void GameController::show_identity_check(const std::string& action) {
+  run_.set_flag("identity_check_action", action);
+  std::vector<EventChoice> choices;
+  choices.push_back({"按规定接受盘问 · 身份＋6", false, {}, IdentityCheck{"comply"}});
+  const bool skilled = run_.stat("技巧") >= 35;
+  choices.push_back({"用技巧伪造工作记录 · 技巧35", !skilled, skilled ? "" : "技巧达到35才能伪造工作记录。",
+                     IdentityCheck{"forge"}});
+  if (has_item("旧员工证")) choices.push_back({"出示旧员工证 · 消耗证件", false, {}, IdentityCheck{"badge"}});
+  if (run_.flag_bool("commitment_laochen")) choices.push_back({"请老陈作证", false, {}, IdentityCheck{"laochen"}});
+  show_event("身份检查", "守卫拦下了你，要求说明为何出现在不属于你的区域。可疑身份会让危险调查变得更难。",
+             std::move(choices));
+}
+
+void GameController::resolve_identity_check(const std::string& method) {
+  if (method == "forge") {
+    change_identity(10, "伪造工作记录");
+    effect({{"理智", -3}});
+    change_district_value("park_alert", 3);
+  } else if (method == "badge") {
+    change_identity(14, "出示旧员工证");
+    remove_item("旧员工证");
+  } else if (method == "laochen") {
+    change_identity(8, "老陈作证");
+    change_district_value("worker_trust", 3);
+  } else {
+    change_identity(6, "配合身份检查");
+    effect({{"体力", -3}});
+  }
+  run_.set_flag("identity_check_cleared_day", run_.day);
+  close_modal();
+  toast("身份检查通过，可继续调查");
+  update_ui();
+  save_game();
+  act(run_.flag_text("identity_check_action"));
+}
+
+}  // namespace greylamp

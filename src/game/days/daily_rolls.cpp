@@ -148,3 +148,34 @@ bool GameController::is_daily_order_complete() const {
 }
 
 }  // namespace greylamp
+
+namespace greylamp {
+
+void GameController::evaluate_daily_order() {
+  bool done = is_daily_order_complete();
+  if (!done && run_.stat("技巧") >= 70 && !run_.flag_bool("forgery_used")) {
+    run_.set_flag("forgery_used", true);
+    done = true;
+    log("[color=#8a6028]你凭着一手好活，把今天的记录做得天衣无缝。主管翻了两遍，没有看出破绽——这一招只能用一次。[/color]");
+  }
+  const Difficulty& d = difficulty_data(run_.difficulty);
+  if (done) {
+    run_.set_flag("last_order_success", true);
+    run_.set_flag("missed_quota", 0);
+    run_.set_flag("orders_completed", run_.flag_int("orders_completed", 0) + 1);
+    const int reward = int(50 * d.income);
+    gain_coins(reward);
+    effect({{"怀疑", -5}});
+    log(fmt::format("\n[color=#65785f]今日指标完成，获得{}冥币，怀疑降低。[/color]", reward));
+  } else {
+    const int missed = int(run_.flag_int("missed_quota", 0)) + 1;
+    run_.set_flag("missed_quota", missed);
+    run_.set_flag("last_order_success", false);
+    const int penalty = std::min(30, int((6 + 3 * missed) * d.quota));
+    effect({{"阳气", -penalty}, {"理智", -penalty}, {"怀疑", int(12 * d.quota)}});
+    log(fmt::format("\n[color=#9d3e43]今日指标失败。主管画下第{}道红线，阳气与理智各降低{}，怀疑上升。[/color]",
+                    missed, penalty));
+  }
+}
+
+}  // namespace greylamp

@@ -99,6 +99,7 @@ void GameController::resolve_route(const EventRoute& route) {
       [&](const auto& r) {
         using R = std::decay_t<decltype(r)>;
         if constexpr (std::is_same_v<R, CancelMenu> || std::is_same_v<R, CancelEvent>) {
+          clear_pending_action_result();
           close_modal();
         } else if constexpr (std::is_same_v<R, JumpLocation>) {
           close_modal();
@@ -122,6 +123,26 @@ void GameController::resolve_route(const EventRoute& route) {
           show_main_menu();
         } else if constexpr (std::is_same_v<R, PauseQuit>) {
           platform_.quit();
+        } else if constexpr (std::is_same_v<R, PerformAction>) {
+          close_modal();
+          act(r.id);
+        } else if constexpr (std::is_same_v<R, IdentityCheck>) {
+          resolve_identity_check(r.method);
+        } else if constexpr (std::is_same_v<R, WorkMode>) {
+          const json before = pending_action_result_before_.is_null() ? capture_result_state()
+                                                                      : pending_action_result_before_;
+          clear_pending_action_result();
+          close_modal();
+          perform_work_mode(r.mode);
+          update_ui();
+          check_fail();
+          show_mobile_action_result("work", before);
+          if (!screen_.ending.visible && !screen_.modal.visible) save_game();
+        } else if constexpr (std::is_same_v<R, EndDayConfirm>) {
+          close_modal();
+          begin_night_sequence();
+        } else if constexpr (std::is_same_v<R, NightPatrol>) {
+          resolve_night_patrol(r.method);
         } else if constexpr (std::is_same_v<R, ShiftBroadcast>) {
           resolve_shift_broadcast(r.value);
         } else if constexpr (std::is_same_v<R, StartGame>) {
@@ -136,6 +157,9 @@ void GameController::resolve_route(const EventRoute& route) {
 }
 
 void GameController::apply_effect_choice(const EventChoice& c) {
+  const json before = pending_action_result_before_.is_null() ? capture_result_state()
+                                                              : pending_action_result_before_;
+  clear_pending_action_result();
   if (c.time > 0 && run_.hour + c.time > 22) {
     show_action_blocked("时间太晚，无法在22:00前完成这项选择。请结束今天，或选择不消耗时间的选项。");
     return;
@@ -190,6 +214,8 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   save_game();
   if (c.dialogue_response && !c.dialogue_response->text.empty())
     play_choice_response(*c.dialogue_response);
+  else
+    show_mobile_choice_result(c, before);
 }
 
 }  // namespace greylamp

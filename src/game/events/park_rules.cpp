@@ -77,3 +77,38 @@ int GameController::verified_rule_count() const {
 }
 
 }  // namespace greylamp
+
+namespace greylamp {
+
+void GameController::maybe_rule_clue(const std::string& action) {
+  if (screen_.modal.visible || screen_.dialogue.visible || screen_.ending.visible) return;
+  if (const ParkRule* rule = rule_clue_for_action(action)) {
+    show_rule_clue(std::string(rule->id));
+    return;
+  }
+  // The pipe and the radio open their own events the first time and are done after it, so
+  // their clues would never come. The wet writing is by the dormitory pipes, and it waits
+  // for a rest once they have been looked at; the name rule comes at the workbench, among
+  // the dolls that turn at a name, once the first count has called yours.
+  if (action == "rest" && run_.flag_bool("pipe_examined")) show_rule_clue("blind_paper");
+  else if (action == "practice" && run_.flag_bool("day3_inspection")) show_rule_clue("no_name");
+}
+
+void GameController::show_rule_clue(const std::string& id) {
+  const ParkRule* rule = find_rule(id);
+  if (!rule) return;
+  const auto known = run_.flag_list("known_rules");
+  if (std::find(known.begin(), known.end(), id) != known.end()) return;
+  EventChoice note("记进旧手机");
+  note.discover_rule = id;
+  note.effects = {{"理智", 2}};
+  note.log = "你把这条规则一字一句记进旧手机。在弄清楚之前，先照着它做。";
+  EventChoice test("当场验证规则");
+  test.discover_rule = id;
+  test.verify_rule = id;
+  test.effects = {{"理智", -2}};
+  test.log = "你决定现在就试一试。拿来验证的，是你自己的安危。";
+  show_event(fmt::format("园区规则 · {}", rule->title), std::string(rule->text), {note, test});
+}
+
+}  // namespace greylamp

@@ -65,7 +65,8 @@ void GameController::story_next_page() {
   }
   set_visible(LayerId::StoryPages, false);
   const std::string action = story_finish_action_;
-  if (action == "day_start") finish_daily_intro();
+  if (action == "night_end") advance_to_next_day();
+  else if (action == "day_start") finish_daily_intro();
   else if (action == "ending_summary") show_main_menu();
 }
 

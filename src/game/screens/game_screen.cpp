@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "companions/companions.h"
 #include "core/difficulty.h"
 #include "days/daily_rolls.h"
 #include "escape/plans.h"
@@ -9,32 +10,6 @@
 
 namespace greylamp {
 
-namespace {
-
-struct Companion {
-  const char* key;
-  const char* heading;
-  const char* portrait;
-  const char* tooltip;
-  const char* quote;
-};
-
-constexpr Companion COMPANIONS[] = {
-    {"小满", "小 满", "characters/xiaoman.png", "宿舍里照看新人的女孩，总在哼一首听不清词的童谣。",
-     "“别在纸人面前说自己的真名。”"},
-    {"老陈", "老 陈", "characters/laochen.png", "守了十二年大门的老门卫，腰上的钥匙串从不离身。",
-     "“探照灯十三秒转一圈。数清楚了，再走。”"},
-    {"阿玉", "阿 玉", "characters/ayu.png", "在食堂悄悄照顾员工的女人，脸上有一层纸一样的光。",
-     "“饭趁热吃。纸灰我已经替你挑干净了。”"},
-};
-
-const Companion& companion(const std::string& key) {
-  for (const auto& c : COMPANIONS)
-    if (key == c.key) return c;
-  return COMPANIONS[0];
-}
-
-}  // namespace
 
 void GameController::build_game_screen() {
   GameLayer& g = screen_.game;
@@ -46,10 +21,10 @@ void GameController::build_game_screen() {
     g.side_buttons.push_back({"结束今天", true, {}, Command::EndDay});
     NpcPanel npc;
     for (const auto& c : COMPANIONS)
-      npc.tabs.push_back({c.key, true, {}, Command::SelectNpc});
-    npc.portrait = COMPANIONS[0].portrait;
-    npc.npc_name_label = COMPANIONS[0].heading;
-    npc.npc_quote_label = COMPANIONS[0].quote;
+      npc.tabs.push_back({std::string(c.key), true, {}, Command::SelectNpc});
+    npc.portrait = std::string(COMPANIONS[0].portrait);
+    npc.npc_name_label = std::string(COMPANIONS[0].heading);
+    npc.npc_quote_label = std::string(COMPANIONS[0].quote);
     npc.task_button = {"查看今日任务 · 未完成", true, {}, Command::ShowTasks};
     npc.deadline_label = "第 15 天结束前必须离开";
     g.npc = std::move(npc);
@@ -100,11 +75,11 @@ void GameController::update_npc_panel() {
   GameLayer& g = screen_.game;
   if (!g.npc) return;
   NpcPanel& p = *g.npc;
-  const Companion& c = companion(run_.current_npc);
-  p.portrait = c.portrait;
-  p.portrait_tooltip = c.tooltip;
-  p.npc_name_label = c.heading;
-  p.npc_quote_label = c.quote;
+  const CompanionInfo& c = companion_info(run_.current_npc);
+  p.portrait = std::string(c.portrait);
+  p.portrait_tooltip = std::string(c.tooltip);
+  p.npc_name_label = std::string(c.heading);
+  p.npc_quote_label = std::string(c.quote);
   std::string goal;
   if (run_.current_npc == "老陈") {
     p.relation_label = fmt::format("信任  {} / 4", std::min(4, run_.laochen_affection));

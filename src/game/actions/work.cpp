@@ -1,0 +1,133 @@
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "core/difficulty.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+namespace {
+
+struct WorkModeInfo {
+  const char* id;
+  const char* name;
+  const char* label;
+  int hours, stamina;
+  double pay;
+  int suspicion;
+  int worker_trust, park_alert, anomaly_gaze;
+  int identity;
+  const char* identity_reason;
+};
+
+constexpr WorkModeInfo WORK_MODES[] = {
+    {"normal", "隐蔽订单", "隐蔽订单 · 4小时 · 身份＋", 4, 24, 1.0, -8, 2, 0, 0, 4, "完成正常工作"},
+    {"precision", "高薪精细订单", "高薪精细订单 · 5小时 · 技巧30", 5, 30, 1.45, -10, 0, 0, 0, 2, "完成精细扎纸"},
+    {"shortcut", "人情订单", "人情订单 · 3小时 · 员工信任＋", 3, 13, 0.78, 3, 7, 0, 0, -6, "留下违规工作记录"},
+    {"stash", "异常订单", "异常订单 · 4小时 · 获得异常物资", 4, 21, 0.62, 9, 0, 5, 7, -6, "留下违规工作记录"},
+};
+
+const WorkModeInfo& work_mode(const std::string& id) {
+  for (const auto& m : WORK_MODES)
+    if (id == m.id) return m;
+  return WORK_MODES[0];
+}
+
+}  // namespace
+
+void GameController::work() {
+  std::vector<EventChoice> choices;
+  for (const auto& m : WORK_MODES) {
+    const bool locked = std::string(m.id) == "precision" && run_.stat("技巧") < 30;
+    choices.push_back({m.label, locked, locked ? "技巧达到30才能接精细订单。" : "", WorkMode{m.id}});
+  }
+  choices.push_back({"暂不工作", false, {}, CancelEvent{}});
+  show_event("选择今日工坊订单",
+             "订单决定了你今天在工坊里是什么人。高薪的活最累，隐蔽的活最安全，人情订单能换来工友的照应，"
+             "异常订单离那些不该碰的东西最近。",
+             std::move(choices));
+}
+
+void GameController::perform_work_mode(const std::string& mode_id) {
+  const WorkModeInfo& m = work_mode(mode_id);
+  const std::string id = m.id;
+  if (id == "precision" && run_.stat("技巧") < 30) {
+    toast("技巧不足30，无法完成精细扎纸");
+    return;
+  }
+  int cost = m.stamina + int(situation_modifier("work_stamina", 0.0));
+  if (run_.hour + m.hours > 22) {
+    toast("时间不足，无法在22:00前完成这种工作");
+    return;
+  }
+  if (run_.stat("体力") < cost) {
+    toast(fmt::format("体力不足，需要至少{}点", cost));
+    return;
+  }
+  // Pay truncates after every factor.
+  double pay = std::trunc((150 + run_.stat("技巧") * 9) * difficulty_data(run_.difficulty).income);
+  pay = std::trunc(pay * situation_modifier("work_income", 1.0));
+  if (run_.flag_text("escape_plan") == "ransom") pay = std::trunc(pay * 1.1);
+  if (run_.flag_bool("quota_relief")) pay += 50;
+  if (has_relic("债清红章")) {
+    static constexpr double STAMP[] = {1.1, 1.15, 1.2};
+    pay = std::trunc(pay * STAMP[relic_level("债清红章") - 1]);
+  }
+  if (growth_level("craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale()));
+  if (run_trait_id() == "veteran") pay = std::trunc(pay * 1.12);
+  if (identity_name() == "模范员工" && id == "normal") pay = std::trunc(pay * 1.08);
+  if (id == "precision" && growth_level("craft") >= 5) {
+    pay = std::trunc(pay * 1.2);
+    cost -= 5;
+  }
+  if (run_trait_id() == "quick") cost = std::max(1, cost - 3);
+  pay = std::trunc(pay * m.pay);
+  const int coins = int(pay);
+
+  gain_coins(coins);
+  if (m.worker_trust) change_district_value("worker_trust", m.worker_trust);
+  if (m.park_alert) change_district_value("park_alert", m.park_alert);
+  if (m.anomaly_gaze) change_district_value("anomaly_gaze", m.anomaly_gaze);
+  run_.set_flag("worked_day", run_.day);
+  check_daily_opportunity("work");
+  change_identity(m.identity, m.identity_reason);
+  run_.set_flag("last_work_mode", id);
+  time(m.hours);
+  if (run_.flag_bool("quota_relief")) cost -= 6;
+  if (run_.stat("技巧") >= 30) cost -= 3;
+  effect({{"体力", -cost}, {"饱腹", run_trait_id() == "quick" ? -10 : -8}, {"阳气", -3}, {"怀疑", m.suspicion}});
+  log(fmt::format("你以“{}”完成指标，获得 {} 冥币。", m.name, coins));
+
+  if (id == "stash") {
+    if (growth_level("craft") >= 4) {
+      static const std::vector<std::string> FINE{"回春散", "镇魂符", "红糖姜汤"};
+      add_item(platform_.pick(FINE));
+    } else {
+      add_item(platform_.uniform_real() < 0.55 ? "安神香" : "粗粮饼");
+    }
+    if (run_.flag_text("escape_plan") == "waste") add_item("粗粮饼");
+    log("[color=#765f72]清点之前，你把一点材料藏进了袖口。主管在本子上记下了你的工位号。[/color]");
+  }
+  if (run_.stat("技巧") >= 50 && run_.day % 2 == 0) {
+    add_item("安神香");
+    log("你手快，从边角料里省下了一束安神香。");
+  }
+  if (!run_.flag_bool("doll")) {
+    run_.set_flag("doll", true);
+    EventChoice hide("藏进背包");
+    hide.item = "无脸纸人";
+    hide.effects = {{"污染", 8}, {"理智", -5}};
+    hide.log = "你把纸人塞进背包。它很轻，轻得不像纸，胸口那行字隔着布还在发烫。";
+    EventChoice hand("交给主管");
+    hand.coins = 35;
+    hand.effects = {{"理智", -2}};
+    hand.log = "主管接过纸人，看了看它胸口的字，又看了看你，往你手里塞了三十五冥币。";
+    show_event("多出来的纸人",
+               "交工的时候，你在工位底下摸到一个纸人。它没有脸，胸口用红笔写着一个名字——是你的真名，一笔一画，端端正正。\n\n"
+               "今天的数目明明已经对上了。这一个，是多出来的。",
+               {hide, hand});
+  }
+}
+
+}  // namespace greylamp
