@@ -66,6 +66,7 @@ void GameController::tick(double seconds) {
     set_visible(LayerId::Toast, false);
   unlock_modal_buttons();
   tick_story(seconds);
+  tick_dialogue(seconds);
   run_deferred();
 }
 
@@ -128,6 +129,10 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::ShowTasks: route_unavailable(TaskSection{"today"}); break;
     case Command::PauseMenu: show_pause_menu(); break;
     case Command::StoryNext: story_next_page(); break;
+    case Command::DialogueHistory: show_dialogue_history(); break;
+    case Command::DialogueAuto: toggle_dialogue_auto(); break;
+    case Command::DialogueSkip: skip_read_dialogue(); break;
+    case Command::DialogueContinue: advance_dialogue(); break;
     case Command::StoryPrevious: story_previous_page(); break;
     case Command::ShowRunSummary:
       show_run_summary(pending_summary_.title, pending_summary_.gain, pending_summary_.note,
@@ -138,19 +143,37 @@ void GameController::run_command(Command command, const Button& button) {
 
 void GameController::key(Key key) {
   if (key == Key::Escape) back();
+  else if (screen_.dialogue.visible && !screen_.long_text.visible && !screen_.item_notice.visible)
+    advance_dialogue();  // Space, Enter and keypad Enter read on
   run_deferred();
 }
 
 void GameController::back() {
-  // The long-text overlay is the one layer so far that a player closes at will.
-  if (screen_.long_text.visible) close_long_text();
+  if (screen_.item_notice.visible) dismiss_item_notice();
+  else if (screen_.bag.visible) hide_bag();
+  else if (screen_.long_text.visible) close_long_text();
+  else if (screen_.dialogue.visible) toast("请先结束当前交谈");
+  else if (screen_.modal.visible) {
+    clear_pending_action_result();
+    close_modal();
+  } else if (screen_.story.visible) toast("请先读完当前剧情");
+  else if (screen_.game.visible && !screen_.ending.visible) show_pause_menu();
+  run_deferred();
 }
 
-void GameController::click_dialogue() {}
+void GameController::click_dialogue() {
+  if (screen_.dialogue.visible && screen_.top_input_layer() == LayerId::Dialogue) advance_dialogue();
+  run_deferred();
+}
 
-void GameController::app_pause() { platform_.pause_audio(); }
+void GameController::app_pause() {
+  if (screen_.game.visible && !screen_.ending.visible) save_game();
+  platform_.pause_audio();
+}
 
-void GameController::app_resume() { platform_.resume_audio(); }
+void GameController::app_resume() {
+  if (sound_on_) platform_.resume_audio();
+}
 
 void GameController::report_write_failure() {
   if (write_failure_reported_) return;

@@ -225,6 +225,14 @@ class GameController {
   void story_next_page();
   void story_previous_page();
   void play_choice_response(const DialogueLine& line);
+  void show_dialogue(const std::string& id, std::vector<DialogueLine> lines,
+                     std::function<void()> finish = nullptr);
+  void advance_dialogue();
+  void finish_dialogue();
+  void toggle_dialogue_auto();
+  void skip_read_dialogue();
+  bool dialogue_was_read(const std::string& id) const;
+  void show_dialogue_history();
 
   // Main game screen (screens/game_screen.cpp) and story log (screens/story_log.cpp).
   void build_game_screen();
@@ -275,6 +283,8 @@ class GameController {
   bool route_unavailable(const EventRoute& route);
   void render_story_page();
   void tick_story(double seconds);
+  void render_dialogue_line();
+  void tick_dialogue(double seconds);
   std::string final_plan_name(const char* none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
@@ -296,6 +306,13 @@ class GameController {
   std::size_t story_page_index_ = 0;
   std::string story_finish_action_;
   double story_progress_ = 0.0;
+
+  std::vector<DialogueLine> dialogue_lines_;
+  std::size_t dialogue_index_ = 0;
+  double dialogue_progress_ = 0.0;
+  bool dialogue_auto_ = false;  // lasts for the life of the program, never saved
+  double dialogue_auto_wait_ = 0.0;
+  std::function<void()> dialogue_finish_;
 
   struct PendingSummary {
     std::string title;

@@ -143,6 +143,9 @@ void GameController::resolve_route(const EventRoute& route) {
           begin_night_sequence();
         } else if constexpr (std::is_same_v<R, NightPatrol>) {
           resolve_night_patrol(r.method);
+        } else if constexpr (std::is_same_v<R, DialogueHistory>) {
+          close_modal();
+          show_dialogue_history();
         } else if constexpr (std::is_same_v<R, ShiftBroadcast>) {
           resolve_shift_broadcast(r.value);
         } else if constexpr (std::is_same_v<R, StartGame>) {

@@ -38,6 +38,10 @@ enum class Command {
   StoryNext,
   StoryPrevious,
   ShowRunSummary,
+  DialogueHistory,
+  DialogueAuto,
+  DialogueSkip,
+  DialogueContinue,
 };
 
 struct ActionPress {
