@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run test bench clean deps release contact-sheet
+.PHONY: run test bench soak clean deps release contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,12 @@ test: release
 
 bench: release
 	./build/release/bench/greylamp_bench
+
+# A million random steps under address and undefined-behaviour sanitizers, with figures.
+soak: deps
+	@cmake --preset asan-ubsan >/dev/null
+	@cmake --build --preset asan-ubsan --target greylamp-soak
+	./build/asan-ubsan/tests/greylamp-soak --steps 1000000 --seeds 20
 
 # One labelled sheet of every picture, for review.
 contact-sheet: release

@@ -7,6 +7,7 @@
 
 #include "core/run_state.h"
 #include "persistence/meta_file.h"
+#include "screens/screen_buttons.h"
 #include "snapshot.h"
 
 namespace greylamp {
@@ -17,55 +18,15 @@ constexpr double FRAME = 1.0 / 60.0;
 
 std::string first_line(const std::string& s) { return s.substr(0, s.find('\n')); }
 
-// Buttons of one layer a press can reach, with the extra names they answer to.
-void collect(const ScreenModel& s, LayerId id, const std::string& text,
-             std::vector<Button>& found) {
-  auto match = [&](const Button& b, const std::string* extra = nullptr) {
-    if (b.text == text || first_line(b.text) == text || (extra && *extra == text))
-      found.push_back(b);
-  };
-  switch (id) {
-    case LayerId::ItemNotice: match(s.item_notice.item_notice_button); break;
-    case LayerId::LongText: match(s.long_text.ending_book_close); break;
-    case LayerId::Ending: match(s.ending.button); break;
-    case LayerId::Bag:
-      for (const auto& slot : s.bag.slots) {
-        const Button b{slot.text, true, slot.tooltip, ItemPress{slot.name}};
-        match(b, &slot.name);
-      }
-      if (s.bag.bag_use_button) match(*s.bag.bag_use_button);
-      match(s.bag.bag_close);
-      break;
-    case LayerId::Dialogue:
-      for (const auto& b : s.dialogue.buttons) match(b);
-      break;
-    case LayerId::StoryPages:
-      match(s.story.story_page_previous);
-      match(s.story.story_page_next);
-      break;
-    case LayerId::Modal:
-      for (const auto& b : s.modal.modal_choices) match(b);
-      break;
-    case LayerId::Menu:
-      for (const auto& b : s.menu.buttons) match(b);
-      break;
-    case LayerId::Game:
-      for (const auto& b : s.game.map_buttons) {
-        const auto* loc = std::get_if<LocationPress>(&b.press);
-        match(b, loc ? &loc->key : nullptr);
-      }
-      for (const auto& b : s.game.action_buttons) {
-        const auto* act = std::get_if<ActionPress>(&b.press);
-        match(b, act ? &act->id : nullptr);
-      }
-      for (const auto& b : s.game.side_buttons) match(b);
-      for (const auto& b : s.game.bottom_nav) match(b);
-      if (s.game.npc) {
-        for (const auto& b : s.game.npc->tabs) match(b);
-        match(s.game.npc->task_button);
-      }
-      break;
-    default: break;
+// Buttons of one layer whose whole label, or its first line, is the text; on the game
+// screen an action's id and a map button's location key match too, and a bag slot's name.
+void collect(const ScreenModel& s, LayerId id, const std::string& text, std::vector<Button>& found) {
+  for (const auto& b : layer_buttons(s, id)) {
+    const std::string* extra = nullptr;
+    if (const auto* loc = std::get_if<LocationPress>(&b.press)) extra = &loc->key;
+    else if (const auto* act = std::get_if<ActionPress>(&b.press)) extra = &act->id;
+    else if (const auto* item = std::get_if<ItemPress>(&b.press)) extra = &item->name;
+    if (b.text == text || first_line(b.text) == text || (extra && *extra == text)) found.push_back(b);
   }
 }
 

@@ -1,0 +1,648 @@
+#include "game_layer_widget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "paper_panel.h"
+#include "pictures.h"
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+
+// Base-size geometry (1280×720 units).
+constexpr int MARGIN_X = 34, MARGIN_Y = 26;
+constexpr int PHONE_BOTTOM_MARGIN = 112;  // room for the navigation bar
+constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86, NAV_INSET = 14;
+constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
+constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
+constexpr int PICTURE_H = 158, PICTURE_H_PHONE = 84;
+constexpr int ACTION_H = 68, ACTION_H_PHONE = 52;
+constexpr int HEADER_H = 98, HEADER_H_PHONE = 84;
+constexpr int LEFT_BLOCK_W = 372, LEFT_BLOCK_W_PHONE = 300;
+constexpr int COIN_W = 156;
+constexpr int LOG_LINE_HEIGHT = 150;
+// The quest lines keep at least this much room; the portrait gives way first.
+constexpr int QUEST_MIN_H = 112;
+
+QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(wrap);
+  return l;
+}
+
+void set_colour(QLabel* l, QColor c) { l->setStyleSheet(QStringLiteral("color:%1;").arg(css(c))); }
+
+void set_plain(QLabel* l, const std::string& text) {
+  const QString t = QString::fromStdString(text);
+  if (l->text() != t) l->setText(t);
+}
+
+// An action card: its title over its hint or state, both read from the button's label.
+class ActionButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  void set_fonts(QFont title, QFont hint) {
+    title_font_ = title;
+    hint_font_ = hint;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();  // the frame from the style sheet, the words from here
+    p.drawControl(QStyle::CE_PushButton, option);
+    const QString label = text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const qsizetype cut = label.indexOf(QLatin1Char('\n'));
+    const QString title = cut < 0 ? label : label.left(cut);
+    const QString hint = cut < 0 ? QString() : label.mid(cut + 1).replace(QLatin1Char('\n'), QStringLiteral(" · "));
+    const double s = scale_for(window()->size());
+    const QRect box = rect().adjusted(px(16, s), px(6, s), -px(12, s), -px(6, s));
+    const QFontMetrics tm(title_font_), hm(hint_font_);
+    const int gap = px(3, s);
+    const int block = tm.height() + (hint.isEmpty() ? 0 : gap + hm.height());
+    int y = box.top() + (box.height() - block) / 2;
+    const bool on = isEnabled();
+    p.setFont(title_font_);
+    p.setPen(on ? QColor(palette::ink) : QColor(qRgb(0xa0, 0x93, 0x95)));
+    p.drawText(QRect(box.left(), y, box.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               tm.elidedText(title, Qt::ElideRight, box.width()));
+    if (!hint.isEmpty()) {
+      y += tm.height() + gap;
+      p.setFont(hint_font_);
+      p.setPen(on ? QColor(palette::muted) : QColor(qRgb(0xb0, 0xa3, 0xa0)));
+      p.drawText(QRect(box.left(), y, box.width(), hm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                 hm.elidedText(hint, Qt::ElideRight, box.width()));
+    }
+  }
+
+ private:
+  QFont title_font_, hint_font_;
+};
+
+}  // namespace
+
+StatCard::StatCard(bool gold, QWidget* parent) : QWidget(parent), gold_(gold) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void StatCard::set_text(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  update();
+}
+
+void StatCard::paintEvent(QPaintEvent*) {
+  const double s = scale_for(window()->size());
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const double edge = gold_ ? px(2, s) : 1.0;
+  const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+  const double r = px(10, s);
+  p.setPen(QPen(gold_ ? QColor(palette::gold) : with_alpha(palette::dark_red, 0.22), edge));
+  p.setBrush(gold_ ? QColor(qRgb(0xfb, 0xf1, 0xda)) : with_alpha(palette::light, 0.92));
+  p.drawRoundedRect(box, r, r);
+  if (gold_) {
+    const double in = px(4, s);
+    p.setPen(QPen(with_alpha(palette::gold, 0.45), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box.adjusted(in, in, -in, -in), r - in * 0.5, r - in * 0.5);
+  }
+
+  const qsizetype cut = text_.indexOf(QLatin1Char('\n'));
+  const QString first = cut < 0 ? text_ : text_.left(cut);
+  const QString second = cut < 0 ? QString() : text_.mid(cut + 1);
+  const QRect inner = rect().adjusted(px(8, s), px(6, s), -px(8, s), -px(6, s));
+  // A stat card: its name small, its value large. The money card the other way round.
+  QFont top = gold_ ? serif_font(px(17, s, 12), true) : sans_font(px(13, s, 11));
+  QFont bottom = gold_ ? sans_font(px(12, s, 11)) : serif_font(px(25, s, 14), true);
+  const QFontMetrics tm(top), bm(bottom);
+  const int gap = px(gold_ ? 4 : 1, s);
+  const int block = tm.height() + (second.isEmpty() ? 0 : gap + bm.height());
+  int y = inner.top() + (inner.height() - block) / 2;
+  p.setFont(top);
+  p.setPen(gold_ ? QColor(qRgb(0x8a, 0x60, 0x28)) : QColor(palette::muted));
+  p.drawText(QRect(inner.left(), y, inner.width(), tm.height()), Qt::AlignCenter,
+             tm.elidedText(first, Qt::ElideRight, inner.width()));
+  if (!second.isEmpty()) {
+    y += tm.height() + gap;
+    p.setFont(bottom);
+    p.setPen(gold_ ? QColor(palette::muted) : QColor(palette::ink));
+    p.drawText(QRect(inner.left(), y, inner.width(), bm.height()), Qt::AlignCenter,
+               bm.elidedText(second, Qt::ElideRight, inner.width()));
+  }
+}
+
+GameLayerWidget::GameLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent)
+    : LayerWidget(greylamp::LayerId::Game, mobile, parent),
+      pictures_(pictures),
+      map_buttons_([this](std::size_t) {
+        auto* b = new QPushButton(map_panel_);
+        map_column_->addWidget(b);
+        return b;
+      }, [this](const greylamp::Button& b) { press(b); }),
+      side_buttons_([this](std::size_t) {
+        auto* b = new QPushButton(map_panel_);
+        side_column_->addWidget(b);
+        return b;
+      }, [this](const greylamp::Button& b) { press(b); }),
+      action_buttons_([this](std::size_t) { return new ActionButton(centre_); },
+                      [this](const greylamp::Button& b) { press(b); }),
+      tabs_([this](std::size_t) {
+        auto* b = new QPushButton(companion_);
+        tab_row_->addWidget(b);
+        return b;
+      }, [this](const greylamp::Button& b) { press(b); }),
+      nav_buttons_([this](std::size_t) {
+        auto* b = new QPushButton(nav_bar_);
+        nav_row_->addWidget(b);
+        return b;
+      }, [this](const greylamp::Button& b) { press(b); }) {
+  column_ = new QVBoxLayout(this);
+  build_header();
+  body_ = new QHBoxLayout;
+  column_->addLayout(body_, 1);
+  if (!mobile) build_map();
+  build_centre();
+  if (!mobile) build_companion();
+  nav_bar_ = new PaperPanel(palette::paper, this);
+  nav_bar_->setObjectName(QStringLiteral("bottom_nav"));
+  nav_row_ = new QHBoxLayout(nav_bar_);
+  nav_bar_->hide();
+  apply_scale();
+}
+
+QFrame* GameLayerWidget::make_rule(QWidget* parent) {
+  auto* f = new QFrame(parent);
+  f->setAttribute(Qt::WA_StyledBackground);
+  f->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  rules_.push_back(f);
+  return f;
+}
+
+void GameLayerWidget::build_header() {
+  header_ = new PaperPanel(palette::paper, this);
+  header_->setObjectName(QStringLiteral("header"));
+  auto* row = new QHBoxLayout(header_);
+  auto* left = new QGridLayout;
+  day_ = make_label(header_, "day_label");
+  time_ = make_label(header_, "time_label");
+  pause_ = new QPushButton(header_);
+  pause_->setObjectName(QStringLiteral("pause_button"));
+  pause_->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(pause_, &QPushButton::clicked, this, [this] { press(pause_button_); });
+  left->addWidget(day_, 0, 0);
+  left->addWidget(pause_, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
+  left->addWidget(time_, 1, 0);
+  overview_ = make_label(header_, "survival_overview_label", true);
+  overview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (!mobile()) left->addWidget(overview_, 2, 0, 1, 2);
+  else overview_->hide();
+  left->setColumnStretch(0, 1);
+  header_left_ = new QWidget(header_);
+  header_left_->setLayout(left);
+  left->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(header_left_);
+  stats_row_ = new QHBoxLayout;
+  row->addLayout(stats_row_, 1);
+  coin_ = new StatCard(true, header_);
+  coin_->setObjectName(QStringLiteral("coin_label"));
+  row->addWidget(coin_);
+  column_->addWidget(header_);
+}
+
+void GameLayerWidget::build_map() {
+  map_panel_ = new PaperPanel(palette::paper, this);
+  map_panel_->setObjectName(QStringLiteral("map_panel"));
+  auto* col = new QVBoxLayout(map_panel_);
+  map_heading_ = make_label(map_panel_, "map_heading");
+  map_heading_->setText(QStringLiteral("园区地图"));
+  map_heading_->setAlignment(Qt::AlignCenter);
+  col->addWidget(map_heading_);
+  col->addWidget(make_rule(map_panel_));
+  map_column_ = new QVBoxLayout;
+  side_column_ = new QVBoxLayout;
+  col->addLayout(map_column_);
+  col->addStretch(1);
+  col->addLayout(side_column_);
+  body_->addWidget(map_panel_);
+}
+
+void GameLayerWidget::build_centre() {
+  centre_ = new PaperPanel(palette::light, this);
+  centre_->setObjectName(QStringLiteral("centre_panel"));
+  auto* col = new QVBoxLayout(centre_);
+  auto* title_row = new QHBoxLayout;
+  location_title_ = make_label(centre_, "location_title");
+  location_hint_ = make_label(centre_, "location_hint", true);
+  location_hint_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  location_hint_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  title_row->addWidget(location_title_, 0, Qt::AlignBottom);
+  title_row->addWidget(location_hint_, 1, Qt::AlignBottom);
+  col->addLayout(title_row);
+  picture_ = new PictureFrame(centre_);
+  picture_->setObjectName(QStringLiteral("location_visual"));
+  picture_->set_frame(10, with_alpha(palette::dark_red, 0.45), QColor(palette::night));
+  picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  col->addWidget(picture_);
+  caption_ = make_label(centre_, "location_scene_caption", true);
+  caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  col->addWidget(caption_);
+  log_ = new QTextBrowser(centre_);
+  log_->setObjectName(QStringLiteral("story_log"));
+  log_->setFrameShape(QFrame::NoFrame);
+  log_->setOpenLinks(false);
+  log_->setFocusPolicy(Qt::NoFocus);
+  log_->setTextInteractionFlags(Qt::NoTextInteraction);
+  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log_->viewport()->setAutoFillBackground(false);
+  log_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  QScrollBar* bar = log_->verticalScrollBar();
+  // The log follows its newest line until the player scrolls up to reread.
+  QObject::connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+    if (log_follows_) bar->setValue(max);
+  });
+  QObject::connect(bar, &QScrollBar::valueChanged, this,
+                   [this, bar](int value) { log_follows_ = value >= bar->maximum() - 2; });
+  col->addWidget(log_, 1);
+  if (mobile()) {
+    log_->hide();
+    col->addStretch(1);
+  }
+  actions_heading_ = make_label(centre_, "actions_heading");
+  actions_heading_->setText(QStringLiteral("可执行行动"));
+  col->addWidget(actions_heading_);
+  action_grid_ = new QGridLayout;
+  action_grid_->setColumnStretch(0, 1);
+  action_grid_->setColumnStretch(1, 1);
+  col->addLayout(action_grid_);
+  body_->addWidget(centre_, 1);
+}
+
+void GameLayerWidget::build_companion() {
+  companion_ = new PaperPanel(palette::paper, this);
+  companion_->setObjectName(QStringLiteral("companion_panel"));
+  auto* col = new QVBoxLayout(companion_);
+  tab_row_ = new QHBoxLayout;
+  col->addLayout(tab_row_);
+  portrait_ = new PictureFrame(companion_);
+  portrait_->setObjectName(QStringLiteral("portrait_texture"));
+  portrait_->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // for its tooltip
+  portrait_->set_frame(12, with_alpha(palette::dark_red, 0.45), QColor(qRgb(0xe9, 0xdc, 0xc4)));
+  col->addWidget(portrait_, 0, Qt::AlignHCenter);
+  auto* name_row = new QHBoxLayout;
+  npc_name_ = make_label(companion_, "npc_name_label");
+  relation_ = make_label(companion_, "relation_label");
+  relation_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  name_row->addWidget(npc_name_, 1, Qt::AlignBottom);
+  name_row->addWidget(relation_, 0, Qt::AlignBottom);
+  col->addLayout(name_row);
+  quote_ = make_label(companion_, "npc_quote_label", true);
+  col->addWidget(quote_);
+  separator_ = make_rule(companion_);
+  col->addWidget(separator_);
+  goal_heading_ = make_label(companion_, "goal_heading");
+  goal_heading_->setText(QStringLiteral("当前目标"));
+  col->addWidget(goal_heading_);
+  task_ = new QPushButton(companion_);
+  task_->setObjectName(QStringLiteral("task_button"));
+  task_->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(task_, &QPushButton::clicked, this, [this] { press(task_button_); });
+  col->addWidget(task_);
+  quest_scroll_ = new QScrollArea(companion_);
+  quest_scroll_->setFrameShape(QFrame::NoFrame);
+  quest_scroll_->setWidgetResizable(true);
+  quest_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  quest_scroll_->setFocusPolicy(Qt::NoFocus);
+  quest_scroll_->viewport()->setAutoFillBackground(false);
+  quest_ = make_label(nullptr, "quest_label", true);
+  quest_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  quest_->setAutoFillBackground(false);
+  quest_scroll_->setWidget(quest_);
+  col->addWidget(quest_scroll_, 1);
+  deadline_ = make_label(companion_, "deadline_label", true);
+  deadline_->setAlignment(Qt::AlignCenter);
+  deadline_->setAttribute(Qt::WA_StyledBackground);
+  col->addWidget(deadline_);
+  body_->addWidget(companion_);
+}
+
+void GameLayerWidget::style_group_buttons() {
+  const double s = scale();
+  const bool phone = mobile();
+  for (QPushButton* b : map_buttons_.widgets()) {
+    style_button(b, ButtonKind::Plain, {34, 15}, s, phone);
+    b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
+  }
+  const auto& side = side_buttons_.widgets();
+  for (std::size_t i = 0; i < side.size(); ++i) {
+    // The day's end is the one weighty step here; it alone is red.
+    const bool last = i + 1 == side.size();
+    style_button(side[i], last ? ButtonKind::Primary : ButtonKind::Secondary, {36, 15}, s, phone);
+  }
+  const int action_h = phone ? ACTION_H_PHONE : ACTION_H;
+  for (QPushButton* b : action_buttons_.widgets()) {
+    style_button(b, ButtonKind::Plain, {action_h, 16}, s, phone);
+    b->setFixedHeight(std::max(px(action_h, s), phone ? px(52, s) : 0));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    static_cast<ActionButton*>(b)->set_fonts(serif_font(px(phone ? 17 : 16, s, 12), true),
+                                             sans_font(px(phone ? 13 : 12, s, 11)));
+  }
+  for (QPushButton* b : tabs_.widgets()) {
+    style_button(b, ButtonKind::Plain, {30, 15}, s, phone);
+    // The companion on show is the one tab that cannot be pressed: it reads as chosen.
+    b->setStyleSheet(b->styleSheet() +
+                     QStringLiteral("QPushButton:disabled{background:%1;color:%2;border:2px solid %3;}")
+                         .arg(css(QColor(palette::dark_red)), css(QColor(palette::light)),
+                              css(QColor(palette::dark_red))));
+  }
+  for (QPushButton* b : nav_buttons_.widgets()) style_button(b, ButtonKind::Plain, {52, 17}, s, phone);
+}
+
+void GameLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+  const bool phone = mobile();
+
+  column_->setContentsMargins(px(MARGIN_X, s), px(MARGIN_Y, s), px(MARGIN_X, s),
+                              px(phone ? PHONE_BOTTOM_MARGIN : MARGIN_Y, s));
+  column_->setSpacing(px(12, s));
+  body_->setSpacing(px(12, s));
+
+  // Header.
+  header_->setFixedHeight(px(phone ? HEADER_H_PHONE : HEADER_H, s));
+  auto* row = static_cast<QHBoxLayout*>(header_->layout());
+  row->setContentsMargins(px(20, s), px(9, s), px(12, s), px(9, s));
+  row->setSpacing(px(8, s));
+  stats_row_->setSpacing(px(8, s));
+  header_left_->setFixedWidth(px(phone ? LEFT_BLOCK_W_PHONE : LEFT_BLOCK_W, s));
+  auto* left = static_cast<QGridLayout*>(header_left_->layout());
+  left->setVerticalSpacing(px(1, s));
+  left->setHorizontalSpacing(px(8, s));
+  day_->setFont(serif_font(px(phone ? 24 : 25, s, 14), true));
+  set_colour(day_, QColor(palette::dark_red));
+  time_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
+  set_colour(time_, QColor(palette::muted));
+  overview_->setFont(sans_font(px(11.5, s, 10)));
+  set_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
+  style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
+  pause_->setFixedWidth(px(phone ? 92 : 72, s));
+  coin_->setFixedWidth(px(COIN_W, s));
+
+  // Map.
+  if (map_panel_) {
+    map_panel_->setFixedWidth(px(MAP_WIDTH, s));
+    auto* col = static_cast<QVBoxLayout*>(map_panel_->layout());
+    col->setContentsMargins(px(14, s), px(12, s), px(14, s), px(14, s));
+    col->setSpacing(px(6, s));
+    map_column_->setSpacing(px(5, s));
+    side_column_->setSpacing(px(5, s));
+    map_heading_->setFont(serif_font(px(18, s, 13), true));
+    set_colour(map_heading_, QColor(palette::dark_red));
+  }
+  for (QFrame* rule : rules_) {
+    rule->setFixedHeight(px(1, s));
+    rule->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.25))));
+  }
+
+  // Centre.
+  auto* ccol = static_cast<QVBoxLayout*>(centre_->layout());
+  ccol->setContentsMargins(px(20, s), px(14, s), px(20, s), px(16, s));
+  ccol->setSpacing(px(7, s));
+  static_cast<QHBoxLayout*>(ccol->itemAt(0)->layout())->setSpacing(px(14, s));
+  location_title_->setFont(serif_font(px(phone ? 25 : 26, s, 14), true));
+  set_colour(location_title_, QColor(palette::dark_red));
+  location_hint_->setFont(sans_font(px(13, s, 11)));
+  set_colour(location_hint_, QColor(palette::muted));
+  picture_->setFixedHeight(px(phone ? PICTURE_H_PHONE : PICTURE_H, s));
+  caption_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
+  set_colour(caption_, QColor(palette::muted));
+  log_->setFont(serif_font(px(phone ? 18 : 15, s, 12)));
+  log_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                          .arg(css(QColor(palette::ink))) +
+                      scroll_bar_style(s));
+  log_->document()->setDocumentMargin(px(2, s));
+  actions_heading_->setFont(serif_font(px(16, s, 12), true));
+  set_colour(actions_heading_, QColor(palette::dark_red));
+  action_grid_->setHorizontalSpacing(px(10, s));
+  action_grid_->setVerticalSpacing(px(8, s));
+
+  // Companion.
+  if (companion_) {
+    companion_->setFixedWidth(px(COMPANION_WIDTH, s));
+    auto* col = static_cast<QVBoxLayout*>(companion_->layout());
+    col->setContentsMargins(px(8, s), px(10, s), px(8, s), px(10, s));
+    col->setSpacing(px(5, s));
+    tab_row_->setSpacing(px(5, s));
+    npc_name_->setFont(serif_font(px(22, s, 13), true));
+    set_colour(npc_name_, QColor(palette::ink));
+    relation_->setFont(sans_font(px(14, s, 11), true));
+    set_colour(relation_, QColor(palette::red));
+    quote_->setFont(serif_font(px(13, s, 11)));
+    set_colour(quote_, QColor(palette::muted));
+    goal_heading_->setFont(serif_font(px(16, s, 12), true));
+    set_colour(goal_heading_, QColor(palette::dark_red));
+    style_button(task_, ButtonKind::Secondary, {34, 14}, s, false);
+    quest_->setFont(sans_font(px(12.5, s, 11)));
+    quest_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(css(QColor(palette::ink))));
+    quest_scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
+    deadline_->setFont(sans_font(px(14, s, 11), true));
+    deadline_->setStyleSheet(QStringLiteral("QLabel{color:#ffffff;background:%1;border-radius:%2px;padding:%3px %4px;}")
+                                 .arg(css(QColor(palette::dark_red)))
+                                 .arg(px(8, s))
+                                 .arg(px(6, s))
+                                 .arg(px(8, s)));
+    // The side margins leave the portrait its full width.
+    for (auto* l : {npc_name_, relation_, quote_, goal_heading_})
+      l->setContentsMargins(px(6, s), 0, px(6, s), 0);
+    quest_->setContentsMargins(px(6, s), 0, px(6, s), 0);
+  }
+
+  // Navigation bar.
+  nav_row_->setContentsMargins(px(16, s), px(14, s), px(16, s), px(14, s));
+  nav_row_->setSpacing(px(10, s));
+
+  style_group_buttons();
+  // The log's spans carry sizes in pixels of the scale they were made at.
+  if (model_) {
+    log_->clear();
+    log_rendered_ = 0;
+    render_log(model_->story_log);
+  }
+  place_nav_bar();
+}
+
+void GameLayerWidget::render_log(const greylamp::StoryLog& log) {
+  const double s = scale();
+  if (log.generation != log_generation_ || log.entries.size() < log_rendered_) {
+    log_->clear();
+    log_rendered_ = 0;
+    log_generation_ = log.generation;
+    log_follows_ = true;
+  }
+  if (log_rendered_ >= log.entries.size()) return;
+  QTextDocument* doc = log_->document();
+  QTextCursor cursor(doc);
+  cursor.movePosition(QTextCursor::End);
+  cursor.beginEditBlock();
+  for (std::size_t i = log_rendered_; i < log.entries.size(); ++i) {
+    // Each entry ends its line, and a blank line parts it from the one before.
+    const bool has_text = !doc->isEmpty();
+    if (has_text) {
+      cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+      cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    }
+    cursor.insertHtml(markup_to_html(log.entries[i], s, LOG_LINE_HEIGHT));
+  }
+  cursor.endEditBlock();
+  log_rendered_ = log.entries.size();
+}
+
+void GameLayerWidget::place_action_buttons() {
+  const auto& ws = action_buttons_.widgets();
+  for (std::size_t i = 0; i < ws.size(); ++i) action_grid_->addWidget(ws[i], int(i / 2), int(i % 2));
+}
+
+void GameLayerWidget::place_nav_bar() {
+  if (!mobile()) return;
+  const double s = scale();
+  const int w = std::min(px(NAV_WIDTH, s), width() - 2 * px(MARGIN_X, s));
+  const int h = px(NAV_HEIGHT, s);
+  nav_bar_->setGeometry((width() - w) / 2, height() - px(NAV_INSET, s) - h, w, h);
+  nav_bar_->raise();
+}
+
+void GameLayerWidget::fit_companion() {
+  if (!companion_) return;
+  const double s = scale();
+  auto* col = static_cast<QVBoxLayout*>(companion_->layout());
+  const QMargins m = col->contentsMargins();
+  const int panel_h = height() - column_->contentsMargins().top() - column_->contentsMargins().bottom() -
+                      header_->height() - column_->spacing();
+  const int inner_w = px(COMPANION_WIDTH, s) - m.left() - m.right();
+  int fixed = m.top() + m.bottom() + col->spacing() * 8;
+  if (!tabs_.widgets().empty()) fixed += tabs_.widgets().front()->sizeHint().height();
+  fixed += std::max(npc_name_->sizeHint().height(), relation_->sizeHint().height());
+  fixed += quote_->heightForWidth(inner_w);
+  fixed += separator_->height() + goal_heading_->sizeHint().height() + task_->sizeHint().height();
+  fixed += deadline_->heightForWidth(inner_w);
+  // The portrait is as large as the design has it when there is room, smaller when not.
+  const int room = panel_h - fixed - px(QUEST_MIN_H, s);
+  const int h = std::clamp(room, px(110, s), std::min(px(PORTRAIT_H, s), inner_w * PORTRAIT_H / PORTRAIT_W));
+  portrait_->setFixedSize(h * PORTRAIT_W / PORTRAIT_H, h);
+}
+
+void GameLayerWidget::render(const greylamp::ScreenModel& model) {
+  model_ = &model;
+  const greylamp::GameLayer& g = model.game;
+  set_plain(day_, g.day_label);
+  set_plain(time_, g.time_label);
+  set_plain(overview_, g.survival_overview_label);
+  pause_button_ = g.pause_button;
+  show_button(pause_, pause_button_);
+
+  // Seven stat cards, then the money.
+  while (stat_cards_.size() > g.stat_labels.size()) {
+    delete stat_cards_.back();
+    stat_cards_.pop_back();
+  }
+  while (stat_cards_.size() < g.stat_labels.size()) {
+    auto* card = new StatCard(false, header_);
+    stats_row_->addWidget(card, 1);
+    stat_cards_.push_back(card);
+  }
+  for (std::size_t i = 0; i < g.stat_labels.size(); ++i) {
+    stat_cards_[i]->setObjectName(QStringLiteral("stat_") + QString::fromStdString(g.stat_labels[i].first));
+    stat_cards_[i]->set_text(QString::fromStdString(g.stat_labels[i].second));
+  }
+  coin_->set_text(QString::fromStdString(g.coin_label));
+
+  if (map_panel_) {
+    if (map_buttons_.sync(g.map_buttons) | side_buttons_.sync(g.side_buttons)) style_group_buttons();
+  }
+
+  set_plain(location_title_, g.location_title);
+  set_plain(location_hint_, g.location_hint);
+  set_plain(caption_, g.location_scene_caption);
+  const bool same_picture =
+      shown_picture_.has_value() == g.location_picture.has_value() &&
+      (!g.location_picture || (shown_picture_->file == g.location_picture->file &&
+                               shown_picture_->x == g.location_picture->x && shown_picture_->y == g.location_picture->y &&
+                               shown_picture_->w == g.location_picture->w && shown_picture_->h == g.location_picture->h));
+  if (!same_picture) {
+    shown_picture_ = g.location_picture;
+    picture_->set_picture(g.location_picture ? pictures_.region(*g.location_picture) : QPixmap());
+  }
+  render_log(model.story_log);
+  if (action_buttons_.sync(g.action_buttons)) {
+    place_action_buttons();
+    style_group_buttons();
+  }
+
+  if (companion_) {
+    const bool has_npc = g.npc.has_value();
+    companion_->setVisible(has_npc);
+    if (has_npc) {
+      const greylamp::NpcPanel& n = *g.npc;
+      if (tabs_.sync(n.tabs)) style_group_buttons();
+      if (n.portrait != portrait_file_) {
+        portrait_file_ = n.portrait;
+        portrait_->set_picture(pictures_.picture(n.portrait));
+      }
+      portrait_->setToolTip(plain_tooltip(n.portrait_tooltip));
+      set_plain(npc_name_, n.npc_name_label);
+      set_plain(relation_, n.relation_label);
+      set_plain(quote_, n.npc_quote_label);
+      task_button_ = n.task_button;
+      show_button(task_, task_button_);
+      set_plain(quest_, n.quest_label);
+      set_plain(deadline_, n.deadline_label);
+      fit_companion();
+    }
+  }
+
+  if (mobile()) {
+    if (nav_buttons_.sync(g.bottom_nav)) style_group_buttons();
+    nav_bar_->setVisible(!g.bottom_nav.empty());
+    place_nav_bar();
+  }
+}
+
+void GameLayerWidget::resizeEvent(QResizeEvent* event) {
+  LayerWidget::resizeEvent(event);
+  apply_scale();
+  place_nav_bar();
+  fit_companion();
+}
+
+void GameLayerWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const double s = scale();
+  for (QWidget* panel : {static_cast<QWidget*>(header_), static_cast<QWidget*>(map_panel_),
+                         static_cast<QWidget*>(centre_), static_cast<QWidget*>(companion_),
+                         static_cast<QWidget*>(nav_bar_)})
+    if (panel && panel->isVisible()) paint_panel_shadow(p, panel->geometry(), s * 0.6);
+}
+
+}  // namespace greylamp::ui

@@ -1,0 +1,111 @@
+#include "pictures.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+
+#include "style.h"
+
+namespace greylamp::ui {
+
+PictureCache::PictureCache(AssetResolver resolve) : resolve_(std::move(resolve)) {}
+
+QPixmap PictureCache::picture(const std::string& file) {
+  if (file.empty()) return {};
+  const QString key = QString::fromStdString(file);
+  if (auto it = pictures_.constFind(key); it != pictures_.constEnd()) return *it;
+  const QString path = resolve_ ? resolve_(file) : QString();
+  QPixmap loaded;
+  if (!path.isEmpty() && QFileInfo(path).isFile()) loaded.load(path);
+  if (loaded.isNull() && !missing_.contains(key)) {
+    missing_.insert(key);
+    qWarning().noquote() << QStringLiteral("greylamp: picture %1 is missing or unreadable (%2)")
+                                .arg(key, path.isEmpty() ? QStringLiteral("outside the asset folder") : path);
+  }
+  // Kept even when null, so a missing file is looked for once.
+  pictures_.insert(key, loaded);
+  return loaded;
+}
+
+QPixmap PictureCache::region(const greylamp::PictureRegion& r) {
+  const QPixmap whole = picture(r.file);
+  if (whole.isNull() || r.w <= 0 || r.h <= 0) return whole;
+  const QString key = QStringLiteral("%1#%2,%3,%4,%5")
+                          .arg(QString::fromStdString(r.file))
+                          .arg(r.x)
+                          .arg(r.y)
+                          .arg(r.w)
+                          .arg(r.h);
+  if (auto it = regions_.constFind(key); it != regions_.constEnd()) return *it;
+  const QRect cut = QRect(r.x, r.y, r.w, r.h).intersected(whole.rect());
+  const QPixmap part = cut.isEmpty() ? QPixmap() : whole.copy(cut);
+  regions_.insert(key, part);
+  return part;
+}
+
+QRectF cover_source(QSizeF picture, QSizeF target) {
+  if (picture.isEmpty() || target.isEmpty()) return {};
+  const double k = std::max(target.width() / picture.width(), target.height() / picture.height());
+  const QSizeF seen(target.width() / k, target.height() / k);
+  return {(picture.width() - seen.width()) / 2, (picture.height() - seen.height()) / 2, seen.width(),
+          seen.height()};
+}
+
+QPixmap cover_scaled(const QPixmap& picture, QSize size, qreal dpr) {
+  if (picture.isNull() || size.isEmpty()) return {};
+  const QSize device(std::max(1, int(std::lround(size.width() * dpr))),
+                     std::max(1, int(std::lround(size.height() * dpr))));
+  const QRect source = cover_source(picture.size(), device).toAlignedRect().intersected(picture.rect());
+  // Scaling the cropped part in one smooth step averages the pixels it drops.
+  QPixmap out = picture.copy(source).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  out.setDevicePixelRatio(dpr);
+  return out;
+}
+
+PictureFrame::PictureFrame(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PictureFrame::set_picture(const QPixmap& picture) {
+  if (picture.cacheKey() == picture_.cacheKey() && picture.isNull() == picture_.isNull()) return;
+  picture_ = picture;
+  scaled_ = {};
+  update();
+}
+
+void PictureFrame::set_frame(double radius, QColor edge, QColor fill) {
+  radius_ = radius;
+  edge_ = edge;
+  fill_ = fill;
+  update();
+}
+
+void PictureFrame::paintEvent(QPaintEvent*) {
+  const double s = scale_for(window()->size());
+  const double r = px(radius_, s);
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+  if (fill_.alpha() > 0) p.fillPath(shape, fill_);
+  if (!picture_.isNull()) {
+    const qreal dpr = devicePixelRatioF();
+    if (scaled_.isNull() || scaled_.deviceIndependentSize().toSize() != size())
+      scaled_ = cover_scaled(picture_, size(), dpr);
+    p.save();
+    p.setClipPath(shape);
+    p.drawPixmap(0, 0, scaled_);
+    p.restore();
+  }
+  if (edge_.alpha() > 0) {
+    p.setPen(QPen(edge_, std::max(1.0, s * 1.5)));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+  }
+}
+
+}  // namespace greylamp::ui

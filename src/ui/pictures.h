@@ -1,0 +1,68 @@
+#pragma once
+// The game's pictures, loaded once from the asset folder and kept. A missing or unreadable
+// file leaves its frame empty and is reported once; it never stops the game.
+
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "screens/screen_model.h"
+
+class QPainter;
+
+namespace greylamp::ui {
+
+// The file of an asset path relative to the asset folder; empty when it leaves the folder.
+using AssetResolver = std::function<QString(const std::string& relative)>;
+
+class PictureCache {
+ public:
+  explicit PictureCache(AssetResolver resolve);
+
+  // The whole picture; a null pixmap when there is none.
+  QPixmap picture(const std::string& file);
+  // One region of a picture (all of it when the region is empty), clipped to the picture.
+  QPixmap region(const greylamp::PictureRegion& region);
+
+ private:
+  AssetResolver resolve_;
+  QHash<QString, QPixmap> pictures_;
+  QHash<QString, QPixmap> regions_;
+  QSet<QString> missing_;  // reported already
+};
+
+// `picture` scaled to cover `target` keeping its aspect, the overflow cropped evenly.
+QRectF cover_source(QSizeF picture, QSizeF target);
+
+// A framed picture scaled to cover its frame. It takes no input; the scaled copy is
+// kept per size so a repaint only blits.
+class PictureFrame : public QWidget {
+ public:
+  explicit PictureFrame(QWidget* parent);
+
+  void set_picture(const QPixmap& picture);
+  const QPixmap& picture() const { return picture_; }
+  bool has_picture() const { return !picture_.isNull(); }
+  // Base-size corner radius and the frame's edge; a transparent edge draws none.
+  void set_frame(double radius, QColor edge, QColor fill);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  QPixmap scaled_;
+  double radius_ = 10;
+  QColor edge_ = Qt::transparent;
+  QColor fill_ = Qt::transparent;
+};
+
+// The picture scaled to cover `size` (device pixels of `dpr`), smoothly resampled.
+QPixmap cover_scaled(const QPixmap& picture, QSize size, qreal dpr);
+
+}  // namespace greylamp::ui

@@ -1,0 +1,156 @@
+#include "story_page_layer_widget.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "button_group.h"
+#include "paper_panel.h"
+#include "screens/markup.h"
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+constexpr QRgb STORY_BACKDROP = qRgb(0x09, 0x09, 0x10);
+constexpr int TEXT_LINE_HEIGHT = 185;
+constexpr double FADE_MS = 180;
+}  // namespace
+
+StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::StoryPages, with_alpha(STORY_BACKDROP, 0.90), mobile, parent) {
+  card_ = new PaperPanel(palette::paper, this);
+  card_->setObjectName(QStringLiteral("story_card"));
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(card_, 0, 0, Qt::AlignCenter);
+
+  auto* column = new QVBoxLayout(card_);
+  title_ = new QLabel(card_);
+  title_->setObjectName(QStringLiteral("story_page_title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setWordWrap(true);
+  rule_ = new QFrame(card_);
+  rule_->setAttribute(Qt::WA_StyledBackground);
+  text_ = new QTextBrowser(card_);
+  text_->setObjectName(QStringLiteral("story_page_text"));
+  text_->setFrameShape(QFrame::NoFrame);
+  text_->setOpenLinks(false);
+  text_->setFocusPolicy(Qt::NoFocus);
+  text_->setTextInteractionFlags(Qt::NoTextInteraction);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->viewport()->setAutoFillBackground(false);
+  fade_ = new MotionEffect(text_);
+  text_->setGraphicsEffect(fade_);
+  indicator_ = new QLabel(card_);
+  indicator_->setObjectName(QStringLiteral("story_page_indicator"));
+  indicator_->setTextFormat(Qt::PlainText);
+  indicator_->setAlignment(Qt::AlignCenter);
+  previous_ = new QPushButton(card_);
+  previous_->setObjectName(QStringLiteral("story_page_previous"));
+  next_ = new QPushButton(card_);
+  next_->setObjectName(QStringLiteral("story_page_next"));
+  for (QPushButton* b : {previous_, next_}) {
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  QObject::connect(previous_, &QPushButton::clicked, this, [this] { press(previous_button_); });
+  QObject::connect(next_, &QPushButton::clicked, this, [this] { press(next_button_); });
+  auto* row = new QHBoxLayout;
+  row->addWidget(previous_, 2);
+  row->addWidget(next_, 3);
+  column->addWidget(title_);
+  column->addWidget(rule_);
+  column->addWidget(text_, 1);
+  column->addWidget(indicator_);
+  column->addLayout(row);
+  apply_scale();
+}
+
+void StoryPageLayerWidget::show_text(bool new_page) {
+  QScrollBar* bar = text_->verticalScrollBar();
+  const int at = bar->value();
+  const int line_height = mobile() ? TEXT_LINE_HEIGHT + 10 : TEXT_LINE_HEIGHT;
+  text_->setHtml(markup_to_html(greylamp::cut_visible(page_text_, visible_chars_), scale(), line_height));
+  // A long page keeps its newest line in view while it types; a finished one stays put.
+  if (new_page) bar->setValue(0);
+  else if (visible_chars_ < total_chars_) bar->setValue(bar->maximum());
+  else bar->setValue(at);
+}
+
+void StoryPageLayerWidget::render(const greylamp::ScreenModel& model) {
+  const greylamp::StoryPageLayer& st = model.story;
+  title_->setText(QString::fromStdString(st.story_page_title));
+  const bool new_page = st.story_page_text != page_text_ || st.story_page_indicator != page_indicator_ ||
+                        st.visible_chars < visible_chars_ || !isVisible();
+  page_text_ = st.story_page_text;
+  page_indicator_ = st.story_page_indicator;
+  visible_chars_ = st.visible_chars;
+  total_chars_ = st.total_chars;
+  show_text(new_page);
+  if (new_page && st.visible) {
+    fade_cue_.request();
+    fade_->set_state(0.0);
+  }
+  indicator_->setText(QString::fromStdString(st.story_page_indicator));
+  previous_button_ = st.story_page_previous;
+  next_button_ = st.story_page_next;
+  show_button(previous_, previous_button_);
+  show_button(next_, next_button_);
+}
+
+void StoryPageLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
+  if (!fade_cue_.running()) return;
+  const double t = progress(0, fade_cue_.elapsed(now_ms), FADE_MS);
+  fade_->set_state(t);
+  if (t >= 1.0) fade_cue_.stop();
+}
+
+void StoryPageLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+  auto* column = static_cast<QVBoxLayout*>(card_->layout());
+  column->setContentsMargins(px(56, s), px(34, s), px(56, s), px(30, s));
+  column->setSpacing(px(14, s));
+  static_cast<QHBoxLayout*>(column->itemAt(column->count() - 1)->layout())->setSpacing(px(14, s));
+  title_->setFont(serif_font(px(32, s), true));
+  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  rule_->setFixedHeight(px(1, s));
+  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  text_->setFont(serif_font(px(mobile() ? 22 : 21, s, 13)));
+  text_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                           .arg(css(QColor(palette::ink))) +
+                       scroll_bar_style(s));
+  text_->document()->setDocumentMargin(px(4, s));
+  indicator_->setFont(sans_font(px(14, s, 11)));
+  indicator_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  style_button(previous_, ButtonKind::Plain, {48, 17}, s, mobile());
+  style_button(next_, ButtonKind::Primary, {48, 18}, s, mobile());
+  if (!page_text_.empty()) show_text(false);
+}
+
+void StoryPageLayerWidget::resizeEvent(QResizeEvent* event) {
+  BackdropLayerWidget::resizeEvent(event);
+  apply_scale();
+  const double s = scale();
+  const int w = std::min(px(mobile() ? 1060 : 860, s), width() - px(48, s));
+  const int h = std::min(px(mobile() ? 640 : 610, s), height() - px(40, s));
+  card_->setFixedSize(w, h);
+}
+
+void StoryPageLayerWidget::paintEvent(QPaintEvent* event) {
+  BackdropLayerWidget::paintEvent(event);
+  QPainter p(this);
+  paint_panel_shadow(p, card_->geometry(), scale());
+}
+
+}  // namespace greylamp::ui

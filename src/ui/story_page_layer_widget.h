@@ -1,0 +1,52 @@
+#pragma once
+// The story page reader: a card with the chapter's title, the page typed out character by
+// character, the page number and the two buttons that turn the pages.
+
+#include "layer_widget.h"
+#include "motion.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace greylamp::ui {
+
+class StoryPageLayerWidget : public BackdropLayerWidget {
+ public:
+  StoryPageLayerWidget(bool mobile, QWidget* parent);
+  void render(const greylamp::ScreenModel& model) override;
+  void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+
+  QFrame* card() const { return card_; }
+  QLabel* title() const { return title_; }
+  QTextBrowser* text() const { return text_; }
+  QLabel* indicator() const { return indicator_; }
+  QPushButton* previous_button() const { return previous_; }
+  QPushButton* next_button() const { return next_; }
+  double text_opacity() const { return fade_->isEnabled() ? fade_->opacity() : 1.0; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void apply_scale();
+  void show_text(bool new_page);
+
+  QFrame* card_;
+  QLabel* title_;
+  QFrame* rule_;
+  QTextBrowser* text_;
+  QLabel* indicator_;
+  QPushButton* previous_;
+  QPushButton* next_;
+  MotionEffect* fade_;
+  Cue fade_cue_;
+  greylamp::Button previous_button_, next_button_;
+  std::string page_text_, page_indicator_;
+  std::size_t visible_chars_ = 0, total_chars_ = 0;
+  double applied_scale_ = 0.0;
+};
+
+}  // namespace greylamp::ui
