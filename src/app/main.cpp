@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   greylamp::GameController controller(platform);
   controller.startup();
 
-  greylamp::ui::MainWindow window(controller);
+  greylamp::ui::MainWindow window(
+      controller, [&platform](const std::string& relative) { return platform.asset_path(relative); });
   window.resize(size);
   window.show();
 

@@ -7,9 +7,16 @@
 #include <algorithm>
 
 #include "background_layer_widget.h"
+#include "bag_layer_widget.h"
+#include "dialogue_layer_widget.h"
+#include "ending_layer_widget.h"
+#include "game_layer_widget.h"
+#include "item_notice_layer_widget.h"
 #include "long_text_layer_widget.h"
 #include "menu_layer_widget.h"
 #include "modal_layer_widget.h"
+#include "qt_platform.h"
+#include "story_page_layer_widget.h"
 #include "style.h"
 #include "toast_layer_widget.h"
 
@@ -21,11 +28,16 @@ namespace {
 constexpr int FRAME_MS = 16;
 // A stalled frame (a dragged window, a debugger) must not make the game leap ahead.
 constexpr double MAX_FRAME_SECONDS = 0.25;
-constexpr QRgb OVERLAY_BACKDROP = qRgb(0x09, 0x09, 0x10);
+
+AssetResolver default_assets() {
+  return [dir = QtPlatform::find_asset_dir()](const std::string& relative) {
+    return QtPlatform::asset_file(dir, relative);
+  };
+}
 }  // namespace
 
-MainWindow::MainWindow(greylamp::GameController& controller, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver assets, QWidget* parent)
+    : QWidget(parent), controller_(controller), pictures_(assets ? std::move(assets) : default_assets()) {
   setWindowTitle(QStringLiteral("灰灯夜行"));
   setMinimumSize(960, 540);
   resize(1280, 720);
@@ -33,25 +45,28 @@ MainWindow::MainWindow(greylamp::GameController& controller, QWidget* parent)
   root_ = new QWidget(this);
   root_->setObjectName(QStringLiteral("root"));
   const bool mobile = controller_.is_mobile();
-  auto backdrop = [&](LayerId id, double alpha) {
-    return new BackdropLayerWidget(id, with_alpha(OVERLAY_BACKDROP, alpha), mobile, root_);
-  };
   // Created bottom to top, so each later sibling draws over and takes input before the
-  // earlier ones. The layers a later pass draws fully are backdrops for now.
+  // earlier ones.
   layers_[std::size_t(LayerId::Background)] = new BackgroundLayerWidget(root_);
-  layers_[std::size_t(LayerId::Game)] =
-      new BackdropLayerWidget(LayerId::Game, Qt::transparent, mobile, root_);
+  layers_[std::size_t(LayerId::Game)] = new GameLayerWidget(mobile, pictures_, root_);
   layers_[std::size_t(LayerId::Menu)] = new MenuLayerWidget(mobile, root_);
   layers_[std::size_t(LayerId::Modal)] = new ModalLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::StoryPages)] = backdrop(LayerId::StoryPages, 0.90);
-  layers_[std::size_t(LayerId::Dialogue)] = backdrop(LayerId::Dialogue, 0.55);
-  layers_[std::size_t(LayerId::Bag)] = backdrop(LayerId::Bag, 0.73);
-  layers_[std::size_t(LayerId::Ending)] = backdrop(LayerId::Ending, 0.91);
+  layers_[std::size_t(LayerId::StoryPages)] = new StoryPageLayerWidget(mobile, root_);
+  auto* dialogue = new DialogueLayerWidget(mobile, pictures_, root_);
+  layers_[std::size_t(LayerId::Dialogue)] = dialogue;
+  layers_[std::size_t(LayerId::Bag)] = new BagLayerWidget(mobile, pictures_, root_);
+  layers_[std::size_t(LayerId::Ending)] = new EndingLayerWidget(mobile, pictures_, root_);
   layers_[std::size_t(LayerId::LongText)] = new LongTextLayerWidget(mobile, root_);
   layers_[std::size_t(LayerId::Toast)] = new ToastLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::ItemNotice)] = backdrop(LayerId::ItemNotice, 0.66);
+  layers_[std::size_t(LayerId::ItemNotice)] = new ItemNoticeLayerWidget(mobile, pictures_, root_);
   for (LayerWidget* l : layers_)
     l->set_press_handler([this](LayerId id, const greylamp::Button& b) { on_press(id, b); });
+  dialogue->set_click_handler([this] {
+    // Like a button, only while nothing covers the dialogue.
+    if (controller_.screen().top_input_layer() != LayerId::Dialogue) return;
+    controller_.click_dialogue();
+    after_input();
+  });
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, [this] {
@@ -178,6 +193,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // A held key advances once, not at the keyboard's repeat rate.
+  const bool advance = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter;
+  if (advance && event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Space: controller_.key(greylamp::Key::Space); break;
     case Qt::Key_Return: controller_.key(greylamp::Key::Enter); break;

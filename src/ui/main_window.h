@@ -11,12 +11,16 @@
 
 #include "game_controller.h"
 #include "layer_widget.h"
+#include "pictures.h"
 
 namespace greylamp::ui {
 
 class MainWindow : public QWidget {
  public:
-  explicit MainWindow(greylamp::GameController& controller, QWidget* parent = nullptr);
+  // Pictures are looked up through `assets`; without one, in the folder the real platform
+  // would use.
+  explicit MainWindow(greylamp::GameController& controller, AssetResolver assets = {},
+                      QWidget* parent = nullptr);
 
   // One frame: the controller's tick, then a redraw of what changed.
   void frame();
@@ -48,6 +52,7 @@ class MainWindow : public QWidget {
   void keep_focus_on_top();
 
   greylamp::GameController& controller_;
+  PictureCache pictures_;
   QWidget* root_;
   std::array<LayerWidget*, greylamp::LAYER_COUNT> layers_{};
   std::array<std::uint64_t, greylamp::LAYER_COUNT> drawn_revision_{};

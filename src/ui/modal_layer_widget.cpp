@@ -20,6 +20,7 @@ namespace {
 constexpr QRgb MODAL_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int BODY_LINE_HEIGHT = 150;
 constexpr int BODY_LINE_HEIGHT_PHONE = 170;
+constexpr double FADE_MS = 140;
 }  // namespace
 
 ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
@@ -51,6 +52,9 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   column->addWidget(rule_);
   column->addWidget(body_, 1);
   column->addLayout(choice_column_);
+  // The whole layer, dimming included, fades in as it opens.
+  fade_ = new MotionEffect(this);
+  setGraphicsEffect(fade_);
   apply_scale();
 }
 
@@ -90,6 +94,10 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
 
 void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
   const greylamp::ModalLayer& m = model.modal;
+  if (m.visible && !isVisible()) {
+    fade_cue_.request();
+    fade_->set_state(0.0);
+  }
   title_->setText(QString::fromStdString(m.modal_title));
   // The opening lock's end refills the choices only; the text keeps its place.
   if (m.modal_text != text_ || !isVisible()) {
@@ -99,6 +107,13 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
   }
   sync_choices(m.modal_choices);
   fit_body();
+}
+
+void ModalLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
+  if (!fade_cue_.running()) return;
+  const double t = progress(0, fade_cue_.elapsed(now_ms), FADE_MS);
+  fade_->set_state(t);
+  if (t >= 1.0) fade_cue_.stop();
 }
 
 void ModalLayerWidget::fit_body() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layer_widget.h"
+#include "motion.h"
 
 class QFrame;
 class QLabel;
@@ -18,7 +19,9 @@ class ModalLayerWidget : public BackdropLayerWidget {
  public:
   ModalLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
+  void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
 
+  const MotionEffect* fade() const { return fade_; }
   QFrame* panel() const { return panel_; }
   QLabel* title() const { return title_; }
   QTextBrowser* body() const { return body_; }
@@ -42,6 +45,8 @@ class ModalLayerWidget : public BackdropLayerWidget {
   std::vector<QPushButton*> choice_widgets_;
   std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn
   std::string text_;
+  MotionEffect* fade_;
+  Cue fade_cue_;
   double applied_scale_ = 0.0;
 };
 

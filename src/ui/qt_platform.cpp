@@ -24,7 +24,9 @@ QString env_path(const char* name) {
   return QDir::cleanPath(qEnvironmentVariable(name));
 }
 
-QString find_asset_dir() {
+}  // namespace
+
+QString QtPlatform::find_asset_dir() {
   // Named explicitly, the folder is used even when it does not exist: nothing is found.
   if (!qEnvironmentVariableIsEmpty("GREYLAMP_ASSETS")) return env_path("GREYLAMP_ASSETS");
   const QString app_dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
@@ -38,6 +40,8 @@ QString find_asset_dir() {
     if (QFileInfo(dir).isDir()) return QDir::cleanPath(dir);
   return QDir::cleanPath(candidates.back());
 }
+
+namespace {
 
 std::filesystem::path fs_path(const QString& path) {
   return std::filesystem::path(path.toStdU16String());
@@ -137,13 +141,15 @@ bool QtPlatform::rename_file(const std::string& from, const std::string& to) {
   return true;
 }
 
-QString QtPlatform::asset_path(const std::string& relative) const {
+QString QtPlatform::asset_file(const QString& dir, const std::string& relative) {
   const QString rel = QDir::cleanPath(QString::fromStdString(relative));
   if (rel.isEmpty() || QDir::isAbsolutePath(rel) || rel == QLatin1String("..") ||
       rel.startsWith(QLatin1String("../")))
     return {};
-  return asset_dir_ + QLatin1Char('/') + rel;
+  return dir + QLatin1Char('/') + rel;
 }
+
+QString QtPlatform::asset_path(const std::string& relative) const { return asset_file(asset_dir_, relative); }
 
 bool QtPlatform::asset_exists(const std::string& path) {
   const QString p = asset_path(path);

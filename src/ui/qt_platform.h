@@ -26,6 +26,11 @@ class QtPlatform : public greylamp::Platform {
   bool asset_exists(const std::string& path) override;
   // The file of an asset, for the view to load; empty when the path leaves the folder.
   QString asset_path(const std::string& relative) const;
+  // The folder the platform looks for assets in: GREYLAMP_ASSETS, beside the program,
+  // the installed share folder, or this build's folder.
+  static QString find_asset_dir();
+  // `relative` inside `dir`; empty when the path would leave it.
+  static QString asset_file(const QString& dir, const std::string& relative);
 
   bool is_mobile() override { return mobile_; }
   void quit() override;

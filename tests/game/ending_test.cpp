@@ -115,6 +115,7 @@ TEST(RunSummary, TwoPagesThenTheMainMenu) {
   EXPECT_NE(page2.find("有人替你挡过夜巡"), std::string::npos);  // trust wins over alert
   EXPECT_NE(page2.find("这一次，你没有为自己留下备用计划。"), std::string::npos);
   EXPECT_NE(page2.find("下一轮可以尝试更深入地取得小满、阿玉的信任。"), std::string::npos);
+  EXPECT_EQ(e.g.s().story.story_page_next.text, "返回主界面");
   e.g.game.story_next_page();
   e.g.game.story_next_page();
   EXPECT_TRUE(e.g.s().menu.visible);

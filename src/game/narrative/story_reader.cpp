@@ -33,7 +33,11 @@ void GameController::render_story_page() {
   s.story_page_indicator = fmt::format("{} / {}", story_page_index_ + 1, story_pages_.size());
   s.story_page_previous = Button{"上一页", story_page_index_ > 0, {}, Command::StoryPrevious};
   const bool last = story_page_index_ + 1 == story_pages_.size();
-  const char* next = !last ? "下一页" : story_finish_action_ == "night_end" ? "迎接新一天" : "开始今天";
+  // The run summary leads back to the menu, not into a day, and says so.
+  const char* next = !last                                     ? "下一页"
+                     : story_finish_action_ == "night_end"      ? "迎接新一天"
+                     : story_finish_action_ == "ending_summary" ? "返回主界面"
+                                                                : "开始今天";
   s.story_page_next = Button{next, true, {}, Command::StoryNext};
   bump(LayerId::StoryPages);
 }

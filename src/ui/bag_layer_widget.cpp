@@ -1,0 +1,290 @@
+#include "bag_layer_widget.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "button_group.h"
+#include "paper_panel.h"
+#include "pictures.h"
+#include "style.h"
+
+namespace greylamp::ui {
+
+namespace {
+constexpr QRgb BAG_BACKDROP = qRgb(0x09, 0x09, 0x10);
+constexpr int COLUMNS = 4;
+constexpr int DETAIL_LINE_HEIGHT = 150;
+
+// The icon scaled to fit inside `size`, whole, centred.
+QPixmap fit_scaled(const QPixmap& icon, QSize size, qreal dpr) {
+  if (icon.isNull() || size.isEmpty()) return {};
+  QPixmap out = icon.scaled(size * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  out.setDevicePixelRatio(dpr);
+  return out;
+}
+}  // namespace
+
+SlotButton::SlotButton(QWidget* parent) : QPushButton(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void SlotButton::set_icon(const QPixmap& icon) {
+  if (icon.cacheKey() == icon_.cacheKey()) return;
+  icon_ = icon;
+  scaled_ = {};
+  update();
+}
+
+void SlotButton::set_selected(bool selected) {
+  if (selected == selected_) return;
+  selected_ = selected;
+  update();
+}
+
+QRect SlotButton::label_rect() const {
+  const double s = scale_for(window()->size());
+  const int h = QFontMetrics(font()).height() + px(6, s);
+  return QRect(px(6, s), height() - h - px(6, s), width() - 2 * px(6, s), h);
+}
+
+QString SlotButton::shown_label() const {
+  const QString label = text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+  return QFontMetrics(font()).elidedText(label, Qt::ElideRight, label_rect().width());
+}
+
+void SlotButton::paintEvent(QPaintEvent*) {
+  const double s = scale_for(window()->size());
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  const bool hover = underMouse(), focus = hasFocus(), down = isDown();
+  const double edge = selected_ || focus ? px(3, s, 2) : px(1.5, s, 1);
+  const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+  const double r = px(12, s);
+  QColor fill = selected_ ? QColor(qRgb(0xfb, 0xee, 0xd6)) : QColor(palette::light);
+  if (hover) fill = QColor(qRgb(0xf8, 0xe9, 0xcd));
+  if (down) fill = fill.darker(108);
+  const QColor border = focus ? QColor(palette::gold)
+                        : selected_ ? QColor(palette::dark_red)
+                                    : QColor(qRgb(0xcf, 0xbc, 0x9f));
+  p.setPen(QPen(border, edge));
+  p.setBrush(fill);
+  p.drawRoundedRect(box, r, r);
+
+  const QRect label = label_rect();
+  const int pad = px(8, s);
+  const QRect icon_box(pad, pad, width() - 2 * pad, label.top() - pad);
+  if (!icon_.isNull() && !icon_box.isEmpty()) {
+    if (scaled_.isNull() || scaled_for_ != icon_box.size()) {
+      scaled_ = fit_scaled(icon_, icon_box.size(), devicePixelRatioF());
+      scaled_for_ = icon_box.size();
+    }
+    const QSizeF sz = scaled_.deviceIndependentSize();
+    p.drawPixmap(QPointF(icon_box.left() + (icon_box.width() - sz.width()) / 2,
+                         icon_box.top() + (icon_box.height() - sz.height()) / 2),
+                 scaled_);
+  }
+  p.setFont(font());
+  p.setPen(selected_ ? QColor(palette::dark_red) : QColor(palette::ink));
+  p.drawText(label, Qt::AlignCenter, shown_label());
+}
+
+BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent)
+    : BackdropLayerWidget(greylamp::LayerId::Bag, with_alpha(BAG_BACKDROP, 0.73), mobile, parent),
+      pictures_(pictures) {
+  panel_ = new PaperPanel(palette::paper, this);
+  panel_->setObjectName(QStringLiteral("bag_panel"));
+  auto* outer = new QGridLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
+
+  auto* column = new QVBoxLayout(panel_);
+  title_ = new QLabel(QStringLiteral("背 包 与 线 索"), panel_);
+  title_->setObjectName(QStringLiteral("bag_title"));
+  title_->setTextFormat(Qt::PlainText);
+  title_->setAlignment(Qt::AlignCenter);
+  rule_ = new QFrame(panel_);
+  rule_->setAttribute(Qt::WA_StyledBackground);
+
+  auto* row = new QHBoxLayout;
+  grid_area_ = new QScrollArea(panel_);
+  grid_area_->setObjectName(QStringLiteral("bag_grid"));
+  grid_area_->setFrameShape(QFrame::NoFrame);
+  grid_area_->setWidgetResizable(true);
+  grid_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  grid_area_->setFocusPolicy(Qt::NoFocus);
+  grid_area_->viewport()->setAutoFillBackground(false);
+  grid_area_->viewport()->installEventFilter(this);
+  grid_host_ = new QWidget;
+  grid_host_->setAutoFillBackground(false);
+  grid_ = new QGridLayout(grid_host_);
+  grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid_area_->setWidget(grid_host_);
+
+  detail_box_ = new QFrame(panel_);
+  detail_box_->setObjectName(QStringLiteral("bag_detail"));
+  detail_box_->setAttribute(Qt::WA_StyledBackground);
+  auto* detail_col = new QVBoxLayout(detail_box_);
+  detail_ = new QTextBrowser(detail_box_);
+  detail_->setObjectName(QStringLiteral("bag_text"));
+  detail_->setFrameShape(QFrame::NoFrame);
+  detail_->setOpenLinks(false);
+  detail_->setFocusPolicy(Qt::NoFocus);
+  detail_->setTextInteractionFlags(Qt::NoTextInteraction);
+  detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detail_->viewport()->setAutoFillBackground(false);
+  use_ = new QPushButton(detail_box_);
+  use_->setObjectName(QStringLiteral("bag_use_button"));
+  use_->setFocusPolicy(Qt::TabFocus);
+  use_->hide();
+  QObject::connect(use_, &QPushButton::clicked, this, [this] { press(use_button_); });
+  detail_col->addWidget(detail_, 1);
+  detail_col->addWidget(use_);
+  row->addWidget(grid_area_, 11);
+  row->addWidget(detail_box_, 9);
+
+  close_ = new QPushButton(panel_);
+  close_->setObjectName(QStringLiteral("bag_close"));
+  close_->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });
+
+  column->addWidget(title_);
+  column->addWidget(rule_);
+  column->addLayout(row, 1);
+  column->addWidget(close_, 0, Qt::AlignHCenter);
+  apply_scale();
+}
+
+void BagLayerWidget::set_detail() {
+  detail_->setHtml(markup_to_html(detail_text_, scale(), DETAIL_LINE_HEIGHT));
+}
+
+void BagLayerWidget::render(const greylamp::ScreenModel& model) {
+  const greylamp::BagLayer& b = model.bag;
+  while (slot_widgets_.size() > b.slots.size()) {
+    delete slot_widgets_.back();
+    slot_widgets_.pop_back();
+  }
+  bool added = false;
+  while (slot_widgets_.size() < b.slots.size()) {
+    const std::size_t i = slot_widgets_.size();
+    auto* w = new SlotButton(grid_host_);
+    QObject::connect(w, &QPushButton::clicked, this, [this, i] {
+      if (i >= slots_.size()) return;
+      const greylamp::BagSlot& slot = slots_[i];
+      press(greylamp::Button{slot.text, true, slot.tooltip, greylamp::ItemPress{slot.name}});
+    });
+    grid_->addWidget(w, int(i / COLUMNS), int(i % COLUMNS));
+    slot_widgets_.push_back(w);
+    added = true;
+  }
+  slots_ = b.slots;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    SlotButton* w = slot_widgets_[i];
+    w->setText(button_text(slots_[i].text));
+    w->setToolTip(plain_tooltip(slots_[i].tooltip));
+    w->set_icon(pictures_.region(slots_[i].icon));
+    w->set_selected(slots_[i].name == b.bag_selected_item);
+  }
+  if (added) {
+    applied_scale_ = 0.0;  // the new slots need their font
+    apply_scale();
+  }
+  size_slots();
+
+  // A different item starts at the top of its text; the same one keeps its place.
+  if (b.bag_text != detail_text_ || !isVisible()) {
+    detail_text_ = b.bag_text;
+    set_detail();
+    detail_->verticalScrollBar()->setValue(0);
+  }
+  use_->setVisible(b.bag_use_button.has_value());
+  if (b.bag_use_button) {
+    use_button_ = *b.bag_use_button;
+    show_button(use_, use_button_);
+  }
+  close_button_ = b.bag_close;
+  show_button(close_, close_button_);
+}
+
+void BagLayerWidget::size_slots() {
+  const double s = scale();
+  const int gap = grid_->horizontalSpacing();
+  const int bar = grid_area_->verticalScrollBar()->sizeHint().width();
+  // Four across whatever the width; the scroll bar's room is kept so nothing reflows
+  // when the grid grows past the panel.
+  const int width = grid_area_->width() - bar - grid_->contentsMargins().left() - grid_->contentsMargins().right();
+  const int w = std::max(px(60, s), (width - gap * (COLUMNS - 1)) / COLUMNS);
+  const int h = w + px(mobile() ? 30 : 24, s);
+  for (SlotButton* b : slot_widgets_) b->setFixedSize(w, h);
+}
+
+bool BagLayerWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_area_->viewport() && event->type() == QEvent::Resize) size_slots();
+  return BackdropLayerWidget::eventFilter(watched, event);
+}
+
+void BagLayerWidget::apply_scale() {
+  const double s = scale();
+  if (s == applied_scale_) return;
+  applied_scale_ = s;
+  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
+  column->setContentsMargins(px(34, s), px(26, s), px(34, s), px(26, s));
+  column->setSpacing(px(14, s));
+  static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(20, s));
+  title_->setFont(serif_font(px(30, s), true));
+  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  rule_->setFixedHeight(px(1, s));
+  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  grid_->setContentsMargins(px(2, s), px(2, s), px(2, s), px(2, s));
+  grid_->setHorizontalSpacing(px(10, s));
+  grid_->setVerticalSpacing(px(10, s));
+  grid_area_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
+  grid_host_->setStyleSheet(QStringLiteral("background:transparent;"));
+  for (SlotButton* b : slot_widgets_) b->setFont(sans_font(px(mobile() ? 15 : 13, s, 11)));
+  detail_box_->setStyleSheet(QStringLiteral("QFrame#bag_detail{background:%1;border:1px solid %2;border-radius:%3px;}")
+                                 .arg(css(QColor(palette::light)), css(with_alpha(palette::dark_red, 0.25)))
+                                 .arg(px(12, s)));
+  static_cast<QVBoxLayout*>(detail_box_->layout())->setContentsMargins(px(18, s), px(14, s), px(18, s), px(16, s));
+  static_cast<QVBoxLayout*>(detail_box_->layout())->setSpacing(px(10, s));
+  detail_->setFont(serif_font(px(16, s, 12)));
+  detail_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                             .arg(css(QColor(palette::ink))) +
+                         scroll_bar_style(s));
+  detail_->document()->setDocumentMargin(px(2, s));
+  style_button(use_, ButtonKind::Secondary, {44, 17}, s, mobile());
+  style_button(close_, ButtonKind::Primary, {46, 18}, s, mobile());
+  close_->setFixedWidth(px(240, s));
+  if (!detail_text_.empty()) set_detail();
+  size_slots();
+}
+
+void BagLayerWidget::resizeEvent(QResizeEvent* event) {
+  BackdropLayerWidget::resizeEvent(event);
+  apply_scale();
+  const double s = scale();
+  const int w = std::min(px(mobile() ? 1120 : 1000, s), width() - px(48, s));
+  const int h = std::min(px(620, s), height() - px(40, s));
+  panel_->setFixedSize(w, h);
+}
+
+void BagLayerWidget::paintEvent(QPaintEvent* event) {
+  BackdropLayerWidget::paintEvent(event);
+  QPainter p(this);
+  paint_panel_shadow(p, panel_->geometry(), scale());
+}
+
+}  // namespace greylamp::ui

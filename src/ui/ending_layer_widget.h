@@ -1,0 +1,49 @@
+#pragma once
+// The ending screen: the ending's title, its picture, the ending text with the epilogue
+// and the rewards, and the button on to the run's review.
+
+#include "layer_widget.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+
+namespace greylamp::ui {
+
+class PictureCache;
+class PictureFrame;
+
+class EndingLayerWidget : public BackdropLayerWidget {
+ public:
+  EndingLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
+  void render(const greylamp::ScreenModel& model) override;
+
+  QFrame* panel() const { return panel_; }
+  QLabel* heading() const { return heading_; }
+  PictureFrame* picture() const { return picture_; }
+  QTextBrowser* text() const { return text_; }
+  QPushButton* button() const { return button_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void apply_scale();
+  void set_text();
+  void place();
+
+  PictureCache& pictures_;
+  QFrame* panel_;
+  QLabel* heading_;
+  QFrame* rule_;
+  PictureFrame* picture_;
+  QTextBrowser* text_;
+  QPushButton* button_;
+  greylamp::Button button_model_;
+  std::string text_plain_, picture_file_;
+  double applied_scale_ = 0.0;
+};
+
+}  // namespace greylamp::ui
