@@ -6,6 +6,7 @@
 #include "persistence/meta_file.h"
 #include "persistence/save_file.h"
 #include "snapshot.h"
+#include "soak.h"
 
 #include <filesystem>
 
@@ -92,12 +93,26 @@ void BM_ActRestWithSave(benchmark::State& state) {
     // Each pass rests once more on the same morning, as a player would, save included.
     g.game.run().hour = 8;
     g.game.run().rest_uses_today = 0;
+    g.game.run().stats = {60, 70, 80, 80, 0, 10, 10};
     g.game.run().set_flag("random_hall_steps", true);
     g.game.act("rest");
     g.game.close_modal();
   }
 }
 BENCHMARK(BM_ActRestWithSave);
+
+// Whole runs played by the random player on one core: the figure is runs finished per second.
+void BM_RandomPlayerRuns(benchmark::State& state) {
+  std::uint64_t seed = 1, finished = 0, steps = 0;
+  for (auto _ : state) {
+    const auto report = greylamp::soak::run(seed++, 20000);
+    finished += report.runs_finished;
+    steps += report.steps;
+  }
+  state.counters["runs_per_s"] = benchmark::Counter(double(finished), benchmark::Counter::kIsRate);
+  state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RandomPlayerRuns)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
