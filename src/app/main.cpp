@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "game_controller.h"
 #include "main_window.h"
@@ -73,27 +74,30 @@ int main(int argc, char** argv) {
   window.resize(size);
   window.show();
 
+  // Each click waits its spacing after the one before it ran, however long that took, and
+  // the screenshot waits after the last.
   const QStringList clicks = args.values(click_option);
-  for (qsizetype i = 0; i < clicks.size(); ++i) {
-    QTimer::singleShot(int(i + 1) * CLICK_SPACING_MS, &window, [&window, label = clicks[i]] {
-      if (!window.click_label(label))
-        std::fprintf(stderr, "greylamp: no button \"%s\" to click\n", qPrintable(label));
-    });
-  }
-
+  const QString shot = args.isSet(shot_option) ? args.value(shot_option) : QString();
   int status = 0;
-  if (args.isSet(shot_option)) {
-    const QString file = args.value(shot_option);
-    QTimer::singleShot(int(clicks.size() + 1) * CLICK_SPACING_MS + SCREENSHOT_DELAY_MS, &window,
-                       [&window, &status, file] {
-                         window.frame();
-                         if (!window.grab().save(file, "PNG")) {
-                           std::fprintf(stderr, "greylamp: cannot write %s\n", qPrintable(file));
-                           status = 1;
-                         }
-                         QCoreApplication::quit();
-                       });
-  }
+  std::function<void(qsizetype)> step = [&](qsizetype i) {
+    if (i < clicks.size()) {
+      if (!window.click_label(clicks[i]))
+        std::fprintf(stderr, "greylamp: no button \"%s\" to click\n", qPrintable(clicks[i]));
+      QTimer::singleShot(CLICK_SPACING_MS, &window, [&step, i] { step(i + 1); });
+      return;
+    }
+    if (shot.isEmpty()) return;
+    QTimer::singleShot(SCREENSHOT_DELAY_MS, &window, [&window, &status, shot] {
+      window.frame();
+      if (!window.grab().save(shot, "PNG")) {
+        std::fprintf(stderr, "greylamp: cannot write %s\n", qPrintable(shot));
+        status = 1;
+      }
+      QCoreApplication::quit();
+    });
+  };
+  if (!clicks.isEmpty() || !shot.isEmpty())
+    QTimer::singleShot(CLICK_SPACING_MS, &window, [&step] { step(0); });
   const int rc = app.exec();
   return status ? status : rc;
 }

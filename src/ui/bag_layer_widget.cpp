@@ -24,7 +24,45 @@ namespace greylamp::ui {
 namespace {
 constexpr QRgb BAG_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int COLUMNS = 4;
-constexpr int DETAIL_LINE_HEIGHT = 150;
+constexpr int DETAIL_LINE_HEIGHT = 130;
+
+// The grid's ground: the places no item fills yet are drawn as empty slots, so the bag
+// reads as a bag with room in it.
+class SlotGrid : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void set_cells(int count, QSize cell, int gap, int margin) {
+    count_ = count;
+    cell_ = cell;
+    gap_ = gap;
+    margin_ = margin;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (cell_.isEmpty()) return;
+    const double s = scale_for(window()->size());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(with_alpha(palette::dark_red, 0.22), 1.2, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(with_alpha(palette::light, 0.35));
+    const int step = cell_.height() + gap_;
+    const int rows_visible = std::max(1, (height() - margin_ + step - 1) / step);
+    const int total = std::max((count_ + COLUMNS - 1) / COLUMNS, rows_visible) * COLUMNS;
+    for (int i = count_; i < total; ++i) {
+      const QRectF r(margin_ + (i % COLUMNS) * (cell_.width() + gap_), margin_ + (i / COLUMNS) * (cell_.height() + gap_),
+                     cell_.width(), cell_.height());
+      p.drawRoundedRect(r.adjusted(1, 1, -1, -1), px(12, s), px(12, s));
+    }
+  }
+
+ private:
+  int count_ = 0;
+  QSize cell_;
+  int gap_ = 0, margin_ = 0;
+};
 
 // The icon scaled to fit inside `size`, whole, centred.
 QPixmap fit_scaled(const QPixmap& icon, QSize size, qreal dpr) {
@@ -128,7 +166,7 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   grid_area_->setFocusPolicy(Qt::NoFocus);
   grid_area_->viewport()->setAutoFillBackground(false);
   grid_area_->viewport()->installEventFilter(this);
-  grid_host_ = new QWidget;
+  grid_host_ = new SlotGrid;
   grid_host_->setAutoFillBackground(false);
   grid_ = new QGridLayout(grid_host_);
   grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -230,6 +268,8 @@ void BagLayerWidget::size_slots() {
   const int w = std::max(px(60, s), (width - gap * (COLUMNS - 1)) / COLUMNS);
   const int h = w + px(mobile() ? 30 : 24, s);
   for (SlotButton* b : slot_widgets_) b->setFixedSize(w, h);
+  static_cast<SlotGrid*>(grid_host_)->set_cells(int(slot_widgets_.size()), QSize(w, h), gap,
+                                                grid_->contentsMargins().left());
 }
 
 bool BagLayerWidget::eventFilter(QObject* watched, QEvent* event) {

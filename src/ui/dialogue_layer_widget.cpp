@@ -23,7 +23,7 @@ constexpr QRgb DIALOGUE_BACKDROP = qRgb(0x09, 0x09, 0x10);
 // Base-size geometry of the panel.
 constexpr int INSET_X = 40, INSET_BOTTOM = 25, PANEL_H = 320;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
-constexpr int TEXT_LINE_HEIGHT = 150;
+constexpr int TEXT_LINE_HEIGHT = 128;
 constexpr double FADE_MS = 180, SLIDE_MS = 200, SLIDE_PX = 18;
 
 struct MoodLook {

@@ -20,7 +20,7 @@ namespace greylamp::ui {
 
 namespace {
 constexpr QRgb ENDING_BACKDROP = qRgb(0x09, 0x09, 0x10);
-constexpr int TEXT_LINE_HEIGHT = 165;
+constexpr int TEXT_LINE_HEIGHT = 135;
 }  // namespace
 
 EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent)

@@ -1,9 +1,11 @@
 #include "game_layer_widget.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -13,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,12 +35,12 @@ constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
 constexpr int PICTURE_H = 158, PICTURE_H_PHONE = 84;
 constexpr int ACTION_H = 68, ACTION_H_PHONE = 52;
-constexpr int HEADER_H = 98, HEADER_H_PHONE = 84;
-constexpr int LEFT_BLOCK_W = 372, LEFT_BLOCK_W_PHONE = 300;
-constexpr int COIN_W = 156;
-constexpr int LOG_LINE_HEIGHT = 150;
+constexpr int HEADER_H = 106, HEADER_H_PHONE = 84;
+constexpr int LEFT_BLOCK_W = 420, LEFT_BLOCK_W_PHONE = 300;
+constexpr int COIN_W = 150;
+constexpr int LOG_LINE_HEIGHT = 125;
 // The quest lines keep at least this much room; the portrait gives way first.
-constexpr int QUEST_MIN_H = 112;
+constexpr int QUEST_MIN_H = 132;
 
 QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
   auto* l = new QLabel(parent);
@@ -53,6 +56,54 @@ void set_plain(QLabel* l, const std::string& text) {
   const QString t = QString::fromStdString(text);
   if (l->text() != t) l->setText(t);
 }
+
+// Lines that never wrap: each is cut with an ellipsis at the label's width, and the whole
+// text is the tooltip.
+class ElidedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override {
+    const int lines = std::max<qsizetype>(1, text().count(QLatin1Char('\n')) + 1);
+    return {QLabel::sizeHint().width(), fontMetrics().lineSpacing() * int(lines) + 2};
+  }
+  QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm = fontMetrics();
+    int y = contentsRect().top();
+    for (const QString& line : text().split(QLatin1Char('\n'))) {
+      p.drawText(QRect(contentsRect().left(), y, contentsRect().width(), fm.lineSpacing()),
+                 Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(line, Qt::ElideRight, contentsRect().width()));
+      y += fm.lineSpacing();
+    }
+  }
+};
+
+// Lines scrolled past an edge of a text fade into the paper instead of being cut.
+class EdgeFade : public QWidget {
+ public:
+  EdgeFade(QWidget* parent, QRgb paper, bool top) : QWidget(parent), paper_(paper), top_(top) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(top_ ? 0.0 : 1.0, with_alpha(paper_, 1.0));
+    g.setColorAt(top_ ? 1.0 : 0.0, with_alpha(paper_, 0.0));
+    p.fillRect(rect(), g);
+  }
+
+ private:
+  QRgb paper_;
+  bool top_;
+};
 
 // An action card: its title over its hint or state, both read from the button's label.
 class ActionButton : public QPushButton {
@@ -76,10 +127,10 @@ class ActionButton : public QPushButton {
     const QString title = cut < 0 ? label : label.left(cut);
     const QString hint = cut < 0 ? QString() : label.mid(cut + 1).replace(QLatin1Char('\n'), QStringLiteral(" · "));
     const double s = scale_for(window()->size());
-    const QRect box = rect().adjusted(px(16, s), px(6, s), -px(12, s), -px(6, s));
     const QFontMetrics tm(title_font_), hm(hint_font_);
-    const int gap = px(3, s);
+    const int gap = px(2, s);
     const int block = tm.height() + (hint.isEmpty() ? 0 : gap + hm.height());
+    const QRect box = rect().adjusted(px(16, s), 0, -px(12, s), 0);
     int y = box.top() + (box.height() - block) / 2;
     const bool on = isEnabled();
     p.setFont(title_font_);
@@ -214,8 +265,9 @@ void GameLayerWidget::build_header() {
   left->addWidget(day_, 0, 0);
   left->addWidget(pause_, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
   left->addWidget(time_, 1, 0);
-  overview_ = make_label(header_, "survival_overview_label", true);
-  overview_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  overview_ = new ElidedLabel(header_);
+  overview_->setObjectName(QStringLiteral("survival_overview_label"));
+  overview_->setTextFormat(Qt::PlainText);
   if (!mobile()) left->addWidget(overview_, 2, 0, 1, 2);
   else overview_->hide();
   left->setColumnStretch(0, 1);
@@ -282,8 +334,12 @@ void GameLayerWidget::build_centre() {
   QObject::connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
     if (log_follows_) bar->setValue(max);
   });
-  QObject::connect(bar, &QScrollBar::valueChanged, this,
-                   [this, bar](int value) { log_follows_ = value >= bar->maximum() - 2; });
+  QObject::connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+    log_follows_ = value >= bar->maximum() - 2;
+    place_log_fade();
+  });
+  log_fade_ = new EdgeFade(log_, palette::light, true);
+  log_->installEventFilter(this);
   col->addWidget(log_, 1);
   if (mobile()) {
     log_->hide();
@@ -339,6 +395,11 @@ void GameLayerWidget::build_companion() {
   quest_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   quest_->setAutoFillBackground(false);
   quest_scroll_->setWidget(quest_);
+  quest_fade_ = new EdgeFade(quest_scroll_, palette::paper, false);
+  quest_scroll_->installEventFilter(this);
+  QScrollBar* quest_bar = quest_scroll_->verticalScrollBar();
+  QObject::connect(quest_bar, &QScrollBar::valueChanged, this, [this] { place_quest_fade(); });
+  QObject::connect(quest_bar, &QScrollBar::rangeChanged, this, [this] { place_quest_fade(); });
   col->addWidget(quest_scroll_, 1);
   deadline_ = make_label(companion_, "deadline_label", true);
   deadline_->setAlignment(Qt::AlignCenter);
@@ -351,22 +412,21 @@ void GameLayerWidget::style_group_buttons() {
   const double s = scale();
   const bool phone = mobile();
   for (QPushButton* b : map_buttons_.widgets()) {
-    style_button(b, ButtonKind::Plain, {34, 15}, s, phone);
+    style_button(b, ButtonKind::Plain, {32, 15}, s, phone);
     b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
   }
   const auto& side = side_buttons_.widgets();
   for (std::size_t i = 0; i < side.size(); ++i) {
     // The day's end is the one weighty step here; it alone is red.
     const bool last = i + 1 == side.size();
-    style_button(side[i], last ? ButtonKind::Primary : ButtonKind::Secondary, {36, 15}, s, phone);
+    style_button(side[i], last ? ButtonKind::Primary : ButtonKind::Secondary, {34, 15}, s, phone);
   }
   const int action_h = phone ? ACTION_H_PHONE : ACTION_H;
   for (QPushButton* b : action_buttons_.widgets()) {
     style_button(b, ButtonKind::Plain, {action_h, 16}, s, phone);
     b->setFixedHeight(std::max(px(action_h, s), phone ? px(52, s) : 0));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    static_cast<ActionButton*>(b)->set_fonts(serif_font(px(phone ? 17 : 16, s, 12), true),
-                                             sans_font(px(phone ? 13 : 12, s, 11)));
+    static_cast<ActionButton*>(b)->set_fonts(serif_font(px(phone ? 17 : 16, s, 12), true), sans_font(px(12, s, 11)));
   }
   for (QPushButton* b : tabs_.widgets()) {
     style_button(b, ButtonKind::Plain, {30, 15}, s, phone);
@@ -391,21 +451,23 @@ void GameLayerWidget::apply_scale() {
   body_->setSpacing(px(12, s));
 
   // Header.
-  header_->setFixedHeight(px(phone ? HEADER_H_PHONE : HEADER_H, s));
+  // As high as the design has it, or as its left block needs where fonts stop shrinking.
+  header_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  header_->setMinimumHeight(px(phone ? HEADER_H_PHONE : HEADER_H, s));
   auto* row = static_cast<QHBoxLayout*>(header_->layout());
-  row->setContentsMargins(px(20, s), px(9, s), px(12, s), px(9, s));
+  row->setContentsMargins(px(20, s), px(8, s), px(12, s), px(8, s));
   row->setSpacing(px(8, s));
   stats_row_->setSpacing(px(8, s));
   header_left_->setFixedWidth(px(phone ? LEFT_BLOCK_W_PHONE : LEFT_BLOCK_W, s));
   auto* left = static_cast<QGridLayout*>(header_left_->layout());
-  left->setVerticalSpacing(px(1, s));
+  left->setVerticalSpacing(0);
   left->setHorizontalSpacing(px(8, s));
-  day_->setFont(serif_font(px(phone ? 24 : 25, s, 14), true));
+  day_->setFont(serif_font(px(24, s, 14), true));
   set_colour(day_, QColor(palette::dark_red));
   time_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
   set_colour(time_, QColor(palette::muted));
   overview_->setFont(sans_font(px(11.5, s, 10)));
-  set_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
+  overview_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(qRgb(0x5a, 0x4e, 0x55)))));
   style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
   pause_->setFixedWidth(px(phone ? 92 : 72, s));
   coin_->setFixedWidth(px(COIN_W, s));
@@ -414,7 +476,7 @@ void GameLayerWidget::apply_scale() {
   if (map_panel_) {
     map_panel_->setFixedWidth(px(MAP_WIDTH, s));
     auto* col = static_cast<QVBoxLayout*>(map_panel_->layout());
-    col->setContentsMargins(px(14, s), px(12, s), px(14, s), px(14, s));
+    col->setContentsMargins(px(14, s), px(10, s), px(14, s), px(12, s));
     col->setSpacing(px(6, s));
     map_column_->setSpacing(px(5, s));
     side_column_->setSpacing(px(5, s));
@@ -506,17 +568,48 @@ void GameLayerWidget::render_log(const greylamp::StoryLog& log) {
   QTextCursor cursor(doc);
   cursor.movePosition(QTextCursor::End);
   cursor.beginEditBlock();
+  // An entry ends its line and a blank line parts it from the one before: the blank line
+  // is the top margin of the entry's first block, so a one-line entry is one block.
+  const double blank = QFontMetricsF(log_->font()).lineSpacing() * LOG_LINE_HEIGHT / 100.0;
   for (std::size_t i = log_rendered_; i < log.entries.size(); ++i) {
-    // Each entry ends its line, and a blank line parts it from the one before.
-    const bool has_text = !doc->isEmpty();
-    if (has_text) {
-      cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-      cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextDocument entry;
+    entry.setHtml(markup_to_html(log.entries[i], s, LOG_LINE_HEIGHT));
+    // A fragment pasted into a block leaves that block's format as it was: the entry's
+    // first line brings its own alignment and spacing along.
+    QTextBlockFormat first = entry.firstBlock().blockFormat();
+    if (!doc->isEmpty()) {
+      cursor.insertBlock();
+      first.setTopMargin(blank);
     }
-    cursor.insertHtml(markup_to_html(log.entries[i], s, LOG_LINE_HEIGHT));
+    const int at = cursor.blockNumber();
+    cursor.insertFragment(QTextDocumentFragment(&entry));
+    QTextCursor(doc->findBlockByNumber(at)).setBlockFormat(first);
   }
   cursor.endEditBlock();
   log_rendered_ = log.entries.size();
+}
+
+void GameLayerWidget::place_log_fade() {
+  const QRect view = log_->viewport()->geometry();
+  log_fade_->setGeometry(view.left(), view.top(), view.width(), std::min(px(26, scale()), view.height() / 3));
+  log_fade_->setVisible(log_->verticalScrollBar()->value() > 0);
+  log_fade_->raise();
+}
+
+void GameLayerWidget::place_quest_fade() {
+  const QRect view = quest_scroll_->viewport()->geometry();
+  const int h = std::min(px(24, scale()), view.height() / 3);
+  quest_fade_->setGeometry(view.left(), view.bottom() + 1 - h, view.width(), h);
+  QScrollBar* bar = quest_scroll_->verticalScrollBar();
+  quest_fade_->setVisible(bar->value() < bar->maximum());
+  quest_fade_->raise();
+}
+
+bool GameLayerWidget::eventFilter(QObject* watched, QEvent* event) {
+  const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Show;
+  if (watched == log_ && placed) place_log_fade();
+  if (watched == quest_scroll_ && placed) place_quest_fade();
+  return LayerWidget::eventFilter(watched, event);
 }
 
 void GameLayerWidget::place_action_buttons() {
@@ -559,6 +652,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   set_plain(day_, g.day_label);
   set_plain(time_, g.time_label);
   set_plain(overview_, g.survival_overview_label);
+  overview_->setToolTip(plain_tooltip(g.survival_overview_label));
   pause_button_ = g.pause_button;
   show_button(pause_, pause_button_);
 

@@ -10,7 +10,7 @@
 #include "button_group.h"
 #include "layer_widget.h"
 
-class QFrame;
+#include <QFrame>
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -49,10 +49,10 @@ class GameLayerWidget : public LayerWidget {
   QPushButton* pause_button() const { return pause_; }
   const std::vector<StatCard*>& stat_cards() const { return stat_cards_; }
   StatCard* coin_card() const { return coin_; }
-  QWidget* map_panel() const { return map_panel_; }
-  QWidget* centre_panel() const { return centre_; }
-  QWidget* companion_panel() const { return companion_; }
-  QWidget* header() const { return header_; }
+  QFrame* map_panel() const { return map_panel_; }
+  QFrame* centre_panel() const { return centre_; }
+  QFrame* companion_panel() const { return companion_; }
+  QFrame* header() const { return header_; }
   const std::vector<QPushButton*>& map_buttons() const { return map_buttons_.widgets(); }
   const std::vector<QPushButton*>& side_buttons() const { return side_buttons_.widgets(); }
   const std::vector<QPushButton*>& action_buttons() const { return action_buttons_.widgets(); }
@@ -70,13 +70,16 @@ class GameLayerWidget : public LayerWidget {
   QPushButton* task_button() const { return task_; }
   QLabel* quest_label() const { return quest_; }
   QLabel* deadline_label() const { return deadline_; }
-  QWidget* nav_bar() const { return nav_bar_; }
+  QFrame* nav_bar() const { return nav_bar_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void place_log_fade();
+  void place_quest_fade();
   QFrame* make_rule(QWidget* parent);
   void build_header();
   void build_map();
@@ -121,6 +124,7 @@ class GameLayerWidget : public LayerWidget {
   PictureFrame* picture_ = nullptr;
   QLabel* caption_ = nullptr;
   QTextBrowser* log_ = nullptr;
+  QWidget* log_fade_ = nullptr;
   QLabel* actions_heading_ = nullptr;
   QGridLayout* action_grid_ = nullptr;
   ButtonGroup action_buttons_;
@@ -142,6 +146,7 @@ class GameLayerWidget : public LayerWidget {
   greylamp::Button task_button_;
   QScrollArea* quest_scroll_ = nullptr;
   QLabel* quest_ = nullptr;
+  QWidget* quest_fade_ = nullptr;
   QLabel* deadline_ = nullptr;
   std::string portrait_file_;
 

@@ -22,7 +22,7 @@ class ItemNoticeLayerWidget : public BackdropLayerWidget {
 
   QFrame* card() const { return card_; }
   QLabel* heading() const { return heading_; }
-  QWidget* icon() const { return icon_; }
+  PictureFrame* icon() const { return icon_; }
   QLabel* name() const { return name_; }
   QLabel* count() const { return count_; }
   QPushButton* button() const { return button_; }

@@ -92,14 +92,18 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
                    });
 
   sync();
-  frame_clock_.start();
+  last_frame_usec_ = controller_.platform().monotonic_usec();
   frame_timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frame_timer_, &QTimer::timeout, this, [this] { frame(); });
   frame_timer_.start(FRAME_MS);
 }
 
 void MainWindow::frame() {
-  const double seconds = std::min(frame_clock_.restart() / 1000.0, MAX_FRAME_SECONDS);
+  // Frames run on the platform's clock, the one the game's timers read.
+  const std::int64_t now = controller_.platform().monotonic_usec();
+  const double seconds =
+      last_frame_usec_ < 0 ? 0.0 : std::clamp((now - last_frame_usec_) / 1e6, 0.0, MAX_FRAME_SECONDS);
+  last_frame_usec_ = now;
   controller_.tick(seconds);
   sync();
 }
@@ -142,7 +146,11 @@ void MainWindow::keep_focus_on_top() {
   LayerWidget* top = top_input_widget();
   if (!top || !isActiveWindow()) return;
   QWidget* f = focusWidget();
-  if (!f || !top->isAncestorOf(f)) top->setFocus(Qt::OtherFocusReason);
+  // A layer that comes to the top holds the focus itself: the focus Qt passes on from a
+  // hidden button would light a button's focus ring the player never reached for.
+  const bool new_top = top != focused_top_;
+  focused_top_ = top;
+  if (new_top || !f || !top->isAncestorOf(f)) top->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {

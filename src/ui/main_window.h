@@ -3,7 +3,6 @@
 // model, stacked in the model's order. A frame timer ticks the controller; after every
 // frame and every input the layers whose revision moved are drawn again.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -58,7 +57,8 @@ class MainWindow : public QWidget {
   std::array<std::uint64_t, greylamp::LAYER_COUNT> drawn_revision_{};
   std::array<bool, greylamp::LAYER_COUNT> drawn_once_{};
   QTimer frame_timer_;
-  QElapsedTimer frame_clock_;
+  std::int64_t last_frame_usec_ = -1;
+  LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on
   bool suspended_ = false;
 };
 

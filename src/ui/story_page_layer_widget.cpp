@@ -20,7 +20,7 @@ namespace greylamp::ui {
 
 namespace {
 constexpr QRgb STORY_BACKDROP = qRgb(0x09, 0x09, 0x10);
-constexpr int TEXT_LINE_HEIGHT = 185;
+constexpr int TEXT_LINE_HEIGHT = 132;
 constexpr double FADE_MS = 180;
 }  // namespace
 

@@ -22,42 +22,12 @@
 #include "qt_platform.h"
 #include "style.h"
 #include "toast_layer_widget.h"
+#include "window_test_support.h"
 
 using greylamp::LayerId;
 using namespace greylamp::ui;
 
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* button_labelled(QWidget* in, const QString& label) {
-  for (QPushButton* b : in->findChildren<QPushButton*>())
-    if (b->text() == button_text(label.toStdString())) return b;
-  return nullptr;
-}
-
-QPoint centre_in(QWidget* window, QWidget* w) { return w->mapTo(window, w->rect().center()); }
-
-// A click delivered where the player's pointer would land: to the widget found at that
-// point, propagating up its parents, never to a covered sibling.
-void click_at(QWidget* window, QPoint pos) {
-  QWidget* target = window->childAt(pos);
-  if (!target) target = window;
-  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, pos));
-}
-
-void shoot(QWidget* window, const QString& name) {
-  QDir().mkpath(QStringLiteral(GREYLAMP_UI_SHOT_DIR));
-  QVERIFY(window->grab().save(QStringLiteral(GREYLAMP_UI_SHOT_DIR "/") + name));
-}
-
-std::array<std::uint64_t, greylamp::LAYER_COUNT> revisions(const greylamp::ScreenModel& m) {
-  std::array<std::uint64_t, greylamp::LAYER_COUNT> r{};
-  for (std::size_t i = 0; i < r.size(); ++i) r[i] = m.layer(LayerId(i)).revision;
-  return r;
-}
-
-}  // namespace
+using namespace greylamp::ui::test;
 
 class MainWindowTest : public QObject {
   Q_OBJECT

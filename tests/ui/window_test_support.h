@@ -1,0 +1,46 @@
+#pragma once
+// What the window tests share: finding a button as the player reads it, clicking where the
+// pointer would land, and writing a screenshot for review.
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "screens/screen_model.h"
+#include "style.h"
+
+namespace greylamp::ui::test {
+
+inline QString q(const std::string& s) { return QString::fromStdString(s); }
+
+inline QPushButton* button_labelled(QWidget* in, const QString& label) {
+  for (QPushButton* b : in->findChildren<QPushButton*>())
+    if (b->text() == button_text(label.toStdString())) return b;
+  return nullptr;
+}
+
+inline QPoint centre_in(QWidget* window, QWidget* w) { return w->mapTo(window, w->rect().center()); }
+
+// A click delivered where the player's pointer would land: to the widget found at that
+// point, propagating up its parents, never to a covered sibling.
+inline void click_at(QWidget* window, QPoint pos) {
+  QWidget* target = window->childAt(pos);
+  if (!target) target = window;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, pos));
+}
+
+inline void shoot(QWidget* window, const QString& name) {
+  QDir().mkpath(QStringLiteral(GREYLAMP_UI_SHOT_DIR));
+  QVERIFY(window->grab().save(QStringLiteral(GREYLAMP_UI_SHOT_DIR "/") + name));
+}
+
+inline std::array<std::uint64_t, greylamp::LAYER_COUNT> revisions(const greylamp::ScreenModel& m) {
+  std::array<std::uint64_t, greylamp::LAYER_COUNT> r{};
+  for (std::size_t i = 0; i < r.size(); ++i) r[i] = m.layer(greylamp::LayerId(i)).revision;
+  return r;
+}
+
+}  // namespace greylamp::ui::test
