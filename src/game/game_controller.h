@@ -243,6 +243,12 @@ class GameController {
   void log(const std::string& text);
   void clear_log();
 
+  // Phone navigation (screens/mobile.cpp).
+  void build_bottom_nav();
+  void refresh_bottom_nav();
+  void show_mobile_actions();
+  void show_map_shortcuts();
+
   // Main menu, pause menu and long texts (screens/menus.cpp).
   void build_main_menu();
   void refresh_meta_labels();

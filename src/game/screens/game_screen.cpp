@@ -30,6 +30,7 @@ void GameController::build_game_screen() {
     g.npc = std::move(npc);
   }
   g.pause_button = {"菜单", true, {}, Command::PauseMenu};
+  build_bottom_nav();
   bump(LayerId::Game);
 }
 
@@ -54,6 +55,7 @@ void GameController::update_ui() {
   }
   const bool last_day = run_.day >= d.max_day;
   const bool ready = last_day && escape_requirements_met() && escape_window_open();
+  refresh_bottom_nav();
   g.coin_label = fmt::format("● {} 冥币\n赎身 {} / {}", run_.coins, std::min(run_.coins, d.ransom), d.ransom);
   if (g.npc)
     g.npc->deadline_label = ready      ? "逃生已就绪 · 请主动执行"

@@ -42,6 +42,9 @@ enum class Command {
   DialogueAuto,
   DialogueSkip,
   DialogueContinue,
+  NavMap,
+  NavActions,
+  NavPeople,
 };
 
 struct ActionPress {
