@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   greylamp::soak::Report total;
   for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
-    const auto r = greylamp::soak::run(seed, steps / seeds);
+    // Every fourth player holds a phone.
+    const auto r = greylamp::soak::run(seed, steps / seeds, 20, seed % 4 == 0);
     total.steps += r.steps;
     total.runs_started += r.runs_started;
     total.runs_finished += r.runs_finished;

@@ -22,7 +22,8 @@ struct Player {
   std::size_t max_failures;
   bool ending_seen = false;
 
-  Player(std::uint64_t seed, std::size_t limit) : dice(seed ^ 0x9e3779b97f4a7c15ULL), max_failures(limit) {
+  Player(std::uint64_t seed, std::size_t limit, bool mobile)
+      : platform({}, mobile), dice(seed ^ 0x9e3779b97f4a7c15ULL), max_failures(limit) {
     platform.seed(seed);
     restart();
   }
@@ -141,8 +142,8 @@ struct Player {
 
 }  // namespace
 
-Report run(std::uint64_t seed, std::uint64_t steps, std::size_t max_failures) {
-  Player p(seed, max_failures);
+Report run(std::uint64_t seed, std::uint64_t steps, std::size_t max_failures, bool mobile) {
+  Player p(seed, max_failures, mobile);
   for (std::uint64_t i = 0; i < steps; ++i) p.step();
   return p.report;
 }

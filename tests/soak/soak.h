@@ -17,6 +17,6 @@ struct Report {
   std::vector<std::string> failures;  // what did not hold, with the step it happened at
 };
 
-Report run(std::uint64_t seed, std::uint64_t steps, std::size_t max_failures = 20);
+Report run(std::uint64_t seed, std::uint64_t steps, std::size_t max_failures = 20, bool mobile = false);
 
 }  // namespace greylamp::soak
