@@ -4,16 +4,26 @@
 //   --click LABEL        after start-up, click the button with this label (repeatable,
 //                        in order); for reviewing a given screen
 //   --screenshot FILE    after the first frames, save the window as a PNG and quit
+//   --replay FILE        play a greylamp-script file in the window (see replay.h), with
+//     --shots DIR        a PNG after every line that dumps and after the last, then quit
+//     --seed N           the random seed (default: the one the file names, else 1)
+//     --data-dir DIR     the data directory (default: a fresh one, removed at exit)
+//     --keyboard         the focus ring where a keyboard player's would rest
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <iostream>
+#include <sstream>
 
 #include "game_controller.h"
 #include "main_window.h"
 #include "qt_platform.h"
+#include "replay.h"
 #include "style.h"
 
 namespace {
@@ -30,6 +40,44 @@ bool parse_size(const QString& text, QSize& size) {
   if (!ok_w || !ok_h || w <= 0 || h <= 0) return false;
   size = QSize(w, h);
   return true;
+}
+
+struct ReplayArgs {
+  QString script, shots, data_dir;
+  std::optional<std::uint64_t> seed;
+  bool mobile = false, keyboard = false;
+  QSize size;
+};
+
+// Never the player's own data directory: a replay plays in one of its own.
+int replay(QApplication& app, const ReplayArgs& a) {
+  QFile file(a.script);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "greylamp: cannot open %s\n", qPrintable(a.script));
+    return 2;
+  }
+  const std::string text = file.readAll().toStdString();
+  QTemporaryDir own_dir;
+  greylamp::ui::ReplayOptions options;
+  options.runner.seed = a.seed ? *a.seed : greylamp::ui::Replay::seed_named_in(text).value_or(1);
+  options.runner.data_dir = (a.data_dir.isEmpty() ? own_dir.path() : a.data_dir).toStdString();
+  options.runner.mobile = a.mobile;
+  options.size = a.size;
+  options.shots_dir = a.shots;
+  options.real_time = a.shots.isEmpty();
+  options.keyboard = a.keyboard;
+  if (a.data_dir.isEmpty() && !own_dir.isValid()) {
+    std::fprintf(stderr, "greylamp: cannot make a data directory for the replay\n");
+    return 2;
+  }
+  greylamp::ui::Replay r(options);
+  std::istringstream in(text);
+  const int status = r.play(in, std::cout, std::cerr);
+  std::cout.flush();
+  if (!a.shots.isEmpty() || !r.window()->isVisible()) return status;
+  r.go_live();  // watched to the end: the game is the watcher's from here
+  app.exec();
+  return status;
 }
 
 }  // namespace
@@ -52,7 +100,26 @@ int main(int argc, char** argv) {
   const QCommandLineOption shot_option(QStringLiteral("screenshot"),
                                        QStringLiteral("Save the window to FILE (PNG) and quit."),
                                        QStringLiteral("FILE"));
-  args.addOptions({mobile_option, size_option, click_option, shot_option});
+  const QCommandLineOption replay_option(QStringLiteral("replay"),
+                                         QStringLiteral("Play a greylamp-script file in the window."),
+                                         QStringLiteral("FILE"));
+  const QCommandLineOption shots_option(QStringLiteral("shots"),
+                                        QStringLiteral("With --replay: a PNG after every line that dumps and "
+                                                       "after the last, into DIR; then quit."),
+                                        QStringLiteral("DIR"));
+  const QCommandLineOption seed_option(QStringLiteral("seed"),
+                                       QStringLiteral("With --replay: the random seed (default: the one the "
+                                                      "file names on its first line, else 1)."),
+                                       QStringLiteral("N"));
+  const QCommandLineOption data_option(QStringLiteral("data-dir"),
+                                       QStringLiteral("With --replay: the data directory (default: a fresh "
+                                                      "one, removed at exit)."),
+                                       QStringLiteral("DIR"));
+  const QCommandLineOption keyboard_option(QStringLiteral("keyboard"),
+                                           QStringLiteral("With --replay: show the focus ring where a "
+                                                          "keyboard player's would rest."));
+  args.addOptions({mobile_option, size_option, click_option, shot_option, replay_option, shots_option,
+                   seed_option, data_option, keyboard_option});
   args.process(app);
 
   QSize size(1280, 720);
@@ -64,6 +131,31 @@ int main(int argc, char** argv) {
   if (!greylamp::ui::has_cjk_fonts())
     qWarning("greylamp: Noto CJK fonts are not installed; Chinese text uses whatever font is found");
   QApplication::setFont(greylamp::ui::serif_font(16));
+
+  for (const QCommandLineOption* o : {&shots_option, &seed_option, &data_option, &keyboard_option}) {
+    if (args.isSet(*o) && !args.isSet(replay_option)) {
+      std::fprintf(stderr, "greylamp: --%s goes with --replay\n", qPrintable(o->names().front()));
+      return 2;
+    }
+  }
+  if (args.isSet(replay_option)) {
+    ReplayArgs a;
+    a.script = args.value(replay_option);
+    a.shots = args.value(shots_option);
+    a.data_dir = args.value(data_option);
+    a.mobile = args.isSet(mobile_option);
+    a.keyboard = args.isSet(keyboard_option);
+    a.size = size;
+    if (args.isSet(seed_option)) {
+      bool ok = false;
+      a.seed = args.value(seed_option).toULongLong(&ok);
+      if (!ok) {
+        std::fprintf(stderr, "greylamp: --seed takes a whole number\n");
+        return 2;
+      }
+    }
+    return replay(app, a);
+  }
 
   greylamp::ui::QtPlatform platform(args.isSet(mobile_option));
   greylamp::GameController controller(platform);

@@ -145,10 +145,34 @@ void GameController::run_command(Command command, const Button& button) {
 }
 
 void GameController::key(Key key) {
-  if (key == Key::Escape) back();
+  if (key == Key::Escape) escape_key();
   else if (screen_.dialogue.visible && !screen_.long_text.visible && !screen_.item_notice.visible)
     advance_dialogue();  // Space, Enter and keypad Enter read on
   run_deferred();
+}
+
+void GameController::escape_key() {
+  // Unlike the system back action, Esc only takes a way out the screen itself offers: a
+  // modal without a cancelling choice stays, and what must be read through is not skipped.
+  const auto top = screen_.top_input_layer();
+  if (!top) return;
+  switch (*top) {
+    case LayerId::ItemNotice: dismiss_item_notice(); break;
+    case LayerId::LongText: close_long_text(); break;
+    case LayerId::Bag: hide_bag(); break;
+    case LayerId::Game: show_pause_menu(); break;
+    case LayerId::Modal:
+      for (const Button& b : screen_.modal.modal_choices) {
+        const auto* c = std::get_if<EventChoice>(&b.press);
+        if (b.enabled && c && c->route &&
+            (std::holds_alternative<CancelEvent>(*c->route) || std::holds_alternative<CancelMenu>(*c->route))) {
+          press_now(Button(b));  // a copy: resolving refills the choices
+          break;
+        }
+      }
+      break;
+    default: break;  // story pages, dialogue, the ending, the main menu
+  }
 }
 
 void GameController::back() {

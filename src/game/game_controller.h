@@ -280,6 +280,7 @@ class GameController {
  private:
   void bump(LayerId id);
   void set_visible(LayerId id, bool visible);
+  void escape_key();
   void run_deferred();
   bool press_now(const Button& button);
   void build_layers();

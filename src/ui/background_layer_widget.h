@@ -1,6 +1,8 @@
 #pragma once
 // The bottom layer: the night backdrop with two old stains soaked into it.
 
+#include <QImage>
+
 #include "layer_widget.h"
 
 namespace greylamp::ui {
@@ -12,6 +14,9 @@ class BackgroundLayerWidget : public LayerWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage stains_;  // the whole backdrop, small, per window size
 };
 
 }  // namespace greylamp::ui

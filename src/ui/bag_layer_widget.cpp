@@ -206,6 +206,8 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   apply_scale();
 }
 
+QAbstractScrollArea* BagLayerWidget::scroll_area() const { return detail_; }
+
 void BagLayerWidget::set_detail() {
   detail_->setHtml(markup_to_html(detail_text_, scale(), DETAIL_LINE_HEIGHT));
 }

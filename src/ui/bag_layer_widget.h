@@ -53,6 +53,8 @@ class BagLayerWidget : public BackdropLayerWidget {
   QPushButton* close_button() const { return close_; }
   QScrollArea* grid_area() const { return grid_area_; }
 
+  QAbstractScrollArea* scroll_area() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

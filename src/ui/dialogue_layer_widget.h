@@ -54,6 +54,9 @@ class DialogueLayerWidget : public BackdropLayerWidget {
   QLabel* text() const { return text_; }
   const std::vector<QPushButton*>& buttons() const { return buttons_.widgets(); }
 
+  // The keyboard reads on with Space and Enter; a button is only reached with Tab.
+  QPushButton* default_button() const override { return nullptr; }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

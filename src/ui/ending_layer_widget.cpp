@@ -64,6 +64,8 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
   apply_scale();
 }
 
+QAbstractScrollArea* EndingLayerWidget::scroll_area() const { return text_; }
+
 void EndingLayerWidget::set_text() {
   // The ending's words are plain text: shown as they are, in the body's line spacing.
   QString body = QString::fromStdString(text_plain_).toHtmlEscaped();

@@ -25,6 +25,8 @@ class EndingLayerWidget : public BackdropLayerWidget {
   QTextBrowser* text() const { return text_; }
   QPushButton* button() const { return button_; }
 
+  QAbstractScrollArea* scroll_area() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

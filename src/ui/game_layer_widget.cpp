@@ -34,11 +34,17 @@ constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86, NAV_INSET = 14;
 constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
 constexpr int PICTURE_H = 158, PICTURE_H_PHONE = 84;
+// Below the design's 720 high the fonts stop shrinking before the layout does, so the
+// picture gives way to the log: down to this share of its height at the smallest window.
+constexpr int DESIGN_H = 720, SMALLEST_H = 540;
+constexpr double PICTURE_SHARE_AT_SMALLEST = 0.6;
 constexpr int ACTION_H = 68, ACTION_H_PHONE = 52;
 constexpr int HEADER_H = 106, HEADER_H_PHONE = 84;
 constexpr int LEFT_BLOCK_W = 420, LEFT_BLOCK_W_PHONE = 300;
 constexpr int COIN_W = 150;
-constexpr int LOG_LINE_HEIGHT = 125;
+// CJK faces bring generous line spacing of their own; a little more keeps the log airy
+// without costing it a line in four.
+constexpr int LOG_LINE_HEIGHT = 112;
 // The quest lines keep at least this much room; the portrait gives way first.
 constexpr int QUEST_MIN_H = 132;
 
@@ -50,7 +56,7 @@ QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
   return l;
 }
 
-void set_colour(QLabel* l, QColor c) { l->setStyleSheet(QStringLiteral("color:%1;").arg(css(c))); }
+void set_colour(QLabel* l, QColor c) { set_text_colour(l, c); }
 
 void set_plain(QLabel* l, const std::string& text) {
   const QString t = QString::fromStdString(text);
@@ -467,7 +473,7 @@ void GameLayerWidget::apply_scale() {
   time_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
   set_colour(time_, QColor(palette::muted));
   overview_->setFont(sans_font(px(11.5, s, 10)));
-  overview_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(qRgb(0x5a, 0x4e, 0x55)))));
+  set_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
   style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
   pause_->setFixedWidth(px(phone ? 92 : 72, s));
   coin_->setFixedWidth(px(COIN_W, s));
@@ -485,19 +491,19 @@ void GameLayerWidget::apply_scale() {
   }
   for (QFrame* rule : rules_) {
     rule->setFixedHeight(px(1, s));
-    rule->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.25))));
+    set_fill(rule, with_alpha(palette::dark_red, 0.25));
   }
 
   // Centre.
   auto* ccol = static_cast<QVBoxLayout*>(centre_->layout());
-  ccol->setContentsMargins(px(20, s), px(14, s), px(20, s), px(16, s));
-  ccol->setSpacing(px(7, s));
+  ccol->setContentsMargins(px(20, s), px(12, s), px(20, s), px(14, s));
+  ccol->setSpacing(px(5, s));
   static_cast<QHBoxLayout*>(ccol->itemAt(0)->layout())->setSpacing(px(14, s));
   location_title_->setFont(serif_font(px(phone ? 25 : 26, s, 14), true));
   set_colour(location_title_, QColor(palette::dark_red));
   location_hint_->setFont(sans_font(px(13, s, 11)));
   set_colour(location_hint_, QColor(palette::muted));
-  picture_->setFixedHeight(px(phone ? PICTURE_H_PHONE : PICTURE_H, s));
+  fit_picture();
   caption_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
   set_colour(caption_, QColor(palette::muted));
   log_->setFont(serif_font(px(phone ? 18 : 15, s, 12)));
@@ -548,9 +554,13 @@ void GameLayerWidget::apply_scale() {
   style_group_buttons();
   // The log's spans carry sizes in pixels of the scale they were made at.
   if (model_) {
+    // Cleared, the log would seem scrolled up to reread: it keeps following if it did.
+    const bool follows = log_follows_;
     log_->clear();
     log_rendered_ = 0;
     render_log(model_->story_log);
+    log_follows_ = follows;
+    if (follows) log_->verticalScrollBar()->setValue(log_->verticalScrollBar()->maximum());
   }
   place_nav_bar();
 }
@@ -626,6 +636,17 @@ void GameLayerWidget::place_nav_bar() {
   nav_bar_->raise();
 }
 
+void GameLayerWidget::fit_picture() {
+  const double s = scale();
+  if (mobile()) {
+    picture_->setFixedHeight(px(PICTURE_H_PHONE, s));
+    return;
+  }
+  const double room = std::clamp(double(height() - SMALLEST_H) / (DESIGN_H - SMALLEST_H), 0.0, 1.0);
+  const double share = PICTURE_SHARE_AT_SMALLEST + (1.0 - PICTURE_SHARE_AT_SMALLEST) * room;
+  picture_->setFixedHeight(px(PICTURE_H * share, s));
+}
+
 void GameLayerWidget::fit_companion() {
   if (!companion_) return;
   const double s = scale();
@@ -645,6 +666,14 @@ void GameLayerWidget::fit_companion() {
   const int h = std::clamp(room, px(110, s), std::min(px(PORTRAIT_H, s), inner_w * PORTRAIT_H / PORTRAIT_W));
   portrait_->setFixedSize(h * PORTRAIT_W / PORTRAIT_H, h);
 }
+
+QPushButton* GameLayerWidget::default_button() const {
+  for (QPushButton* b : action_buttons_.widgets())
+    if (b->isEnabled() && b->isVisibleTo(this)) return b;
+  return LayerWidget::default_button();
+}
+
+QAbstractScrollArea* GameLayerWidget::scroll_area() const { return mobile() ? nullptr : log_; }
 
 void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   model_ = &model;
@@ -726,6 +755,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
 void GameLayerWidget::resizeEvent(QResizeEvent* event) {
   LayerWidget::resizeEvent(event);
   apply_scale();
+  fit_picture();
   place_nav_bar();
   fit_companion();
 }

@@ -72,6 +72,10 @@ class GameLayerWidget : public LayerWidget {
   QLabel* deadline_label() const { return deadline_; }
   QFrame* nav_bar() const { return nav_bar_; }
 
+  // The keyboard starts on the location's first action.
+  QPushButton* default_button() const override;
+  QAbstractScrollArea* scroll_area() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -90,6 +94,7 @@ class GameLayerWidget : public LayerWidget {
   void render_log(const greylamp::StoryLog& log);
   void place_action_buttons();
   void place_nav_bar();
+  void fit_picture();
   void fit_companion();
 
   PictureCache& pictures_;

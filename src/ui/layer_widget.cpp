@@ -1,8 +1,14 @@
 #include "layer_widget.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <vector>
 
 #include "style.h"
 
@@ -12,6 +18,8 @@ LayerWidget::LayerWidget(greylamp::LayerId id, bool mobile, QWidget* parent)
     : QWidget(parent), id_(id), mobile_(mobile) {
   setObjectName(QString::fromUtf8(greylamp::LAYER_NAMES[std::size_t(id)].data()));
   hide();
+  // Covering the root from the start, a layer styles itself once, at the scale it is shown.
+  if (parent) setGeometry(parent->rect());
 }
 
 void LayerWidget::frame(const greylamp::ScreenModel&, std::int64_t) {}
@@ -23,6 +31,40 @@ void LayerWidget::press(const greylamp::Button& button) {
 }
 
 double LayerWidget::scale() const { return scale_for(size()); }
+
+QList<QPushButton*> LayerWidget::focus_chain() const {
+  QList<QPushButton*> chain;
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->isVisibleTo(this) && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) chain << b;
+  // Two buttons are ordered by the two siblings that hold them under their nearest common
+  // ancestor: the upper first, then the left. So a panel is read whole before the next.
+  const auto path = [this](QWidget* w) {
+    std::vector<QWidget*> up;
+    for (; w && w != this; w = w->parentWidget()) up.push_back(w);
+    std::reverse(up.begin(), up.end());
+    return up;
+  };
+  std::stable_sort(chain.begin(), chain.end(), [&](QPushButton* a, QPushButton* b) {
+    const auto pa = path(a), pb = path(b);
+    std::size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();
+    const QPoint ta = pa[i]->pos(), tb = pb[i]->pos();
+    return ta.y() != tb.y() ? ta.y() < tb.y() : ta.x() < tb.x();
+  });
+  return chain;
+}
+
+QPushButton* LayerWidget::default_button() const {
+  const QList<QPushButton*> chain = focus_chain();
+  return chain.isEmpty() ? nullptr : chain.front();
+}
+
+void LayerWidget::wheelEvent(QWheelEvent* event) {
+  QAbstractScrollArea* area = scroll_area();
+  if (area && area->isVisible()) QCoreApplication::sendEvent(area->verticalScrollBar(), event);
+  event->accept();
+}
 
 BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile,
                                          QWidget* parent)
@@ -38,6 +80,5 @@ void BackdropLayerWidget::paintEvent(QPaintEvent*) {
 void BackdropLayerWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void BackdropLayerWidget::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void BackdropLayerWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
-void BackdropLayerWidget::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 }  // namespace greylamp::ui

@@ -4,11 +4,15 @@
 // hands the controller a copy of the model's button.
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 
 #include "screens/screen_model.h"
+
+class QAbstractScrollArea;
+class QPushButton;
 
 namespace greylamp::ui {
 
@@ -27,8 +31,21 @@ class LayerWidget : public QWidget {
   // Called every frame while the layer is visible, for what moves on its own (fades).
   virtual void frame(const greylamp::ScreenModel& model, std::int64_t now_ms);
 
+  // The buttons the keyboard can reach (visible, enabled), in reading order: panel by panel,
+  // then row by row.
+  QList<QPushButton*> focus_chain() const;
+  // Where the keyboard lands when the layer comes to the top; none leaves the focus on the
+  // layer itself. The first button of the chain unless a layer knows better.
+  virtual QPushButton* default_button() const;
+  // The text the wheel and PageUp/PageDown scroll, if the layer has one.
+  virtual QAbstractScrollArea* scroll_area() const { return nullptr; }
+  // Moves when the layer shows new content that the keyboard should start afresh on.
+  virtual std::uint64_t page() const { return 0; }
+
  protected:
   void press(const greylamp::Button& button);
+  // A wheel turned anywhere on the layer scrolls its text.
+  void wheelEvent(QWheelEvent* event) override;
   double scale() const;
   bool mobile() const { return mobile_; }
 
@@ -51,7 +68,6 @@ class BackdropLayerWidget : public LayerWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
 
  private:
   QColor backdrop_;

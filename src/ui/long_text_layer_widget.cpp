@@ -80,6 +80,8 @@ LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
   apply_scale();
 }
 
+QAbstractScrollArea* LongTextLayerWidget::scroll_area() const { return body_; }
+
 void LongTextLayerWidget::place_fade() {
   const QRect view = body_->viewport()->geometry();
   const int h = std::min(px(36, scale()), view.height() / 3);

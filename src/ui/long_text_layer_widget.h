@@ -22,6 +22,8 @@ class LongTextLayerWidget : public BackdropLayerWidget {
   QTextBrowser* body() const { return body_; }
   QPushButton* close_button() const { return close_; }
 
+  QAbstractScrollArea* scroll_area() const override;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

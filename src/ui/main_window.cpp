@@ -1,10 +1,13 @@
 #include "main_window.h"
 
-#include <QGuiApplication>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "background_layer_widget.h"
 #include "bag_layer_widget.h"
@@ -26,6 +29,8 @@ using greylamp::LayerId;
 
 namespace {
 constexpr int FRAME_MS = 16;
+// The first paint reaches the screen before the layers not shown yet are built.
+constexpr int REST_AFTER_MS = 3 * FRAME_MS;
 // A stalled frame (a dragged window, a debugger) must not make the game leap ahead.
 constexpr double MAX_FRAME_SECONDS = 0.25;
 
@@ -44,37 +49,15 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
 
   root_ = new QWidget(this);
   root_->setObjectName(QStringLiteral("root"));
-  const bool mobile = controller_.is_mobile();
-  // Created bottom to top, so each later sibling draws over and takes input before the
-  // earlier ones.
-  layers_[std::size_t(LayerId::Background)] = new BackgroundLayerWidget(root_);
-  layers_[std::size_t(LayerId::Game)] = new GameLayerWidget(mobile, pictures_, root_);
-  layers_[std::size_t(LayerId::Menu)] = new MenuLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::Modal)] = new ModalLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::StoryPages)] = new StoryPageLayerWidget(mobile, root_);
-  auto* dialogue = new DialogueLayerWidget(mobile, pictures_, root_);
-  layers_[std::size_t(LayerId::Dialogue)] = dialogue;
-  layers_[std::size_t(LayerId::Bag)] = new BagLayerWidget(mobile, pictures_, root_);
-  layers_[std::size_t(LayerId::Ending)] = new EndingLayerWidget(mobile, pictures_, root_);
-  layers_[std::size_t(LayerId::LongText)] = new LongTextLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::Toast)] = new ToastLayerWidget(mobile, root_);
-  layers_[std::size_t(LayerId::ItemNotice)] = new ItemNoticeLayerWidget(mobile, pictures_, root_);
-  for (LayerWidget* l : layers_)
-    l->set_press_handler([this](LayerId id, const greylamp::Button& b) { on_press(id, b); });
-  dialogue->set_click_handler([this] {
-    // Like a button, only while nothing covers the dialogue.
-    if (controller_.screen().top_input_layer() != LayerId::Dialogue) return;
-    controller_.click_dialogue();
-    after_input();
-  });
+  root_->setGeometry(rect());
+  // Only what start-up shows is built before the first paint; the other layers follow in
+  // the idle moments after it, or at once when something needs one sooner.
+  const greylamp::ScreenModel& model = controller_.screen();
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (model.layer(LayerId(i)).visible) build_layer(LayerId(i));
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  QObject::connect(escape, &QShortcut::activated, this, [this] {
-    controller_.key(greylamp::Key::Escape);
-    after_input();
-  });
-  auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F11), this);
-  QObject::connect(fullscreen, &QShortcut::activated, this, [this] { toggle_fullscreen(); });
+  // Every key and press inside the window passes here first, whichever widget has the focus.
+  qApp->installEventFilter(this);
 
   // Sent to the background and brought back (phones); a desktop window that only loses
   // focus is neither.
@@ -98,6 +81,62 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
   frame_timer_.start(FRAME_MS);
 }
 
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+LayerWidget* MainWindow::layer(LayerId id) { return build_layer(id); }
+
+LayerWidget* MainWindow::build_layer(LayerId id) {
+  LayerWidget*& slot = layers_[std::size_t(id)];
+  if (slot) return slot;
+  const bool mobile = controller_.is_mobile();
+  switch (id) {
+    case LayerId::Background: slot = new BackgroundLayerWidget(root_); break;
+    case LayerId::Game: slot = new GameLayerWidget(mobile, pictures_, root_); break;
+    case LayerId::Menu: slot = new MenuLayerWidget(mobile, root_); break;
+    case LayerId::Modal: slot = new ModalLayerWidget(mobile, root_); break;
+    case LayerId::StoryPages: slot = new StoryPageLayerWidget(mobile, root_); break;
+    case LayerId::Dialogue: {
+      auto* dialogue = new DialogueLayerWidget(mobile, pictures_, root_);
+      dialogue->set_click_handler([this] {
+        // Like a button, only while nothing covers the dialogue.
+        if (controller_.screen().top_input_layer() != LayerId::Dialogue) return;
+        controller_.click_dialogue();
+        after_input();
+      });
+      slot = dialogue;
+      break;
+    }
+    case LayerId::Bag: slot = new BagLayerWidget(mobile, pictures_, root_); break;
+    case LayerId::Ending: slot = new EndingLayerWidget(mobile, pictures_, root_); break;
+    case LayerId::LongText: slot = new LongTextLayerWidget(mobile, root_); break;
+    case LayerId::Toast: slot = new ToastLayerWidget(mobile, root_); break;
+    case LayerId::ItemNotice: slot = new ItemNoticeLayerWidget(mobile, pictures_, root_); break;
+  }
+  slot->set_press_handler([this](LayerId pressed, const greylamp::Button& b) { on_press(pressed, b); });
+  slot->setGeometry(root_->rect());
+  // Each later layer draws over and takes input before the earlier ones, in whatever order
+  // they were built.
+  for (LayerWidget* l : layers_)
+    if (l) l->raise();
+  const greylamp::ScreenModel& model = controller_.screen();
+  const std::size_t i = std::size_t(id);
+  slot->render(model);
+  slot->setVisible(model.layer(id).visible);
+  drawn_revision_[i] = model.layer(id).revision;
+  drawn_once_[i] = true;
+  return slot;
+}
+
+void MainWindow::build_rest() {
+  // One layer per turn of the event loop, so a click on the menu is never kept waiting.
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
+    if (layers_[i]) continue;
+    build_layer(LayerId(i));
+    QTimer::singleShot(0, this, [this] { build_rest(); });
+    return;
+  }
+}
+
 void MainWindow::frame() {
   // Frames run on the platform's clock, the one the game's timers read.
   const std::int64_t now = controller_.platform().monotonic_usec();
@@ -113,6 +152,10 @@ void MainWindow::sync() {
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
     const greylamp::Layer& l = model.layer(LayerId(i));
     LayerWidget* w = layers_[i];
+    if (!w) {
+      if (l.visible) build_layer(LayerId(i));  // drawn as it is built
+      continue;
+    }
     if (!drawn_once_[i] || l.revision != drawn_revision_[i]) {
       w->render(model);
       w->setVisible(l.visible);
@@ -122,8 +165,27 @@ void MainWindow::sync() {
   }
   const std::int64_t now = controller_.now_ms();
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
-    if (model.layer(LayerId(i)).visible) layers_[i]->frame(model, now);
+    if (model.layer(LayerId(i)).visible && layers_[i]) layers_[i]->frame(model, now);
   keep_focus_on_top();
+}
+
+void MainWindow::finish_motion() {
+  const greylamp::ScreenModel& model = controller_.screen();
+  const std::int64_t now = controller_.now_ms();
+  constexpr std::int64_t LONG_AFTER_MS = 60'000;  // longer than any motion of the view
+  for (std::int64_t at : {now, now + LONG_AFTER_MS, now})
+    for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+      if (model.layer(LayerId(i)).visible && layers_[i]) layers_[i]->frame(model, at);
+}
+
+void MainWindow::set_frame_timer(bool on) {
+  if (on == frame_timer_.isActive()) return;
+  if (on) {
+    last_frame_usec_ = controller_.platform().monotonic_usec();
+    frame_timer_.start(FRAME_MS);
+  } else {
+    frame_timer_.stop();
+  }
 }
 
 void MainWindow::on_press(LayerId id, const greylamp::Button& button) {
@@ -136,7 +198,7 @@ void MainWindow::on_press(LayerId id, const greylamp::Button& button) {
 
 void MainWindow::after_input() { sync(); }
 
-LayerWidget* MainWindow::top_input_widget() const {
+LayerWidget* MainWindow::top_input_widget() {
   const auto top = controller_.screen().top_input_layer();
   return top ? layer(*top) : nullptr;
 }
@@ -146,27 +208,200 @@ void MainWindow::keep_focus_on_top() {
   LayerWidget* top = top_input_widget();
   if (!top || !isActiveWindow()) return;
   QWidget* f = focusWidget();
-  // A layer that comes to the top holds the focus itself: the focus Qt passes on from a
-  // hidden button would light a button's focus ring the player never reached for.
+  if (top != focused_top_ && focused_top_) {
+    auto* left = qobject_cast<QPushButton*>(f);
+    if (left && focused_top_->isAncestorOf(left)) left_focus_[std::size_t(focused_top_->layer_id())] = left;
+  }
+  // A layer that comes to the top, or shows a new window, holds the focus itself: the focus
+  // Qt passes on from a hidden button would light a ring the player never reached for. With
+  // the keyboard in use it goes to where the player left it, or to the layer's default.
   const bool new_top = top != focused_top_;
+  const bool fresh = new_top || top->page() != focused_page_;
   focused_top_ = top;
-  if (new_top || !f || !top->isAncestorOf(f)) top->setFocus(Qt::OtherFocusReason);
+  focused_page_ = top->page();
+  const bool usable = f && top->isAncestorOf(f) && (f == top || (f->isVisible() && f->isEnabled()));
+  if (!fresh && usable) return;
+  QPushButton* target = nullptr;
+  if (keyboard_) {
+    // Back on a layer that was covered: where the player left it; else the layer's default.
+    QPushButton* left = left_focus_[std::size_t(top->layer_id())];
+    const bool left_usable = left && left->isVisible() && left->isEnabled() && top->isAncestorOf(left);
+    target = new_top && left_usable ? left : top->default_button();
+  }
+  if (target) target->setFocus(Qt::TabFocusReason);
+  else top->setFocus(Qt::OtherFocusReason);
 }
 
-bool MainWindow::focusNextPrevChild(bool next) {
-  // Tab walks the buttons of the topmost layer only.
-  LayerWidget* top = top_input_widget();
-  if (!top) return false;
-  QList<QPushButton*> buttons;
-  for (QPushButton* b : top->findChildren<QPushButton*>())
-    if (b->isVisibleTo(top) && b->isEnabled() && (b->focusPolicy() & Qt::TabFocus)) buttons << b;
-  if (buttons.isEmpty()) return true;
-  const qsizetype at = buttons.indexOf(qobject_cast<QPushButton*>(focusWidget()));
-  qsizetype to;
-  if (at < 0) to = next ? 0 : buttons.size() - 1;
-  else to = (at + (next ? 1 : buttons.size() - 1)) % buttons.size();
-  buttons[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+bool MainWindow::focusNextPrevChild(bool) {
+  // Tab is taken in the event filter; Qt calls this when the focused button goes away, and
+  // the focus then rests on the layer until the window settles it.
+  if (LayerWidget* top = top_input_widget()) top->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+void MainWindow::set_keyboard_mode(bool on) {
+  keyboard_ = on;
+  focused_top_ = nullptr;  // settle the focus afresh
+  keep_focus_on_top();
+}
+
+QPushButton* MainWindow::focused_button() {
+  LayerWidget* top = top_input_widget();
+  auto* b = qobject_cast<QPushButton*>(focusWidget());
+  if (!top || !b || !top->isAncestorOf(b) || !b->isVisible() || !b->isEnabled()) return nullptr;
+  return b;
+}
+
+void MainWindow::focus_button(QPushButton* button) {
+  keyboard_ = true;
+  if (button) button->setFocus(Qt::TabFocusReason);
+}
+
+void MainWindow::step_focus(bool next) {
+  LayerWidget* top = top_input_widget();
+  if (!top) return;
+  const QList<QPushButton*> chain = top->focus_chain();
+  if (chain.isEmpty()) return;
+  const qsizetype at = chain.indexOf(focused_button());
+  qsizetype to;
+  if (at < 0) to = next ? 0 : chain.size() - 1;
+  else to = (at + (next ? 1 : chain.size() - 1)) % chain.size();
+  focus_button(chain[to]);
+}
+
+void MainWindow::move_focus(int dx, int dy) {
+  // The nearest button whose centre lies that way, a sideways step counting double; where
+  // there is none (a column has no left or right) the arrow walks the chain like Tab.
+  LayerWidget* top = top_input_widget();
+  QPushButton* from = focused_button();
+  if (!top) return;
+  if (!from) {
+    step_focus(dx + dy > 0);
+    return;
+  }
+  const auto centre = [this](QWidget* w) { return QPointF(w->mapTo(root_, w->rect().center())); };
+  const QPointF c = centre(from);
+  QPushButton* best = nullptr;
+  double best_score = std::numeric_limits<double>::max();
+  for (QPushButton* b : top->focus_chain()) {
+    if (b == from) continue;
+    const QPointF d = centre(b) - c;
+    const double along = d.x() * dx + d.y() * dy;
+    const double across = std::abs(d.x() * dy) + std::abs(d.y() * dx);
+    if (along <= 1.0) continue;
+    const double score = along + 2.0 * across;
+    if (score < best_score) {
+      best_score = score;
+      best = b;
+    }
+  }
+  if (best) focus_button(best);
+  else step_focus(dx + dy > 0);
+}
+
+void MainWindow::pick_choice(int n) {
+  // The n-th choice that can be pressed, counted as the player sees them.
+  if (controller_.screen().top_input_layer() != LayerId::Modal) return;
+  int seen = 0;
+  for (QPushButton* b : layer_as<ModalLayerWidget>(LayerId::Modal)->choices()) {
+    if (!b->isVisible() || !b->isEnabled()) continue;
+    if (++seen == n) {
+      keyboard_ = true;
+      b->click();
+      return;
+    }
+  }
+}
+
+void MainWindow::scroll_page(int direction) {
+  LayerWidget* top = top_input_widget();
+  QAbstractScrollArea* area = top ? top->scroll_area() : nullptr;
+  if (!area || !area->isVisible()) return;
+  area->verticalScrollBar()->triggerAction(direction < 0 ? QAbstractSlider::SliderPageStepSub
+                                                         : QAbstractSlider::SliderPageStepAdd);
+}
+
+bool MainWindow::handle_key(QKeyEvent* event) {
+  const bool repeat = event->isAutoRepeat();
+  const auto top = controller_.screen().top_input_layer();
+  switch (event->key()) {
+    case Qt::Key_F11:
+      if (!repeat) toggle_fullscreen();
+      return true;
+    case Qt::Key_Escape:
+      if (!repeat) {
+        controller_.key(greylamp::Key::Escape);
+        after_input();
+      }
+      return true;
+    case Qt::Key_Back:
+      controller_.back();
+      after_input();
+      return true;
+    case Qt::Key_Tab: step_focus(true); return true;
+    case Qt::Key_Backtab: step_focus(false); return true;
+    case Qt::Key_Left: move_focus(-1, 0); return true;
+    case Qt::Key_Right: move_focus(1, 0); return true;
+    case Qt::Key_Up: move_focus(0, -1); return true;
+    case Qt::Key_Down: move_focus(0, 1); return true;
+    case Qt::Key_PageUp: scroll_page(-1); return true;
+    case Qt::Key_PageDown: scroll_page(1); return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      // A held key presses once, not at the keyboard's repeat rate.
+      if (repeat) return true;
+      if (QPushButton* b = focused_button()) {
+        keyboard_ = true;
+        b->click();
+        return true;
+      }
+      // Nothing focused: the reader turns its page, the dialogue reads on.
+      if (top == LayerId::StoryPages) {
+        if (QPushButton* next = layer(LayerId::StoryPages)->default_button()) next->click();
+        return true;
+      }
+      const greylamp::Key key = event->key() == Qt::Key_Space    ? greylamp::Key::Space
+                                : event->key() == Qt::Key_Return ? greylamp::Key::Enter
+                                                                 : greylamp::Key::KeypadEnter;
+      controller_.key(key);
+      after_input();
+      return true;
+    }
+    default: break;
+  }
+  if (event->key() >= Qt::Key_1 && event->key() <= Qt::Key_9 && top == LayerId::Modal) {
+    if (!repeat) pick_choice(event->key() - Qt::Key_0);
+    return true;
+  }
+  return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Paint && !rest_scheduled_ && watched == layers_[std::size_t(LayerId::Background)]) {
+    // The window is on screen: a few frames on, the layers it does not show yet.
+    rest_scheduled_ = true;
+    QTimer::singleShot(REST_AFTER_MS, this, [this] { build_rest(); });
+  }
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+    return QWidget::eventFilter(watched, event);
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || !(w == this || isAncestorOf(w))) return QWidget::eventFilter(watched, event);
+  if (type == QEvent::MouseButtonPress) {
+    // The pointer takes over: the ring goes, and the press goes on to what it hit.
+    if (keyboard_) {
+      keyboard_ = false;
+      if (LayerWidget* top = top_input_widget()) top->setFocus(Qt::MouseFocusReason);
+    }
+    return false;
+  }
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (type == QEvent::KeyRelease) {
+    // A button presses itself on the release of Space; here the press already did.
+    return key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  }
+  return handle_key(key);
 }
 
 bool MainWindow::click_label(const QString& label) {
@@ -197,25 +432,8 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   root_->setGeometry(rect());
-  for (LayerWidget* l : layers_) l->setGeometry(root_->rect());
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-  // A held key advances once, not at the keyboard's repeat rate.
-  const bool advance = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-                       event->key() == Qt::Key_Enter;
-  if (advance && event->isAutoRepeat()) {
-    event->accept();
-    return;
-  }
-  switch (event->key()) {
-    case Qt::Key_Space: controller_.key(greylamp::Key::Space); break;
-    case Qt::Key_Return: controller_.key(greylamp::Key::Enter); break;
-    case Qt::Key_Enter: controller_.key(greylamp::Key::KeypadEnter); break;
-    case Qt::Key_Back: controller_.back(); break;
-    default: QWidget::keyPressEvent(event); return;
-  }
-  after_input();
+  for (LayerWidget* l : layers_)
+    if (l) l->setGeometry(root_->rect());
 }
 
 }  // namespace greylamp::ui

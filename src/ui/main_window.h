@@ -1,8 +1,11 @@
 #pragma once
 // The game's window: one root covering the window with a widget per layer of the screen
 // model, stacked in the model's order. A frame timer ticks the controller; after every
-// frame and every input the layers whose revision moved are drawn again.
+// frame and every input the layers whose revision moved are drawn again. Keys are turned
+// into presses of the buttons the model offers, or into the controller's key calls.
 
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -20,15 +23,23 @@ class MainWindow : public QWidget {
   // would use.
   explicit MainWindow(greylamp::GameController& controller, AssetResolver assets = {},
                       QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // One frame: the controller's tick, then a redraw of what changed.
   void frame();
   // Redraws the layers whose revision moved since they were last drawn.
   void sync();
+  // Runs every fade, pop and slide to its end, for a still picture of the screen as it
+  // settles; what the game's clock times (the toast) stays as it is now.
+  void finish_motion();
+  // Off, the window never ticks the controller itself: someone else runs its frames (a
+  // replay on a virtual clock) and calls sync().
+  void set_frame_timer(bool on);
 
-  LayerWidget* layer(greylamp::LayerId id) const { return layers_[std::size_t(id)]; }
+  // Built on first use if it is not yet.
+  LayerWidget* layer(greylamp::LayerId id);
   template <class T>
-  T* layer_as(greylamp::LayerId id) const {
+  T* layer_as(greylamp::LayerId id) {
     return static_cast<T*>(layer(id));
   }
   QWidget* root() const { return root_; }
@@ -38,17 +49,31 @@ class MainWindow : public QWidget {
   bool click_label(const QString& label);
   void toggle_fullscreen();
 
+  // While the player plays with the keyboard, every layer that comes to the top puts the
+  // focus on its default button (or where it was left); a mouse press ends it.
+  bool keyboard_mode() const { return keyboard_; }
+  void set_keyboard_mode(bool on);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void on_press(greylamp::LayerId id, const greylamp::Button& button);
   void after_input();
-  LayerWidget* top_input_widget() const;
+  LayerWidget* top_input_widget();
+  LayerWidget* build_layer(greylamp::LayerId id);
+  void build_rest();
   void keep_focus_on_top();
+  bool handle_key(QKeyEvent* event);
+  QPushButton* focused_button();
+  void focus_button(QPushButton* button);
+  void step_focus(bool next);
+  void move_focus(int dx, int dy);
+  void pick_choice(int n);
+  void scroll_page(int direction);
 
   greylamp::GameController& controller_;
   PictureCache pictures_;
@@ -59,6 +84,11 @@ class MainWindow : public QWidget {
   QTimer frame_timer_;
   std::int64_t last_frame_usec_ = -1;
   LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on
+  std::uint64_t focused_page_ = 0;      // and the content it showed then
+  // The button each layer had the keyboard on when another came over it.
+  std::array<QPointer<QPushButton>, greylamp::LAYER_COUNT> left_focus_{};
+  bool keyboard_ = false;
+  bool rest_scheduled_ = false;
   bool suspended_ = false;
 };
 

@@ -183,20 +183,20 @@ void MenuLayerWidget::apply_scale() {
   emblem_->setFixedSize(emblem, emblem);
   emblem_->setFont(serif_font(px(54, s), true));
   title_->setFont(serif_font(px(42, s), true));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(title_, QColor(palette::dark_red));
   subtitle_->setFont(sans_font(px(16, s, 12)));
-  subtitle_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  set_text_colour(subtitle_, QColor(palette::muted));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.35))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.35));
   divider_->setFixedWidth(px(1, s));
-  divider_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.25))));
+  set_fill(divider_, with_alpha(palette::dark_red, 0.25));
   tagline_->setFont(serif_font(px(15, s, 12)));
-  tagline_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::ink))));
+  set_text_colour(tagline_, QColor(palette::ink));
   tagline_->setFixedWidth(px(NOTICE_WIDTH, s));
   if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, TAGLINE_LINE_HEIGHT));
   fit_tagline();
   memory_->setFont(sans_font(px(15, s, 12)));
-  memory_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  set_text_colour(memory_, QColor(palette::muted));
 
   auto* notice = static_cast<QVBoxLayout*>(row->itemAt(0)->layout());
   notice->setSpacing(px(10, s));

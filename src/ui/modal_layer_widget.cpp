@@ -58,6 +58,8 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   apply_scale();
 }
 
+QAbstractScrollArea* ModalLayerWidget::scroll_area() const { return body_; }
+
 int ModalLayerWidget::panel_width() const {
   // A little over half the base width; on phones four fifths of it, for the thumbs.
   return px(mobile() ? 1024 : 700, scale());
@@ -98,6 +100,9 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
     fade_cue_.request();
     fade_->set_state(0.0);
   }
+  // A window that leads on to another overwrites it: the keyboard starts again at its top.
+  if ((m.visible && !isVisible()) || QString::fromStdString(m.modal_title) != title_->text() || m.modal_text != text_)
+    ++page_;
   title_->setText(QString::fromStdString(m.modal_title));
   // The opening lock's end refills the choices only; the text keeps its place.
   if (m.modal_text != text_ || !isVisible()) {

@@ -27,6 +27,9 @@ class ModalLayerWidget : public BackdropLayerWidget {
   QTextBrowser* body() const { return body_; }
   const std::vector<QPushButton*>& choices() const { return choice_widgets_; }
 
+  QAbstractScrollArea* scroll_area() const override;
+  std::uint64_t page() const override { return page_; }
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -48,6 +51,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
   MotionEffect* fade_;
   Cue fade_cue_;
   double applied_scale_ = 0.0;
+  std::uint64_t page_ = 0;  // one more for every window opened in the modal
 };
 
 }  // namespace greylamp::ui

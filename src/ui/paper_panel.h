@@ -13,12 +13,17 @@ class PaperPanel : public QFrame {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A card not on screen keeps nothing: it is drawn again when it shows.
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  const QPixmap& fibres();
+  const QPixmap& card();
 
   QRgb fill_;
-  QPixmap fibres_;  // drawn once per size
+  // The whole card, drawn once per size and scale: a repaint of any part of it (a line
+  // typed over it, a layer fading above it) only copies pixels.
+  QPixmap card_;
+  double card_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

@@ -39,10 +39,15 @@ QPixmap PictureCache::region(const greylamp::PictureRegion& r) {
                           .arg(r.y)
                           .arg(r.w)
                           .arg(r.h);
-  if (auto it = regions_.constFind(key); it != regions_.constEnd()) return *it;
   const QRect cut = QRect(r.x, r.y, r.w, r.h).intersected(whole.rect());
+  if (cut == whole.rect()) return whole;
+  for (const auto& [k, part] : regions_)
+    if (k == key) return part;
+  // A cut is a copy: only the last few are kept (the location shown and the one before),
+  // not one per cell of every atlas ever shown.
   const QPixmap part = cut.isEmpty() ? QPixmap() : whole.copy(cut);
-  regions_.insert(key, part);
+  regions_.emplace_front(key, part);
+  if (regions_.size() > KEPT_REGIONS) regions_.pop_back();
   return part;
 }
 

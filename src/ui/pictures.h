@@ -8,8 +8,10 @@
 #include <QSet>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "screens/screen_model.h"
 
@@ -31,8 +33,9 @@ class PictureCache {
 
  private:
   AssetResolver resolve_;
+  static constexpr std::size_t KEPT_REGIONS = 2;
   QHash<QString, QPixmap> pictures_;
-  QHash<QString, QPixmap> regions_;
+  std::deque<std::pair<QString, QPixmap>> regions_;  // newest first
   QSet<QString> missing_;  // reported already
 };
 

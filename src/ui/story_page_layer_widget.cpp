@@ -15,6 +15,7 @@
 #include "paper_panel.h"
 #include "screens/markup.h"
 #include "style.h"
+#include "typewriter_text.h"
 
 namespace greylamp::ui {
 
@@ -40,16 +41,8 @@ StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
   title_->setWordWrap(true);
   rule_ = new QFrame(card_);
   rule_->setAttribute(Qt::WA_StyledBackground);
-  text_ = new QTextBrowser(card_);
+  text_ = new TypewriterText(card_);
   text_->setObjectName(QStringLiteral("story_page_text"));
-  text_->setFrameShape(QFrame::NoFrame);
-  text_->setOpenLinks(false);
-  text_->setFocusPolicy(Qt::NoFocus);
-  text_->setTextInteractionFlags(Qt::NoTextInteraction);
-  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->viewport()->setAutoFillBackground(false);
-  fade_ = new MotionEffect(text_);
-  text_->setGraphicsEffect(fade_);
   indicator_ = new QLabel(card_);
   indicator_->setObjectName(QStringLiteral("story_page_indicator"));
   indicator_->setTextFormat(Qt::PlainText);
@@ -79,10 +72,12 @@ void StoryPageLayerWidget::show_text(bool new_page) {
   QScrollBar* bar = text_->verticalScrollBar();
   const int at = bar->value();
   const int line_height = mobile() ? TEXT_LINE_HEIGHT + 10 : TEXT_LINE_HEIGHT;
-  text_->setHtml(markup_to_html(greylamp::cut_visible(page_text_, visible_chars_), scale(), line_height));
+  // The page is laid out once; each frame only shows a few more of its characters.
+  text_->set_markup(page_text_, scale(), line_height);
+  text_->reveal(visible_chars_);
   // A long page keeps its newest line in view while it types; a finished one stays put.
   if (new_page) bar->setValue(0);
-  else if (visible_chars_ < total_chars_) bar->setValue(bar->maximum());
+  else if (visible_chars_ < total_chars_) text_->follow_revealed();
   else bar->setValue(at);
 }
 
@@ -98,7 +93,7 @@ void StoryPageLayerWidget::render(const greylamp::ScreenModel& model) {
   show_text(new_page);
   if (new_page && st.visible) {
     fade_cue_.request();
-    fade_->set_state(0.0);
+    text_->set_opacity(0.0);
   }
   indicator_->setText(QString::fromStdString(st.story_page_indicator));
   previous_button_ = st.story_page_previous;
@@ -107,10 +102,19 @@ void StoryPageLayerWidget::render(const greylamp::ScreenModel& model) {
   show_button(next_, next_button_);
 }
 
+double StoryPageLayerWidget::text_opacity() const { return text_->opacity(); }
+
+QPushButton* StoryPageLayerWidget::default_button() const {
+  // Reading on is what the keyboard does here, never turning back.
+  return next_->isEnabled() ? next_ : LayerWidget::default_button();
+}
+
+QAbstractScrollArea* StoryPageLayerWidget::scroll_area() const { return text_; }
+
 void StoryPageLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
   if (!fade_cue_.running()) return;
   const double t = progress(0, fade_cue_.elapsed(now_ms), FADE_MS);
-  fade_->set_state(t);
+  text_->set_opacity(t);
   if (t >= 1.0) fade_cue_.stop();
 }
 

@@ -11,6 +11,10 @@ class QPushButton;
 class QTextBrowser;
 
 namespace greylamp::ui {
+class TypewriterText;
+}
+
+namespace greylamp::ui {
 
 class StoryPageLayerWidget : public BackdropLayerWidget {
  public:
@@ -20,11 +24,14 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
 
   QFrame* card() const { return card_; }
   QLabel* title() const { return title_; }
-  QTextBrowser* text() const { return text_; }
+  TypewriterText* text() const { return text_; }
   QLabel* indicator() const { return indicator_; }
   QPushButton* previous_button() const { return previous_; }
   QPushButton* next_button() const { return next_; }
-  double text_opacity() const { return fade_->isEnabled() ? fade_->opacity() : 1.0; }
+  double text_opacity() const;
+
+  QPushButton* default_button() const override;
+  QAbstractScrollArea* scroll_area() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -37,12 +44,11 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
   QFrame* card_;
   QLabel* title_;
   QFrame* rule_;
-  QTextBrowser* text_;
+  TypewriterText* text_;
   QLabel* indicator_;
   QPushButton* previous_;
   QPushButton* next_;
-  MotionEffect* fade_;
-  Cue fade_cue_;
+  Cue fade_cue_;  // a new page fades in
   greylamp::Button previous_button_, next_button_;
   std::string page_text_, page_indicator_;
   std::size_t visible_chars_ = 0, total_chars_ = 0;

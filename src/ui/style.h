@@ -65,6 +65,11 @@ struct ButtonMetrics {
 void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics metrics, double scale,
                   bool mobile = false);
 
+// A widget's text colour, or its flat fill, through its palette: a style sheet for a colour
+// alone makes every widget that carries one slow to build and to polish.
+void set_text_colour(QWidget* widget, QColor colour);
+void set_fill(QWidget* widget, QColor colour);
+
 // Text for QPushButton::setText: '&' would otherwise start a keyboard mnemonic.
 QString button_text(const std::string& text);
 // A tooltip that is shown as the plain text it is, never as markup.

@@ -29,6 +29,7 @@
 #include "screens/markup.h"
 #include "story_page_layer_widget.h"
 #include "style.h"
+#include "typewriter_text.h"
 #include "window_test_support.h"
 
 using greylamp::LayerId;
@@ -169,7 +170,7 @@ class LayersTest : public QObject {
 
     wait_ms(1000);  // part of the page is typed
     QVERIFY(s.visible_chars > 0 && s.visible_chars < s.total_chars);
-    QCOMPARE(story()->text()->toPlainText(), plain_cut(s.story_page_text, s.visible_chars));
+    QCOMPARE(story()->text()->shown_text(), plain_cut(s.story_page_text, s.visible_chars));
     QVERIFY(!story()->text()->toPlainText().contains(QLatin1Char('[')));
 
     // The first press completes the page, the second turns it.
@@ -184,7 +185,7 @@ class LayersTest : public QObject {
     settle();
     QVERIFY(revisions(model()) == before);
     QCOMPARE(story()->indicator()->text(), QStringLiteral("1 / 5"));
-    QCOMPARE(story()->text()->toPlainText(), plain_cut(s.story_page_text, s.total_chars));
+    QCOMPARE(story()->text()->shown_text(), plain_cut(s.story_page_text, s.total_chars));
     wait_ms(300);
     shoot(window_.get(), QStringLiteral("story-page.png"));
     click(story()->next_button());

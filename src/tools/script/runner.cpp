@@ -52,10 +52,13 @@ ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options))
 }
 
 void ScriptRunner::start(bool mobile) {
+  const bool restart = game_ != nullptr;
+  if (restart && hooks_.before_restart) hooks_.before_restart();
   platform_->mobile = mobile;
   game_.reset();
   game_ = std::make_unique<GameController>(*platform_);
   game_->startup();
+  if (restart && hooks_.after_restart) hooks_.after_restart();
 }
 
 void ScriptRunner::frames(long count) {
@@ -63,6 +66,7 @@ void ScriptRunner::frames(long count) {
     ++frames_total_;
     platform_->clock_usec = std::llround(double(frames_total_) * 1e6 / 60.0);
     game_->tick(FRAME);
+    if (hooks_.after_frame) hooks_.after_frame();
   }
 }
 
@@ -331,6 +335,7 @@ int ScriptRunner::run(std::istream& in, std::ostream& out, std::ostream& err) {
     if (first == std::string::npos || line[first] == '#') continue;
     std::string why;
     const int status = run_line(line, out, why);
+    if (hooks_.after_line) hooks_.after_line(number, line, status);
     if (status != 0) {
       out.flush();
       err << "line " << number << ": " << line << "\n" << why << "\n";

@@ -3,6 +3,7 @@
 // shows. The contract of its commands and snapshot is stable; extend, never rename.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -33,6 +34,17 @@ class ScriptRunner {
   GameController& game() { return *game_; }
   FakePlatform& platform() { return *platform_; }
 
+  // For a front that shows the game while a script plays it (greylamp --replay). None of
+  // them changes what the runner does or prints.
+  struct Hooks {
+    std::function<void()> before_restart;  // the controller is about to be replaced
+    std::function<void()> after_restart;   // game() is the new one, started up
+    std::function<void()> after_frame;     // one 1/60 s frame has run
+    // A line of the script has run (not the blank and comment lines), with its status.
+    std::function<void(long number, const std::string& line, int status)> after_line;
+  };
+  void set_hooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
  private:
   void start(bool mobile);
   void frames(long count);
@@ -46,6 +58,7 @@ class ScriptRunner {
   std::unique_ptr<FakePlatform> platform_;
   std::unique_ptr<GameController> game_;
   long frames_total_ = 0;
+  Hooks hooks_;
 };
 
 }  // namespace greylamp
