@@ -21,6 +21,7 @@ test: release
 
 bench: release
 	./build/release/bench/greylamp_bench
+	./build/release/bench/greylamp_window_bench
 
 # A million random steps under address and undefined-behaviour sanitizers, with figures.
 soak: deps

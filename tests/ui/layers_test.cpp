@@ -278,6 +278,14 @@ class LayersTest : public QObject {
         }
       }
       for (QPushButton* b : game()->action_buttons()) QVERIFY(b->height() >= 68 * scale_for(size) - 1);
+      // The log is read, not glimpsed: five lines of its text at every size. Below 720 high
+      // the picture gives way for it; from 720 up it keeps the design's proportion.
+      QTextBrowser* log = game()->story_log();
+      const double lines = log->viewport()->height() / QFontMetricsF(log->font()).lineSpacing();
+      QVERIFY2(lines >= 5.0, qPrintable(QStringLiteral("%1 lines at %2x%3").arg(lines).arg(size.width()).arg(size.height())));
+      const int design_picture = int(std::lround(158 * scale_for(size)));
+      if (size.height() >= 720) QCOMPARE(game()->location_picture()->height(), design_picture);
+      else QVERIFY(game()->location_picture()->height() < design_picture);
       if (size.width() != 1280) shoot(window_.get(), QStringLiteral("game-%1x%2.png").arg(size.width()).arg(size.height()));
     }
   }
