@@ -88,11 +88,7 @@ void GameController::roll_daily_situation() {
   const DailySituation* s = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
   run_.set_flag("daily_situation", std::string(s->id));
   run_.set_flag("situation_day", run_.day);
-  if (!s->effects.empty()) {
-    StatChanges changes;
-    for (const auto& e : s->effects) changes.emplace_back(std::string(e.stat), e.delta);
-    effect(changes);
-  }
+  if (!s->effects.empty()) effect(stat_changes(s->effects));
   log(fmt::format("\n[color=#8a6028]今日局势：{}。[/color] {}", s->name, s->text));
 }
 
@@ -117,11 +113,7 @@ void GameController::check_daily_opportunity(const std::string& action) {
   run_.set_flag("opportunity_done", true);
   run_.set_flag("opportunities_completed", run_.flag_int("opportunities_completed", 0) + 1);
   gain_coins(o->coins);
-  if (!o->effects.empty()) {
-    StatChanges changes;
-    for (const auto& e : o->effects) changes.emplace_back(std::string(e.stat), e.delta);
-    effect(changes);
-  }
+  if (!o->effects.empty()) effect(stat_changes(o->effects));
   if (o->worker_trust) change_district_value("worker_trust", o->worker_trust);
   if (o->park_alert) change_district_value("park_alert", o->park_alert);
   if (o->patrol_cover) run_.set_flag("opportunity_patrol_cover_day", run_.day);

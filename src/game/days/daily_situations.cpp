@@ -28,6 +28,12 @@ const std::vector<DailySituation>& daily_situations() {
   return DAILY_SITUATIONS;
 }
 
+std::vector<std::pair<std::string, int>> stat_changes(const std::vector<StatDelta>& deltas) {
+  std::vector<std::pair<std::string, int>> out;
+  for (const auto& d : deltas) out.emplace_back(std::string(d.stat), d.delta);
+  return out;
+}
+
 const DailySituation* find_situation(std::string_view id) {
   for (const auto& s : daily_situations())
     if (s.id == id) return &s;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ struct DailySituation {
   std::vector<StatDelta> effects;  // applied once, when the card is drawn
   std::vector<SituationMod> mods;
 };
+
+// A table's deltas as the changes `effect` takes.
+std::vector<std::pair<std::string, int>> stat_changes(const std::vector<StatDelta>& deltas);
 
 const std::vector<DailySituation>& daily_situations();
 const DailySituation* find_situation(std::string_view id);
