@@ -184,7 +184,7 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   detail_->setTextInteractionFlags(Qt::NoTextInteraction);
   detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   detail_->viewport()->setAutoFillBackground(false);
-  use_ = new QPushButton(detail_box_);
+  use_ = new PaperButton(detail_box_);
   use_->setObjectName(QStringLiteral("bag_use_button"));
   use_->setFocusPolicy(Qt::TabFocus);
   use_->hide();
@@ -194,7 +194,7 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   row->addWidget(grid_area_, 11);
   row->addWidget(detail_box_, 9);
 
-  close_ = new QPushButton(panel_);
+  close_ = new PaperButton(panel_);
   close_->setObjectName(QStringLiteral("bag_close"));
   close_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });

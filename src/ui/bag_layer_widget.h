@@ -2,7 +2,7 @@
 // The bag: a grid of item slots, four to a row, beside the detail of the chosen item and
 // its use button; the close button below.
 
-#include <QPushButton>
+#include "paper_button.h"
 #include <vector>
 
 #include "layer_widget.h"
@@ -49,8 +49,8 @@ class BagLayerWidget : public BackdropLayerWidget {
   QLabel* title() const { return title_; }
   const std::vector<SlotButton*>& slot_buttons() const { return slot_widgets_; }
   QTextBrowser* detail() const { return detail_; }
-  QPushButton* use_button() const { return use_; }
-  QPushButton* close_button() const { return close_; }
+  PaperButton* use_button() const { return use_; }
+  PaperButton* close_button() const { return close_; }
   QScrollArea* grid_area() const { return grid_area_; }
 
   QAbstractScrollArea* scroll_area() const override;
@@ -74,8 +74,8 @@ class BagLayerWidget : public BackdropLayerWidget {
   QGridLayout* grid_;
   QFrame* detail_box_;
   QTextBrowser* detail_;
-  QPushButton* use_;
-  QPushButton* close_;
+  PaperButton* use_;
+  PaperButton* close_;
   std::vector<SlotButton*> slot_widgets_;
   std::vector<greylamp::BagSlot> slots_;
   greylamp::Button use_button_, close_button_;

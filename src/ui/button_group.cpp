@@ -4,7 +4,7 @@
 
 namespace greylamp::ui {
 
-void show_button(QPushButton* w, const greylamp::Button& b) {
+void show_button(PaperButton* w, const greylamp::Button& b) {
   const QString text = button_text(b.text);
   if (w->text() != text) w->setText(text);
   w->setEnabled(b.enabled);
@@ -20,7 +20,7 @@ bool ButtonGroup::sync(const std::vector<greylamp::Button>& buttons) {
   }
   while (widgets_.size() < buttons.size()) {
     const std::size_t i = widgets_.size();
-    QPushButton* w = make_(i);
+    PaperButton* w = make_(i);
     w->setFocusPolicy(Qt::TabFocus);
     QObject::connect(w, &QPushButton::clicked, w, [this, i] {
       if (i < buttons_.size()) press_(buttons_[i]);

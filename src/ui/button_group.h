@@ -2,7 +2,7 @@
 // The push buttons drawn for one list of the model's buttons. Widgets are reused from one
 // render to the next; each presses the model's button it shows, as last drawn.
 
-#include <QPushButton>
+#include "paper_button.h"
 #include <functional>
 #include <vector>
 
@@ -13,24 +13,24 @@ namespace greylamp::ui {
 class ButtonGroup {
  public:
   // `make` creates and places one more widget; `press` hands a button to the layer.
-  using Make = std::function<QPushButton*(std::size_t index)>;
+  using Make = std::function<PaperButton*(std::size_t index)>;
   using Press = std::function<void(const greylamp::Button&)>;
 
   ButtonGroup(Make make, Press press) : make_(std::move(make)), press_(std::move(press)) {}
 
   // True when widgets were added or removed, so the caller can lay them out again.
   bool sync(const std::vector<greylamp::Button>& buttons);
-  const std::vector<QPushButton*>& widgets() const { return widgets_; }
+  const std::vector<PaperButton*>& widgets() const { return widgets_; }
   const std::vector<greylamp::Button>& buttons() const { return buttons_; }
 
  private:
   Make make_;
   Press press_;
-  std::vector<QPushButton*> widgets_;
+  std::vector<PaperButton*> widgets_;
   std::vector<greylamp::Button> buttons_;
 };
 
 // Label, enabled state and tooltip of one model button on its widget.
-void show_button(QPushButton* widget, const greylamp::Button& button);
+void show_button(PaperButton* widget, const greylamp::Button& button);
 
 }  // namespace greylamp::ui

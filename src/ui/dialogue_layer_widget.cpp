@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -119,7 +119,7 @@ DialogueLayerWidget::DialogueLayerWidget(bool mobile, PictureCache& pictures, QW
     : BackdropLayerWidget(greylamp::LayerId::Dialogue, with_alpha(DIALOGUE_BACKDROP, 0.45), mobile, parent),
       pictures_(pictures),
       buttons_([this](std::size_t) {
-        auto* b = new QPushButton(panel_);
+        auto* b = new PaperButton(panel_);
         button_row_->addWidget(b);
         return b;
       }, [this](const greylamp::Button& b) { press(b); }) {

@@ -52,7 +52,7 @@ class DialogueLayerWidget : public BackdropLayerWidget {
   QWidget* portrait_frame() const { return portrait_frame_; }
   QLabel* speaker() const { return speaker_; }
   QLabel* text() const { return text_; }
-  const std::vector<QPushButton*>& buttons() const { return buttons_.widgets(); }
+  const std::vector<PaperButton*>& buttons() const { return buttons_.widgets(); }
 
   // The keyboard reads on with Space and Enter; a button is only reached with Tab.
   QPushButton* default_button() const override { return nullptr; }

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -53,7 +53,7 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
   text_->viewport()->setAutoFillBackground(false);
   row->addWidget(picture_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
-  button_ = new QPushButton(panel_);
+  button_ = new PaperButton(panel_);
   button_->setObjectName(QStringLiteral("ending_button"));
   button_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(button_, &QPushButton::clicked, this, [this] { press(button_model_); });

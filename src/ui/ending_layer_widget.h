@@ -6,10 +6,11 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTextBrowser;
 
 namespace greylamp::ui {
+
+class PaperButton;
 
 class PictureCache;
 class PictureFrame;
@@ -23,7 +24,7 @@ class EndingLayerWidget : public BackdropLayerWidget {
   QLabel* heading() const { return heading_; }
   PictureFrame* picture() const { return picture_; }
   QTextBrowser* text() const { return text_; }
-  QPushButton* button() const { return button_; }
+  PaperButton* button() const { return button_; }
 
   QAbstractScrollArea* scroll_area() const override;
 
@@ -42,7 +43,7 @@ class EndingLayerWidget : public BackdropLayerWidget {
   QFrame* rule_;
   PictureFrame* picture_;
   QTextBrowser* text_;
-  QPushButton* button_;
+  PaperButton* button_;
   greylamp::Button button_model_;
   std::string text_plain_, picture_file_;
   double applied_scale_ = 0.0;

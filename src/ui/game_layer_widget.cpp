@@ -10,8 +10,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -112,9 +110,9 @@ class EdgeFade : public QWidget {
 };
 
 // An action card: its title over its hint or state, both read from the button's label.
-class ActionButton : public QPushButton {
+class ActionButton : public PaperButton {
  public:
-  using QPushButton::QPushButton;
+  using PaperButton::PaperButton;
   void set_fonts(QFont title, QFont hint) {
     title_font_ = title;
     hint_font_ = hint;
@@ -122,12 +120,7 @@ class ActionButton : public QPushButton {
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    option.text.clear();  // the frame from the style sheet, the words from here
-    p.drawControl(QStyle::CE_PushButton, option);
+  void paint_label(QPainter& p, QRect, QRgb) override {
     const QString label = text().replace(QStringLiteral("&&"), QStringLiteral("&"));
     const qsizetype cut = label.indexOf(QLatin1Char('\n'));
     const QString title = cut < 0 ? label : label.left(cut);
@@ -214,24 +207,24 @@ GameLayerWidget::GameLayerWidget(bool mobile, PictureCache& pictures, QWidget* p
     : LayerWidget(greylamp::LayerId::Game, mobile, parent),
       pictures_(pictures),
       map_buttons_([this](std::size_t) {
-        auto* b = new QPushButton(map_panel_);
+        auto* b = new PaperButton(map_panel_);
         map_column_->addWidget(b);
         return b;
       }, [this](const greylamp::Button& b) { press(b); }),
       side_buttons_([this](std::size_t) {
-        auto* b = new QPushButton(map_panel_);
+        auto* b = new PaperButton(map_panel_);
         side_column_->addWidget(b);
         return b;
       }, [this](const greylamp::Button& b) { press(b); }),
       action_buttons_([this](std::size_t) { return new ActionButton(centre_); },
                       [this](const greylamp::Button& b) { press(b); }),
       tabs_([this](std::size_t) {
-        auto* b = new QPushButton(companion_);
+        auto* b = new PaperButton(companion_);
         tab_row_->addWidget(b);
         return b;
       }, [this](const greylamp::Button& b) { press(b); }),
       nav_buttons_([this](std::size_t) {
-        auto* b = new QPushButton(nav_bar_);
+        auto* b = new PaperButton(nav_bar_);
         nav_row_->addWidget(b);
         return b;
       }, [this](const greylamp::Button& b) { press(b); }) {
@@ -264,7 +257,7 @@ void GameLayerWidget::build_header() {
   auto* left = new QGridLayout;
   day_ = make_label(header_, "day_label");
   time_ = make_label(header_, "time_label");
-  pause_ = new QPushButton(header_);
+  pause_ = new PaperButton(header_);
   pause_->setObjectName(QStringLiteral("pause_button"));
   pause_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(pause_, &QPushButton::clicked, this, [this] { press(pause_button_); });
@@ -386,7 +379,7 @@ void GameLayerWidget::build_companion() {
   goal_heading_ = make_label(companion_, "goal_heading");
   goal_heading_->setText(QStringLiteral("当前目标"));
   col->addWidget(goal_heading_);
-  task_ = new QPushButton(companion_);
+  task_ = new PaperButton(companion_);
   task_->setObjectName(QStringLiteral("task_button"));
   task_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(task_, &QPushButton::clicked, this, [this] { press(task_button_); });
@@ -417,10 +410,9 @@ void GameLayerWidget::build_companion() {
 void GameLayerWidget::style_group_buttons() {
   const double s = scale();
   const bool phone = mobile();
-  for (QPushButton* b : map_buttons_.widgets()) {
-    style_button(b, ButtonKind::Plain, {32, 15}, s, phone);
-    b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton{text-align:left;}"));
-  }
+  ButtonLook left;
+  left.align_left = true;
+  for (PaperButton* b : map_buttons_.widgets()) style_button(b, ButtonKind::Plain, {32, 15}, s, phone, left);
   const auto& side = side_buttons_.widgets();
   for (std::size_t i = 0; i < side.size(); ++i) {
     // The day's end is the one weighty step here; it alone is red.
@@ -428,21 +420,17 @@ void GameLayerWidget::style_group_buttons() {
     style_button(side[i], last ? ButtonKind::Primary : ButtonKind::Secondary, {34, 15}, s, phone);
   }
   const int action_h = phone ? ACTION_H_PHONE : ACTION_H;
-  for (QPushButton* b : action_buttons_.widgets()) {
+  for (PaperButton* b : action_buttons_.widgets()) {
     style_button(b, ButtonKind::Plain, {action_h, 16}, s, phone);
     b->setFixedHeight(std::max(px(action_h, s), phone ? px(52, s) : 0));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     static_cast<ActionButton*>(b)->set_fonts(serif_font(px(phone ? 17 : 16, s, 12), true), sans_font(px(12, s, 11)));
   }
-  for (QPushButton* b : tabs_.widgets()) {
-    style_button(b, ButtonKind::Plain, {30, 15}, s, phone);
-    // The companion on show is the one tab that cannot be pressed: it reads as chosen.
-    b->setStyleSheet(b->styleSheet() +
-                     QStringLiteral("QPushButton:disabled{background:%1;color:%2;border:2px solid %3;}")
-                         .arg(css(QColor(palette::dark_red)), css(QColor(palette::light)),
-                              css(QColor(palette::dark_red))));
-  }
-  for (QPushButton* b : nav_buttons_.widgets()) style_button(b, ButtonKind::Plain, {52, 17}, s, phone);
+  // The companion on show is the one tab that cannot be pressed: it reads as chosen.
+  ButtonLook chosen;
+  chosen.chosen_when_disabled = true;
+  for (PaperButton* b : tabs_.widgets()) style_button(b, ButtonKind::Plain, {30, 15}, s, phone, chosen);
+  for (PaperButton* b : nav_buttons_.widgets()) style_button(b, ButtonKind::Plain, {52, 17}, s, phone);
 }
 
 void GameLayerWidget::apply_scale() {
@@ -668,7 +656,7 @@ void GameLayerWidget::fit_companion() {
 }
 
 QPushButton* GameLayerWidget::default_button() const {
-  for (QPushButton* b : action_buttons_.widgets())
+  for (PaperButton* b : action_buttons_.widgets())
     if (b->isEnabled() && b->isVisibleTo(this)) return b;
   return LayerWidget::default_button();
 }

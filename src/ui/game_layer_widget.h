@@ -46,18 +46,18 @@ class GameLayerWidget : public LayerWidget {
   QLabel* day_label() const { return day_; }
   QLabel* time_label() const { return time_; }
   QLabel* overview_label() const { return overview_; }
-  QPushButton* pause_button() const { return pause_; }
+  PaperButton* pause_button() const { return pause_; }
   const std::vector<StatCard*>& stat_cards() const { return stat_cards_; }
   StatCard* coin_card() const { return coin_; }
   QFrame* map_panel() const { return map_panel_; }
   QFrame* centre_panel() const { return centre_; }
   QFrame* companion_panel() const { return companion_; }
   QFrame* header() const { return header_; }
-  const std::vector<QPushButton*>& map_buttons() const { return map_buttons_.widgets(); }
-  const std::vector<QPushButton*>& side_buttons() const { return side_buttons_.widgets(); }
-  const std::vector<QPushButton*>& action_buttons() const { return action_buttons_.widgets(); }
-  const std::vector<QPushButton*>& tab_buttons() const { return tabs_.widgets(); }
-  const std::vector<QPushButton*>& nav_buttons() const { return nav_buttons_.widgets(); }
+  const std::vector<PaperButton*>& map_buttons() const { return map_buttons_.widgets(); }
+  const std::vector<PaperButton*>& side_buttons() const { return side_buttons_.widgets(); }
+  const std::vector<PaperButton*>& action_buttons() const { return action_buttons_.widgets(); }
+  const std::vector<PaperButton*>& tab_buttons() const { return tabs_.widgets(); }
+  const std::vector<PaperButton*>& nav_buttons() const { return nav_buttons_.widgets(); }
   QLabel* location_title() const { return location_title_; }
   QLabel* location_hint() const { return location_hint_; }
   QLabel* scene_caption() const { return caption_; }
@@ -67,7 +67,7 @@ class GameLayerWidget : public LayerWidget {
   QLabel* npc_name_label() const { return npc_name_; }
   QLabel* relation_label() const { return relation_; }
   QLabel* quote_label() const { return quote_; }
-  QPushButton* task_button() const { return task_; }
+  PaperButton* task_button() const { return task_; }
   QLabel* quest_label() const { return quest_; }
   QLabel* deadline_label() const { return deadline_; }
   QFrame* nav_bar() const { return nav_bar_; }
@@ -110,7 +110,7 @@ class GameLayerWidget : public LayerWidget {
   QLabel* day_ = nullptr;
   QLabel* time_ = nullptr;
   QLabel* overview_ = nullptr;
-  QPushButton* pause_ = nullptr;
+  PaperButton* pause_ = nullptr;
   QHBoxLayout* stats_row_ = nullptr;
   std::vector<StatCard*> stat_cards_;
   StatCard* coin_ = nullptr;
@@ -147,7 +147,7 @@ class GameLayerWidget : public LayerWidget {
   QLabel* quote_ = nullptr;
   QFrame* separator_ = nullptr;
   QLabel* goal_heading_ = nullptr;
-  QPushButton* task_ = nullptr;
+  PaperButton* task_ = nullptr;
   greylamp::Button task_button_;
   QScrollArea* quest_scroll_ = nullptr;
   QLabel* quest_ = nullptr;

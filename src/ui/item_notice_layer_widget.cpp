@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QVBoxLayout>
 
 #include "button_group.h"
@@ -50,7 +50,7 @@ ItemNoticeLayerWidget::ItemNoticeLayerWidget(bool mobile, PictureCache& pictures
   count_->setTextFormat(Qt::PlainText);
   count_->setAlignment(Qt::AlignCenter);
   count_->setWordWrap(true);
-  button_ = new QPushButton(card_);
+  button_ = new PaperButton(card_);
   button_->setObjectName(QStringLiteral("item_notice_button"));
   button_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(button_, &QPushButton::clicked, this, [this] { press(button_model_); });

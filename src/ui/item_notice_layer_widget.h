@@ -7,9 +7,10 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 
 namespace greylamp::ui {
+
+class PaperButton;
 
 class PictureCache;
 class PictureFrame;
@@ -25,7 +26,7 @@ class ItemNoticeLayerWidget : public BackdropLayerWidget {
   PictureFrame* icon() const { return icon_; }
   QLabel* name() const { return name_; }
   QLabel* count() const { return count_; }
-  QPushButton* button() const { return button_; }
+  PaperButton* button() const { return button_; }
   const MotionEffect* motion() const { return motion_; }
 
  protected:
@@ -42,7 +43,7 @@ class ItemNoticeLayerWidget : public BackdropLayerWidget {
   PictureFrame* icon_;
   QLabel* name_;
   QLabel* count_;
-  QPushButton* button_;
+  PaperButton* button_;
   greylamp::Button button_model_;
   MotionEffect* motion_;
   Cue pop_;

@@ -6,7 +6,7 @@
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -69,7 +69,7 @@ LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
   QScrollBar* bar = body_->verticalScrollBar();
   QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { place_fade(); });
   QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { place_fade(); });
-  close_ = new QPushButton(panel_);
+  close_ = new PaperButton(panel_);
   close_->setObjectName(QStringLiteral("ending_book_close"));
   close_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });

@@ -7,10 +7,11 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTextBrowser;
 
 namespace greylamp::ui {
+
+class PaperButton;
 
 class LongTextLayerWidget : public BackdropLayerWidget {
  public:
@@ -20,7 +21,7 @@ class LongTextLayerWidget : public BackdropLayerWidget {
   QFrame* panel() const { return panel_; }
   QLabel* title() const { return title_; }
   QTextBrowser* body() const { return body_; }
-  QPushButton* close_button() const { return close_; }
+  PaperButton* close_button() const { return close_; }
 
   QAbstractScrollArea* scroll_area() const override;
 
@@ -39,7 +40,7 @@ class LongTextLayerWidget : public BackdropLayerWidget {
   QFrame* rule_;
   QTextBrowser* body_;
   QWidget* fade_;
-  QPushButton* close_;
+  PaperButton* close_;
   greylamp::Button close_button_;
   std::string text_;
   double applied_scale_ = 0.0;

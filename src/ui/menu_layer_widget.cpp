@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -126,10 +126,10 @@ MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
 
 void MenuLayerWidget::sync_buttons(const std::vector<greylamp::Button>& buttons) {
   if (button_widgets_.size() != buttons.size()) {
-    for (QPushButton* b : button_widgets_) delete b;
+    for (PaperButton* b : button_widgets_) delete b;
     button_widgets_.clear();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-      auto* b = new QPushButton(card_);
+      auto* b = new PaperButton(card_);
       b->setFocusPolicy(Qt::TabFocus);
       b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
       QObject::connect(b, &QPushButton::clicked, this, [this, i] {
@@ -140,12 +140,11 @@ void MenuLayerWidget::sync_buttons(const std::vector<greylamp::Button>& buttons)
       else column_->addWidget(b);
       button_widgets_.push_back(b);
     }
-    applied_scale_ = 0.0;  // the new buttons need their look
-    apply_scale();
+    style_buttons(scale());  // the new buttons need their look
   }
   buttons_ = buttons;
   for (std::size_t i = 0; i < buttons.size(); ++i) {
-    QPushButton* w = button_widgets_[i];
+    PaperButton* w = button_widgets_[i];
     w->setText(button_text(buttons[i].text));
     w->setEnabled(buttons[i].enabled);
     w->setToolTip(plain_tooltip(buttons[i].tooltip));
@@ -158,9 +157,11 @@ void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
   title_->setText(plain(m.title));
   subtitle_->setText(plain(m.subtitle));
   memory_->setText(plain(m.memory_label));
-  tagline_text_ = m.tagline;
-  tagline_->setText(markup_to_html(tagline_text_, scale(), TAGLINE_LINE_HEIGHT));
-  fit_tagline();
+  if (m.tagline != tagline_text_) {
+    tagline_text_ = m.tagline;
+    tagline_->setText(markup_to_html(tagline_text_, scale(), TAGLINE_LINE_HEIGHT));
+    fit_tagline();
+  }
   sync_buttons(m.buttons);
 }
 
@@ -184,7 +185,7 @@ void MenuLayerWidget::apply_scale() {
   emblem_->setFont(serif_font(px(54, s), true));
   title_->setFont(serif_font(px(42, s), true));
   set_text_colour(title_, QColor(palette::dark_red));
-  subtitle_->setFont(sans_font(px(16, s, 12)));
+  subtitle_->setFont(serif_font(px(16, s, 12)));
   set_text_colour(subtitle_, QColor(palette::muted));
   rule_->setFixedHeight(px(1, s));
   set_fill(rule_, with_alpha(palette::dark_red, 0.35));
@@ -195,7 +196,7 @@ void MenuLayerWidget::apply_scale() {
   tagline_->setFixedWidth(px(NOTICE_WIDTH, s));
   if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, TAGLINE_LINE_HEIGHT));
   fit_tagline();
-  memory_->setFont(sans_font(px(15, s, 12)));
+  memory_->setFont(serif_font(px(15, s, 12)));
   set_text_colour(memory_, QColor(palette::muted));
 
   auto* notice = static_cast<QVBoxLayout*>(row->itemAt(0)->layout());
@@ -205,8 +206,13 @@ void MenuLayerWidget::apply_scale() {
   column_->setSpacing(px(9, s));
   pair_row_->setSpacing(px(9, s));
 
+  style_buttons(s);
+  memory_->setFixedWidth(px(BUTTONS_WIDTH, s));
+}
+
+void MenuLayerWidget::style_buttons(double s) {
   for (std::size_t i = 0; i < button_widgets_.size(); ++i) {
-    QPushButton* b = button_widgets_[i];
+    PaperButton* b = button_widgets_[i];
     if (i == 0) style_button(b, ButtonKind::Primary, {50, 19}, s, mobile());
     else if (i == 1) style_button(b, ButtonKind::Secondary, {50, 19}, s, mobile());
     else if (i < COLUMN_BUTTONS) style_button(b, ButtonKind::Plain, {42, 16}, s, mobile());
@@ -215,7 +221,6 @@ void MenuLayerWidget::apply_scale() {
                          ? (px(BUTTONS_WIDTH, s) - px(9, s)) / 2
                          : px(BUTTONS_WIDTH, s));
   }
-  memory_->setFixedWidth(px(BUTTONS_WIDTH, s));
 }
 
 void MenuLayerWidget::resizeEvent(QResizeEvent* event) {

@@ -9,10 +9,11 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace greylamp::ui {
+
+class PaperButton;
 
 class MenuLayerWidget : public BackdropLayerWidget {
  public:
@@ -20,7 +21,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
   void render(const greylamp::ScreenModel& model) override;
 
   QFrame* card() const { return card_; }
-  const std::vector<QPushButton*>& buttons() const { return button_widgets_; }
+  const std::vector<PaperButton*>& buttons() const { return button_widgets_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -30,6 +31,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
   void apply_scale();
   void fit_tagline();
   void sync_buttons(const std::vector<greylamp::Button>& buttons);
+  void style_buttons(double scale);
 
   QFrame* card_;
   QLabel* emblem_;
@@ -41,7 +43,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
   QVBoxLayout* column_;     // the buttons that stand one under another
   QHBoxLayout* pair_row_;   // tutorial and privacy, side by side
   QLabel* memory_;
-  std::vector<QPushButton*> button_widgets_;
+  std::vector<PaperButton*> button_widgets_;
   std::vector<greylamp::Button> buttons_;  // what each widget presses, as last drawn
   std::string tagline_text_;
   double applied_scale_ = 0.0;

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -72,7 +72,7 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
   }
   while (choice_widgets_.size() < choices.size()) {
     const std::size_t i = choice_widgets_.size();
-    auto* b = new QPushButton(panel_);
+    auto* b = new PaperButton(panel_);
     b->setFocusPolicy(Qt::TabFocus);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     style_button(b, ButtonKind::Plain, {48, 17}, scale(), mobile());
@@ -85,7 +85,7 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
   choices_ = choices;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const greylamp::Button& c = choices[i];
-    QPushButton* w = choice_widgets_[i];
+    PaperButton* w = choice_widgets_[i];
     w->setText(button_text(c.text));
     // Only a locked choice looks disabled. While the opening lock holds, the others keep
     // their look and the controller turns their press away.
@@ -132,7 +132,7 @@ void ModalLayerWidget::fit_body() {
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   int others = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() +
                column->spacing() * 3;
-  for (QPushButton* b : choice_widgets_) others += b->sizeHint().height() + choice_column_->spacing();
+  for (PaperButton* b : choice_widgets_) others += b->sizeHint().height() + choice_column_->spacing();
   const int room = int(height() * 0.9) - others;
   body_->setFixedHeight(std::max(px(40, s), std::min(text_h, room)));
 }
@@ -157,7 +157,7 @@ void ModalLayerWidget::apply_scale() {
   body_->document()->setDocumentMargin(px(4, s));
   if (!text_.empty())
     body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
-  for (QPushButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
+  for (PaperButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
   fit_body();
 }
 

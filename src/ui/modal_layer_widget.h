@@ -9,11 +9,12 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTextBrowser;
 class QVBoxLayout;
 
 namespace greylamp::ui {
+
+class PaperButton;
 
 class ModalLayerWidget : public BackdropLayerWidget {
  public:
@@ -25,7 +26,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
   QFrame* panel() const { return panel_; }
   QLabel* title() const { return title_; }
   QTextBrowser* body() const { return body_; }
-  const std::vector<QPushButton*>& choices() const { return choice_widgets_; }
+  const std::vector<PaperButton*>& choices() const { return choice_widgets_; }
 
   QAbstractScrollArea* scroll_area() const override;
   std::uint64_t page() const override { return page_; }
@@ -45,7 +46,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
   QFrame* rule_;
   QTextBrowser* body_;
   QVBoxLayout* choice_column_;
-  std::vector<QPushButton*> choice_widgets_;
+  std::vector<PaperButton*> choice_widgets_;
   std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn
   std::string text_;
   MotionEffect* fade_;

@@ -17,13 +17,17 @@ class PaperPanel : public QFrame {
   void hideEvent(QHideEvent* event) override;
 
  private:
-  const QPixmap& card();
+  void draw_card(QPainter& painter, double scale) const;
 
   QRgb fill_;
-  // The whole card, drawn once per size and scale: a repaint of any part of it (a line
-  // typed over it, a layer fading above it) only copies pixels.
+  // The first time a card is drawn at a size it is drawn straight onto the window: a
+  // picture of every card at start-up cost more (fresh memory for each pixel) than the
+  // paint itself. A card drawn again keeps a picture of itself, so that a line typed over
+  // it or a page turned on it only copies pixels.
   QPixmap card_;
-  double card_scale_ = 0.0;
+  QSize drawn_size_;
+  double drawn_scale_ = 0.0;
+  bool drawn_once_ = false;
 };
 
 }  // namespace greylamp::ui

@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
+#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -47,11 +47,11 @@ StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
   indicator_->setObjectName(QStringLiteral("story_page_indicator"));
   indicator_->setTextFormat(Qt::PlainText);
   indicator_->setAlignment(Qt::AlignCenter);
-  previous_ = new QPushButton(card_);
+  previous_ = new PaperButton(card_);
   previous_->setObjectName(QStringLiteral("story_page_previous"));
-  next_ = new QPushButton(card_);
+  next_ = new PaperButton(card_);
   next_->setObjectName(QStringLiteral("story_page_next"));
-  for (QPushButton* b : {previous_, next_}) {
+  for (PaperButton* b : {previous_, next_}) {
     b->setFocusPolicy(Qt::TabFocus);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   }

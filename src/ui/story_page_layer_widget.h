@@ -7,10 +7,11 @@
 
 class QFrame;
 class QLabel;
-class QPushButton;
 class QTextBrowser;
 
 namespace greylamp::ui {
+
+class PaperButton;
 class TypewriterText;
 }
 
@@ -26,8 +27,8 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
   QLabel* title() const { return title_; }
   TypewriterText* text() const { return text_; }
   QLabel* indicator() const { return indicator_; }
-  QPushButton* previous_button() const { return previous_; }
-  QPushButton* next_button() const { return next_; }
+  PaperButton* previous_button() const { return previous_; }
+  PaperButton* next_button() const { return next_; }
   double text_opacity() const;
 
   QPushButton* default_button() const override;
@@ -46,8 +47,8 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
   QFrame* rule_;
   TypewriterText* text_;
   QLabel* indicator_;
-  QPushButton* previous_;
-  QPushButton* next_;
+  PaperButton* previous_;
+  PaperButton* next_;
   Cue fade_cue_;  // a new page fades in
   greylamp::Button previous_button_, next_button_;
   std::string page_text_, page_indicator_;

@@ -6,13 +6,13 @@
 #include <QPixmap>
 #include <QPainter>
 #include <QPalette>
-#include <QPushButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "screens/markup.h"
+#include "textures.h"
 
 namespace greylamp::ui {
 
@@ -56,15 +56,12 @@ QFont make_font(const QStringList& families, int pixel_size, bool bold) {
   QFont f;
   f.setFamilies(families);
   f.setPixelSize(std::max(1, pixel_size));
+  // Bold is drawn from the regular face (Qt emboldens it): one face per family to open,
+  // and the whole interface keeps one hand.
+  f.setStyleName(QStringLiteral("Regular"));
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
-}
-
-QString darker(QRgb rgb, int percent) {
-  QColor c(rgb);
-  return css(QColor(int(c.red() * (100 - percent) / 100.0), int(c.green() * (100 - percent) / 100.0),
-                    int(c.blue() * (100 - percent) / 100.0)));
 }
 
 struct Look {
@@ -92,64 +89,6 @@ bool has_cjk_fonts() {
          installed.contains(QStringLiteral("Noto Sans CJK SC"));
 }
 
-namespace {
-
-// The rings of a panel's shadow, fading out from its edge and reaching further below than
-// above, so the panel seems to float a little over the window.
-void paint_shadow_rings(QPainter& p, QRectF panel, double radius, double spread) {
-  const QColor base(QColor::fromRgba(palette::shadow));
-  const int rings = 14;
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  for (int i = rings; i >= 1; --i) {
-    const double t = double(i) / rings;
-    const double grow = spread * t;
-    QColor c = base;
-    c.setAlphaF(float(base.alphaF() * (1.0 - t) * (1.0 - t) * 0.55));
-    p.setBrush(c);
-    p.drawRoundedRect(panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4), radius + grow, radius + grow);
-  }
-  p.restore();
-}
-
-// The shadow of a small panel, drawn once per scale. Every ring's corners curve within the
-// same distance of the panel's corners whatever its size, so a panel of any size takes its
-// shadow as nine slices of this one: the corners as they are, the edges stretched.
-struct ShadowTemplate {
-  QPixmap pixmap;
-  int margin_left = 0, margin_top = 0, margin_bottom = 0;  // the shadow's reach (right = left)
-  int corner_x = 0, corner_top = 0, corner_bottom = 0;     // where the rings' curves end
-  int panel_w = 0, panel_h = 0;
-};
-
-const ShadowTemplate& shadow_template(double scale) {
-  static QHash<int, ShadowTemplate> cache;
-  const int key = int(std::lround(scale * 1000));
-  auto it = cache.find(key);
-  if (it != cache.end()) return *it;
-  ShadowTemplate t;
-  const int radius = px(PANEL_RADIUS, scale), spread = px(26, scale);
-  t.margin_left = spread;
-  t.margin_top = int(std::ceil(spread * 0.6));
-  t.margin_bottom = int(std::ceil(spread * 1.4));
-  t.corner_x = radius;
-  t.corner_top = radius + int(std::ceil(spread * 0.4));
-  t.corner_bottom = radius;
-  t.panel_w = 2 * t.corner_x + 4;
-  t.panel_h = t.corner_top + t.corner_bottom + 4;
-  QImage image(t.panel_w + 2 * t.margin_left, t.panel_h + t.margin_top + t.margin_bottom,
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  paint_shadow_rings(p, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), radius, spread);
-  p.end();
-  t.pixmap = QPixmap::fromImage(image);
-  return *cache.insert(key, t);
-}
-
-}  // namespace
-
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
   const ShadowTemplate& t = shadow_template(scale);
   const QRect r = panel.toAlignedRect();
@@ -159,22 +98,24 @@ void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
   }
   // Columns and rows of the template and of the panel: reach, curve, straight, curve, reach.
   const int sx[4] = {0, t.margin_left + t.corner_x, t.margin_left + t.panel_w - t.corner_x,
-                     t.pixmap.width()};
+                     t.image.width()};
   const int sy[4] = {0, t.margin_top + t.corner_top, t.margin_top + t.panel_h - t.corner_bottom,
-                     t.pixmap.height()};
+                     t.image.height()};
   const int dx[4] = {r.left() - t.margin_left, r.left() + t.corner_x, r.right() + 1 - t.corner_x,
                      r.right() + 1 + t.margin_left};
   const int dy[4] = {r.top() - t.margin_top, r.top() + t.corner_top, r.bottom() + 1 - t.corner_bottom,
                      r.bottom() + 1 + t.margin_bottom};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
+      // Under the panel itself, which hides it unless it is fading in.
+      if (row == 1 && col == 1 && p.opacity() >= 1.0) continue;
       // A stretched piece takes one column or row from the middle of the straight part.
       const int s_left = col == 1 ? (sx[1] + sx[2]) / 2 : sx[col];
       const int s_width = col == 1 ? 1 : sx[col + 1] - sx[col];
       const int s_top = row == 1 ? (sy[1] + sy[2]) / 2 : sy[row];
       const int s_height = row == 1 ? 1 : sy[row + 1] - sy[row];
-      p.drawPixmap(QRect(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]), t.pixmap,
-                   QRect(s_left, s_top, s_width, s_height));
+      p.drawImage(QRect(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]), t.image,
+                  QRect(s_left, s_top, s_width, s_height));
     }
   }
 }
@@ -193,7 +134,8 @@ QString scroll_bar_style(double s) {
       .arg(css(with_alpha(palette::dark_red, 0.6)));
 }
 
-void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics m, double scale, bool mobile) {
+void style_button(PaperButton* button, ButtonKind kind, ButtonMetrics m, double scale, bool mobile,
+                  ButtonLook extra) {
   const Look l = look_of(kind);
   int height = px(m.min_height, scale);
   int font = px(m.font_px, scale, 12);
@@ -201,28 +143,18 @@ void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics m, double 
     height = std::max(height, px(52, scale));
     font = std::max(font, px(17, scale));
   }
-  const int radius = px(12, scale, 4);
-  const int pad = px(14, scale, 6);
-  // The keyboard's ring: gold and a step wider than any other border, never thinner than
-  // three pixels. The style's own dotted focus frame inside the label is switched off.
-  const int ring = px(3, scale, 3);
   button->setFont(serif_font(font, kind != ButtonKind::Plain));
   button->setMinimumHeight(height);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(
-      QStringLiteral(
-          "QPushButton{background:%1;color:%4;border:2px solid %2;border-radius:%5px;padding:2px %6px;"
-          "outline:none;}"
-          "QPushButton:hover{background:%3;}"
-          "QPushButton:pressed{background:%7;border-width:3px;}"
-          "QPushButton:focus{background:%3;border:%12px solid %8;}"
-          "QPushButton:disabled{background:%9;color:%10;border:2px dashed %11;}")
-          .arg(css(QColor(l.fill)), css(QColor(l.border)), css(QColor(l.hover)), css(QColor(l.text)))
-          .arg(radius)
-          .arg(pad)
-          .arg(darker(l.fill, 8), css(QColor(palette::gold)), css(QColor(qRgb(0xe8, 0xdd, 0xc9))),
-               css(QColor(qRgb(0xa0, 0x93, 0x95))), css(QColor(qRgb(0xc4, 0xb4, 0x9c))))
-          .arg(ring));
+  extra.fill = l.fill;
+  extra.border = l.border;
+  extra.hover = l.hover;
+  extra.text = l.text;
+  extra.radius = px(12, scale, 4);
+  extra.pad = px(14, scale, 6);
+  // The keyboard's ring: gold and a step wider than any other border, never thinner than
+  // three pixels.
+  extra.ring = px(3, scale, 3);
+  button->set_look(extra);
 }
 
 void set_text_colour(QWidget* w, QColor c) {

@@ -9,8 +9,9 @@
 #include <QString>
 #include <string_view>
 
+#include "paper_button.h"
+
 class QPainter;
-class QPushButton;
 class QRectF;
 class QWidget;
 
@@ -60,10 +61,11 @@ struct ButtonMetrics {
   int font_px = 17;     // base units
 };
 
-// Fill, border and text of one kind, with its hover, pressed, focused and disabled looks.
-// On phones no button is lower than 52 or set below 17 pixels.
-void style_button(QPushButton* button, ButtonKind kind, ButtonMetrics metrics, double scale,
-                  bool mobile = false);
+// Font, height, fill, border and text of one kind on a button (see paper_button.h for its
+// hover, pressed, focused and disabled looks); `extra` carries the alignment and the
+// chosen look. On phones no button is lower than 52 or set below 17 pixels.
+void style_button(PaperButton* button, ButtonKind kind, ButtonMetrics metrics, double scale,
+                  bool mobile = false, ButtonLook extra = {});
 
 // A widget's text colour, or its flat fill, through its palette: a style sheet for a colour
 // alone makes every widget that carries one slow to build and to polish.

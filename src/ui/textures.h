@@ -1,0 +1,30 @@
+#pragma once
+// The pictures the window paints from that need no font: the paper's fibres and a
+// panel's shadow, each made once and kept, so that painting them is a copy.
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+
+namespace greylamp::ui {
+
+// Fibres of paper on transparent, seamless, to be tiled over a card's fill.
+const QImage& grain_tile();
+
+// The shadow of a small panel at one scale. Every ring's corners curve within the same
+// distance of the panel's corners whatever its size, so a panel of any size takes its
+// shadow as nine slices of this one: the corners as they are, the edges stretched.
+struct ShadowTemplate {
+  QImage image;
+  int margin_left = 0, margin_top = 0, margin_bottom = 0;  // the shadow's reach (right = left)
+  int corner_x = 0, corner_top = 0, corner_bottom = 0;     // where the rings' curves end
+  int panel_w = 0, panel_h = 0;
+};
+const ShadowTemplate& shadow_template(double scale);
+
+// The rings of a panel's shadow drawn straight, for a panel too small for the template.
+void paint_shadow_rings(QPainter& painter, QRectF panel, double radius, double spread);
+
+}  // namespace greylamp::ui

@@ -1,0 +1,102 @@
+// What the window draws by hand, as it reaches the screen: a button in each of its
+// states, and a paper card. Runs offscreen.
+
+#include <QApplication>
+#include <QTest>
+
+#include "paper_button.h"
+#include "paper_panel.h"
+#include "style.h"
+
+using namespace greylamp::ui;
+
+namespace {
+
+QRgb centre_of(QWidget& w) {
+  const QImage shot = w.grab().toImage();
+  return shot.pixel(shot.width() / 2, 2 + shot.height() / 8);
+}
+
+}  // namespace
+
+class PaintTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void a_button_is_drawn_in_the_state_that_matters_most() {
+    QWidget host;
+    host.resize(400, 200);
+    auto* b = new PaperButton(&host);
+    b->setText(QStringLiteral("开始新游戏"));
+    b->setFocusPolicy(Qt::TabFocus);
+    ButtonLook chosen;
+    chosen.chosen_when_disabled = true;
+    style_button(b, ButtonKind::Plain, {40, 17}, 1.0);
+    b->setGeometry(10, 10, 300, 48);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    host.activateWindow();
+
+    struct Case {
+      const char* name;
+      bool enabled, focus, down, chosen;
+      QRgb fill, border;
+    };
+    const QRgb plain_fill = palette::light, plain_border = qRgb(0xcf, 0xbc, 0x9f);
+    const QRgb hover = qRgb(0xfb, 0xee, 0xd6);
+    const Case cases[] = {
+        {"at rest", true, false, false, false, plain_fill, plain_border},
+        {"pressed", true, false, true, false, qRgb(0xea, 0xe5, 0xd8), plain_border},
+        {"focused outranks pressed", true, true, true, false, hover, palette::gold},
+        {"disabled outranks focus", false, true, false, false, qRgb(0xe8, 0xdd, 0xc9), qRgb(0xc4, 0xb4, 0x9c)},
+        {"a chosen tab reads as chosen", false, false, false, true, palette::dark_red, palette::dark_red},
+    };
+    for (const Case& c : cases) {
+      ButtonLook look = b->look();
+      look.chosen_when_disabled = c.chosen;
+      b->set_look(look);
+      b->setEnabled(c.enabled);
+      if (c.focus) b->setFocus(Qt::TabFocusReason);
+      else host.setFocus();
+      b->setDown(c.down);
+      const PaperButton::Paint now = b->paint_now();
+      QVERIFY2(now.fill == c.fill, c.name);
+      QVERIFY2(now.border == c.border, c.name);
+      QVERIFY2(now.dashed == (!c.enabled && !c.chosen), c.name);
+      // And it is what reaches the screen, not only what the button says.
+      const QColor seen = QColor::fromRgb(centre_of(*b));
+      QVERIFY2(std::abs(seen.red() - qRed(c.fill)) + std::abs(seen.green() - qGreen(c.fill)) +
+                       std::abs(seen.blue() - qBlue(c.fill)) < 12,
+               c.name);
+      b->setDown(false);
+    }
+  }
+
+  void a_card_looks_the_same_drawn_straight_or_from_its_kept_picture() {
+    QWidget host;
+    host.resize(640, 360);
+    set_fill(&host, QColor(palette::night));
+    auto* card = new PaperPanel(palette::paper, &host);
+    card->setGeometry(40, 30, 420, 260);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage straight = host.grab().toImage();  // its first paint
+    const QImage kept = host.grab().toImage();      // from then on, a copy of its picture
+    QCOMPARE(kept.size(), straight.size());
+    int worst = 0;
+    for (int y = 0; y < kept.height(); ++y)
+      for (int x = 0; x < kept.width(); ++x) {
+        const QRgb a = kept.pixel(x, y), b = straight.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    QVERIFY2(worst <= 3, qPrintable(QStringLiteral("off by %1").arg(worst)));
+    // And it is a card: paper inside, night outside.
+    QCOMPARE(QColor(straight.pixel(5, 5)), QColor(palette::night));
+    const QColor inside(straight.pixel(250, 160));
+    QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
+  }
+};
+
+QTEST_MAIN(PaintTest)
+#include "paint_test.moc"
