@@ -70,6 +70,16 @@ class PaintTest : public QObject {
                c.name);
       b->setDown(false);
     }
+
+    // Under the pointer, at rest otherwise: the hover fill, back again once it leaves.
+    b->setEnabled(true);
+    host.setFocus();
+    QTest::mouseMove(b, b->rect().center());
+    QTRY_VERIFY(b->underMouse());
+    QCOMPARE(b->paint_now().fill, hover);
+    QTest::mouseMove(&host, QPoint(380, 180));
+    QTRY_VERIFY(!b->underMouse());
+    QCOMPARE(b->paint_now().fill, plain_fill);
   }
 
   void a_card_looks_the_same_drawn_straight_or_from_its_kept_picture() {
