@@ -2,10 +2,10 @@
 // The bag: a grid of item slots, four to a row, beside the detail of the chosen item and
 // its use button; the close button below.
 
-#include "paper_button.h"
 #include <vector>
 
 #include "layer_widget.h"
+#include "paper_button.h"
 
 class QFrame;
 class QGridLayout;

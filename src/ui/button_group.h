@@ -2,10 +2,10 @@
 // The push buttons drawn for one list of the model's buttons. Widgets are reused from one
 // render to the next; each presses the model's button it shows, as last drawn.
 
-#include "paper_button.h"
 #include <functional>
 #include <vector>
 
+#include "paper_button.h"
 #include "screens/screen_model.h"
 
 namespace greylamp::ui {

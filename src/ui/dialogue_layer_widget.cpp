@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include "paper_button.h"
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "screens/markup.h"

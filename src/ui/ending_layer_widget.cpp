@@ -5,13 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "button_group.h"
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "style.h"

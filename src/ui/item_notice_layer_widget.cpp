@@ -4,10 +4,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include "paper_button.h"
 #include <QVBoxLayout>
 
 #include "button_group.h"
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "style.h"

@@ -6,12 +6,12 @@
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
 
@@ -21,11 +21,11 @@ namespace {
 constexpr QRgb LONG_TEXT_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int BODY_LINE_HEIGHT = 150;
 
-// Text running on below the visible part fades into the paper instead of being cut by a
-// hard edge just above the close button.
+// Text running on past the visible part fades into the paper instead of being cut by a
+// hard edge: below, just above the close button; above, under the rule once scrolled.
 class FadeEdge : public QWidget {
  public:
-  explicit FadeEdge(QWidget* parent) : QWidget(parent) {
+  FadeEdge(QWidget* parent, bool top) : QWidget(parent), top_(top) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
@@ -33,10 +33,13 @@ class FadeEdge : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     QLinearGradient g(0, 0, 0, height());
-    g.setColorAt(0.0, with_alpha(palette::light, 0.0));
-    g.setColorAt(1.0, with_alpha(palette::light, 1.0));
+    g.setColorAt(top_ ? 1.0 : 0.0, with_alpha(palette::light, 0.0));
+    g.setColorAt(top_ ? 0.0 : 1.0, with_alpha(palette::light, 1.0));
     p.fillRect(rect(), g);
   }
+
+ private:
+  bool top_;
 };
 }  // namespace
 
@@ -64,7 +67,8 @@ LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
   body_->setTextInteractionFlags(Qt::NoTextInteraction);
   body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   body_->viewport()->setAutoFillBackground(false);
-  fade_ = new FadeEdge(body_);
+  fade_ = new FadeEdge(body_, false);
+  top_fade_ = new FadeEdge(body_, true);
   body_->installEventFilter(this);
   QScrollBar* bar = body_->verticalScrollBar();
   QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { place_fade(); });
@@ -89,6 +93,9 @@ void LongTextLayerWidget::place_fade() {
   QScrollBar* bar = body_->verticalScrollBar();
   fade_->setVisible(bar->value() < bar->maximum());
   fade_->raise();
+  top_fade_->setGeometry(view.left(), view.top(), view.width(), h);
+  top_fade_->setVisible(bar->value() > bar->minimum());
+  top_fade_->raise();
 }
 
 bool LongTextLayerWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -39,7 +39,8 @@ class LongTextLayerWidget : public BackdropLayerWidget {
   QLabel* title_;
   QFrame* rule_;
   QTextBrowser* body_;
-  QWidget* fade_;
+  QWidget* fade_;      // over the last lines while more text lies below
+  QWidget* top_fade_;  // over the first lines once scrolled down
   PaperButton* close_;
   greylamp::Button close_button_;
   std::string text_;

@@ -5,10 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include "paper_button.h"
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
 

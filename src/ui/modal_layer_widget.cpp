@@ -4,13 +4,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include "paper_button.h"
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
 

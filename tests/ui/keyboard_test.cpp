@@ -315,6 +315,15 @@ class KeyboardTest : public QObject {
     pages->body()->verticalScrollBar()->setValue(pages->body()->verticalScrollBar()->maximum());
     s_.settle();
     shoot(s_.window.get(), QStringLiteral("tutorial-keys.png"));
+    // Scrolled down, the line cut by the top of the text fades into the paper.
+    const QImage shot = s_.window->grab().toImage();
+    const QWidget* view = pages->body()->viewport();
+    const QPoint at = view->mapTo(s_.window.get(), QPoint(0, 1));
+    for (int x = at.x(); x < at.x() + view->width(); x += 3) {
+      const QColor c = shot.pixelColor(x, at.y());
+      QVERIFY2(std::abs(c.red() - qRed(palette::light)) + std::abs(c.blue() - qBlue(palette::light)) < 24,
+               qPrintable(QStringLiteral("ink at x %1").arg(x)));
+    }
   }
 
   void f11_fills_the_screen_and_gives_it_back() {
