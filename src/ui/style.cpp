@@ -1,9 +1,7 @@
 #include "style.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <QImage>
-#include <QPixmap>
 #include <QPainter>
 #include <QPalette>
 #include <QWidget>

@@ -24,7 +24,9 @@ struct ShadowTemplate {
 };
 const ShadowTemplate& shadow_template(double scale);
 
-// The rings of a panel's shadow drawn straight, for a panel too small for the template.
+// The rings of a panel's shadow, fading out from its edge and reaching further below than
+// above, so the panel seems to float a little over the window. Drawn straight only for a
+// panel too small for the template.
 void paint_shadow_rings(QPainter& painter, QRectF panel, double radius, double spread);
 
 }  // namespace greylamp::ui
