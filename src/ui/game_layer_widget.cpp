@@ -420,11 +420,15 @@ void GameLayerWidget::style_group_buttons() {
     style_button(side[i], last ? ButtonKind::Primary : ButtonKind::Secondary, {34, 15}, s, phone);
   }
   const int action_h = phone ? ACTION_H_PHONE : ACTION_H;
+  const QFont title = serif_font(px(phone ? 17 : 16, s, 12), true), hint = sans_font(px(12, s, 11));
+  // Never lower than its two lines with some paper above and below them: the small fonts
+  // stop shrinking before the card does.
+  const int two_lines = QFontMetrics(title).height() + px(2, s) + QFontMetrics(hint).height() + 2 * px(8, s, 4);
   for (PaperButton* b : action_buttons_.widgets()) {
     style_button(b, ButtonKind::Plain, {action_h, 16}, s, phone);
-    b->setFixedHeight(std::max(px(action_h, s), phone ? px(52, s) : 0));
+    b->setFixedHeight(std::max({px(action_h, s), phone ? px(52, s) : 0, two_lines}));
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    static_cast<ActionButton*>(b)->set_fonts(serif_font(px(phone ? 17 : 16, s, 12), true), sans_font(px(12, s, 11)));
+    static_cast<ActionButton*>(b)->set_fonts(title, hint);
   }
   // The companion on show is the one tab that cannot be pressed: it reads as chosen.
   ButtonLook chosen;
