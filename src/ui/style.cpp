@@ -1,6 +1,7 @@
 #include "style.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
@@ -50,13 +51,20 @@ QStringList sans_families() {
           QStringLiteral("Noto Serif CJK SC"), QStringLiteral("sans-serif")};
 }
 
+// Qt's largest glyph drawn from its glyph cache (and so emboldened when synthetic).
+constexpr int MAX_EMBOLDENED_PX = 64;
+
 QFont make_font(const QStringList& families, int pixel_size, bool bold) {
   QFont f;
   f.setFamilies(families);
   f.setPixelSize(std::max(1, pixel_size));
-  // Bold is drawn from the regular face (Qt emboldens it): one face per family to open,
-  // and the whole interface keeps one hand.
-  f.setStyleName(QStringLiteral("Regular"));
+  // Bold is drawn from the regular face (Qt emboldens it), so start-up opens one face per
+  // family. Qt draws glyphs above 64 device pixels as outlines and does not embolden
+  // those: large bold text takes the bold face.
+  // (Always named: a font that names no style takes its parent's, the regular one.)
+  const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  const bool bold_face = bold && pixel_size * dpr > MAX_EMBOLDENED_PX;
+  f.setStyleName(bold_face ? QStringLiteral("Bold") : QStringLiteral("Regular"));
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;

@@ -1,7 +1,8 @@
 // What the window draws by hand, as it reaches the screen: a button in each of its
-// states, and a paper card. Runs offscreen.
+// states, a paper card, and bold text. Runs offscreen.
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include "paper_button.h"
@@ -105,6 +106,29 @@ class PaintTest : public QObject {
     QCOMPARE(QColor(straight.pixel(5, 5)), QColor(palette::night));
     const QColor inside(straight.pixel(250, 160));
     QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
+  }
+
+  void bold_text_is_bold_at_every_size() {
+    // As the game sets it: every widget inherits the interface's regular serif.
+    const QFont before = QApplication::font();
+    QApplication::setFont(serif_font(16));
+    auto ink = [](const QFont& font) {
+      QLabel label(QStringLiteral("灰灯夜行"));
+      label.setFont(font);
+      label.setAttribute(Qt::WA_TranslucentBackground, false);
+      label.adjustSize();
+      const QImage shot = label.grab().toImage();
+      long dark = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 128;
+      return dark;
+    };
+    // Below Qt's cached-glyph size the regular face is emboldened; above it the bold face.
+    for (int size : {19, 42, 63, 81, 162}) {
+      const long regular = ink(serif_font(size)), bold = ink(serif_font(size, true));
+      QVERIFY2(bold > regular * 1.15, qPrintable(QStringLiteral("%1 px: %2 against %3").arg(size).arg(bold).arg(regular)));
+    }
+    QApplication::setFont(before);
   }
 };
 
