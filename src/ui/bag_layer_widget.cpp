@@ -288,9 +288,9 @@ void BagLayerWidget::apply_scale() {
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(20, s));
   title_->setFont(serif_font(px(30, s), true));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(title_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   grid_->setContentsMargins(px(2, s), px(2, s), px(2, s), px(2, s));
   grid_->setHorizontalSpacing(px(10, s));
   grid_->setVerticalSpacing(px(10, s));

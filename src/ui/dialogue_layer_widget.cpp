@@ -186,7 +186,7 @@ void DialogueLayerWidget::render(const greylamp::ScreenModel& model) {
   speaker_->setText(QString::fromStdString(d.speaker));
   QColor name(QString::fromStdString(d.name_color));
   if (!name.isValid()) name = QColor(palette::red);
-  speaker_->setStyleSheet(QStringLiteral("color:%1;").arg(name.name()));
+  set_text_colour(speaker_, name);
 
   const std::string key = d.dialogue_id + '\x1f' + d.speaker + '\x1f' + d.text + '\x1f' + d.mood;
   const bool new_line = key != line_key_ || d.visible_chars < visible_chars_;
@@ -245,7 +245,7 @@ void DialogueLayerWidget::apply_scale() {
                                      .arg(px(12, s)));
   speaker_->setFont(serif_font(px(28, s, 14), true));
   text_->setFont(serif_font(px(mobile() ? 21 : 22, s, 13)));
-  text_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::ink))));
+  set_text_colour(text_, QColor(palette::ink));
   style_buttons();
   if (!text_markup_.empty()) show_text();
 }

@@ -100,9 +100,9 @@ void EndingLayerWidget::apply_scale() {
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(26, s));
   heading_->setFont(serif_font(px(34, s), true));
-  heading_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(heading_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   text_->setFont(serif_font(px(mobile() ? 20 : 17, s, 12)));
   text_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
                            .arg(css(QColor(palette::ink))) +

@@ -100,15 +100,15 @@ void ItemNoticeLayerWidget::apply_scale() {
   column->setContentsMargins(px(34, s), px(24, s), px(34, s), px(26, s));
   column->setSpacing(px(10, s));
   heading_->setFont(serif_font(px(20, s, 13), true));
-  heading_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(heading_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   icon_->setFixedSize(px(ICON, s), px(ICON, s));
   icon_->set_frame(14, with_alpha(palette::gold, 0.7), QColor(palette::paper));
   name_->setFont(serif_font(px(28, s, 14), true));
-  name_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::ink))));
+  set_text_colour(name_, QColor(palette::ink));
   count_->setFont(sans_font(px(14, s, 11)));
-  count_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  set_text_colour(count_, QColor(palette::muted));
   style_button(button_, ButtonKind::Primary, {46, 18}, s, mobile());
   button_->setFixedWidth(px(220, s));
 }

@@ -132,9 +132,9 @@ void LongTextLayerWidget::apply_scale() {
   column->setContentsMargins(px(44, s), px(28, s), px(36, s), px(26, s));
   column->setSpacing(px(12, s));
   title_->setFont(serif_font(px(32, s), true));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(title_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   body_->setFont(serif_font(px(18, s, 12)));
   body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
                            .arg(css(QColor(palette::ink))) +

@@ -147,9 +147,9 @@ void ModalLayerWidget::apply_scale() {
   column->setSpacing(px(12, s));
   choice_column_->setSpacing(px(9, s));
   title_->setFont(serif_font(px(30, s), true));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(title_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
   body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
                            .arg(css(QColor(palette::ink))) +

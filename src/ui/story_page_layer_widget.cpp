@@ -127,16 +127,16 @@ void StoryPageLayerWidget::apply_scale() {
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(column->count() - 1)->layout())->setSpacing(px(14, s));
   title_->setFont(serif_font(px(32, s), true));
-  title_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::dark_red))));
+  set_text_colour(title_, QColor(palette::dark_red));
   rule_->setFixedHeight(px(1, s));
-  rule_->setStyleSheet(QStringLiteral("background:%1;").arg(css(with_alpha(palette::dark_red, 0.3))));
+  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
   text_->setFont(serif_font(px(mobile() ? 22 : 21, s, 13)));
   text_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
                            .arg(css(QColor(palette::ink))) +
                        scroll_bar_style(s));
   text_->document()->setDocumentMargin(px(4, s));
   indicator_->setFont(sans_font(px(14, s, 11)));
-  indicator_->setStyleSheet(QStringLiteral("color:%1;").arg(css(QColor(palette::muted))));
+  set_text_colour(indicator_, QColor(palette::muted));
   style_button(previous_, ButtonKind::Plain, {48, 17}, s, mobile());
   style_button(next_, ButtonKind::Primary, {48, 18}, s, mobile());
   if (!page_text_.empty()) show_text(false);

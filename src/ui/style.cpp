@@ -51,19 +51,19 @@ QStringList sans_families() {
           QStringLiteral("Noto Serif CJK SC"), QStringLiteral("sans-serif")};
 }
 
-// Qt's largest glyph drawn from its glyph cache (and so emboldened when synthetic).
-constexpr int MAX_EMBOLDENED_PX = 64;
+// From this size up Qt draws glyphs as outlines, which it does not embolden.
+constexpr int OUTLINED_PX = 64;
 
 QFont make_font(const QStringList& families, int pixel_size, bool bold) {
   QFont f;
   f.setFamilies(families);
   f.setPixelSize(std::max(1, pixel_size));
   // Bold is drawn from the regular face (Qt emboldens it), so start-up opens one face per
-  // family. Qt draws glyphs above 64 device pixels as outlines and does not embolden
-  // those: large bold text takes the bold face.
+  // family. Qt draws glyphs of 64 device pixels and more as outlines and does not
+  // embolden those: large bold text takes the bold face.
   // (Always named: a font that names no style takes its parent's, the regular one.)
   const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-  const bool bold_face = bold && pixel_size * dpr > MAX_EMBOLDENED_PX;
+  const bool bold_face = bold && pixel_size * dpr >= OUTLINED_PX;
   f.setStyleName(bold_face ? QStringLiteral("Bold") : QStringLiteral("Regular"));
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);

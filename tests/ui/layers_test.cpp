@@ -522,7 +522,7 @@ class LayersTest : public QObject {
     };
     QVERIFY(dialogue->isVisible());
     QCOMPARE(dialogue->speaker()->text(), QStringLiteral("阿玉"));
-    QVERIFY(dialogue->speaker()->styleSheet().contains(q(d.name_color)));
+    QCOMPARE(dialogue->speaker()->palette().color(QPalette::WindowText), QColor(q(d.name_color)));
     QVERIFY(dialogue->portrait_frame()->isVisible());
     QVERIFY(dialogue->portrait()->has_picture());
     QCOMPARE(dialogue->portrait()->mood(), std::string("abnormal"));
@@ -553,7 +553,7 @@ class LayersTest : public QObject {
     settle();
     QCOMPARE(dialogue->speaker()->text(), QStringLiteral("你"));
     QVERIFY(!dialogue->portrait_frame()->isVisible());
-    QVERIFY(dialogue->speaker()->styleSheet().contains(QStringLiteral("#46566b")));
+    QCOMPARE(dialogue->speaker()->palette().color(QPalette::WindowText), QColor(QStringLiteral("#46566b")));
     QCOMPARE(dialogue->buttons().back()->text(), QStringLiteral("结束交谈"));
 
     // Space reads on too: it completes the line.

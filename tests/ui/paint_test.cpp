@@ -112,8 +112,9 @@ class PaintTest : public QObject {
     // As the game sets it: every widget inherits the interface's regular serif.
     const QFont before = QApplication::font();
     QApplication::setFont(serif_font(16));
-    auto ink = [](const QFont& font) {
+    auto ink = [](const QFont& font, bool wrap) {
       QLabel label(QStringLiteral("灰灯夜行"));
+      label.setWordWrap(wrap);  // headings wrap; a wrapped label lays its text out apart
       label.setFont(font);
       label.setAttribute(Qt::WA_TranslucentBackground, false);
       label.adjustSize();
@@ -124,10 +125,12 @@ class PaintTest : public QObject {
       return dark;
     };
     // Below Qt's cached-glyph size the regular face is emboldened; above it the bold face.
-    for (int size : {19, 42, 63, 81, 162}) {
-      const long regular = ink(serif_font(size)), bold = ink(serif_font(size, true));
-      QVERIFY2(bold > regular * 1.15, qPrintable(QStringLiteral("%1 px: %2 against %3").arg(size).arg(bold).arg(regular)));
-    }
+    for (bool wrap : {false, true})
+      for (int size : {19, 42, 63, 64, 81, 96, 162}) {
+        const long regular = ink(serif_font(size), wrap), bold = ink(serif_font(size, true), wrap);
+        QVERIFY2(bold > regular * 1.15, qPrintable(QStringLiteral("%1 px%2: %3 against %4")
+                                                       .arg(size).arg(wrap ? " wrapped" : "").arg(bold).arg(regular)));
+      }
     QApplication::setFont(before);
   }
 };
