@@ -143,18 +143,16 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
     : BackdropLayerWidget(greylamp::LayerId::Bag, with_alpha(BAG_BACKDROP, 0.73), mobile, parent),
       pictures_(pictures) {
   panel_ = new PaperPanel(palette::paper, this);
+  set_shadowed(panel_);
   panel_->setObjectName(QStringLiteral("bag_panel"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(panel_);
-  title_ = new QLabel(QStringLiteral("背 包 与 线 索"), panel_);
-  title_->setObjectName(QStringLiteral("bag_title"));
-  title_->setTextFormat(Qt::PlainText);
-  title_->setAlignment(Qt::AlignCenter);
-  rule_ = new QFrame(panel_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  title_ = make_heading(panel_, QStringLiteral("bag_title"));
+  title_->setText(QStringLiteral("背 包 与 线 索"));
+  rule_ = make_rule(panel_);
 
   auto* row = new QHBoxLayout;
   grid_area_ = new QScrollArea(panel_);
@@ -178,12 +176,7 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   auto* detail_col = new QVBoxLayout(detail_box_);
   detail_ = new QTextBrowser(detail_box_);
   detail_->setObjectName(QStringLiteral("bag_text"));
-  detail_->setFrameShape(QFrame::NoFrame);
-  detail_->setOpenLinks(false);
-  detail_->setFocusPolicy(Qt::NoFocus);
-  detail_->setTextInteractionFlags(Qt::NoTextInteraction);
-  detail_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  detail_->viewport()->setAutoFillBackground(false);
+  set_up_reading_text(detail_);
   use_ = new PaperButton(detail_box_);
   use_->setObjectName(QStringLiteral("bag_use_button"));
   use_->setFocusPolicy(Qt::TabFocus);
@@ -287,10 +280,7 @@ void BagLayerWidget::apply_scale() {
   column->setContentsMargins(px(34, s), px(26, s), px(34, s), px(26, s));
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(20, s));
-  title_->setFont(serif_font(px(30, s), true));
-  set_text_colour(title_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(title_, rule_, px(30, s), s);
   grid_->setContentsMargins(px(2, s), px(2, s), px(2, s), px(2, s));
   grid_->setHorizontalSpacing(px(10, s));
   grid_->setVerticalSpacing(px(10, s));
@@ -303,10 +293,7 @@ void BagLayerWidget::apply_scale() {
   static_cast<QVBoxLayout*>(detail_box_->layout())->setContentsMargins(px(18, s), px(14, s), px(18, s), px(16, s));
   static_cast<QVBoxLayout*>(detail_box_->layout())->setSpacing(px(10, s));
   detail_->setFont(serif_font(px(16, s, 12)));
-  detail_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                             .arg(css(QColor(palette::ink))) +
-                         scroll_bar_style(s));
-  detail_->document()->setDocumentMargin(px(2, s));
+  style_reading_text(detail_, s, 2);
   style_button(use_, ButtonKind::Secondary, {44, 17}, s, mobile());
   style_button(close_, ButtonKind::Primary, {46, 18}, s, mobile());
   close_->setFixedWidth(px(240, s));
@@ -321,12 +308,6 @@ void BagLayerWidget::resizeEvent(QResizeEvent* event) {
   const int w = std::min(px(mobile() ? 1120 : 1000, s), width() - px(48, s));
   const int h = std::min(px(620, s), height() - px(40, s));
   panel_->setFixedSize(w, h);
-}
-
-void BagLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  paint_panel_shadow(p, panel_->geometry(), scale());
 }
 
 }  // namespace greylamp::ui

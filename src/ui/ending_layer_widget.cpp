@@ -27,30 +27,22 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
     : BackdropLayerWidget(greylamp::LayerId::Ending, with_alpha(ENDING_BACKDROP, 0.91), mobile, parent),
       pictures_(pictures) {
   panel_ = new PaperPanel(palette::paper, this);
+  set_shadowed(panel_);
   panel_->setObjectName(QStringLiteral("ending_panel"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(panel_);
-  heading_ = new QLabel(panel_);
-  heading_->setObjectName(QStringLiteral("ending_heading"));
-  heading_->setTextFormat(Qt::PlainText);
-  heading_->setAlignment(Qt::AlignCenter);
-  rule_ = new QFrame(panel_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  heading_ = make_heading(panel_, QStringLiteral("ending_heading"));
+  rule_ = make_rule(panel_);
   auto* row = new QHBoxLayout;
   picture_ = new PictureFrame(panel_);
   picture_->setObjectName(QStringLiteral("ending_picture"));
   picture_->set_frame(12, with_alpha(palette::dark_red, 0.6), QColor(palette::night));
   text_ = new QTextBrowser(panel_);
   text_->setObjectName(QStringLiteral("ending_text"));
-  text_->setFrameShape(QFrame::NoFrame);
-  text_->setOpenLinks(false);
-  text_->setFocusPolicy(Qt::NoFocus);
-  text_->setTextInteractionFlags(Qt::NoTextInteraction);
-  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  text_->viewport()->setAutoFillBackground(false);
+  set_up_reading_text(text_);
   row->addWidget(picture_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
   button_ = new PaperButton(panel_);
@@ -99,15 +91,9 @@ void EndingLayerWidget::apply_scale() {
   column->setContentsMargins(px(36, s), px(26, s), px(36, s), px(26, s));
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(26, s));
-  heading_->setFont(serif_font(px(34, s), true));
-  set_text_colour(heading_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(heading_, rule_, px(34, s), s);
   text_->setFont(serif_font(px(mobile() ? 20 : 17, s, 12)));
-  text_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                           .arg(css(QColor(palette::ink))) +
-                       scroll_bar_style(s));
-  text_->document()->setDocumentMargin(px(2, s));
+  style_reading_text(text_, s, 2);
   style_button(button_, ButtonKind::Primary, {48, 18}, s, mobile());
   button_->setFixedWidth(px(300, s));
   if (!text_plain_.empty()) set_text();
@@ -136,12 +122,6 @@ void EndingLayerWidget::resizeEvent(QResizeEvent* event) {
   BackdropLayerWidget::resizeEvent(event);
   apply_scale();
   place();
-}
-
-void EndingLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  paint_panel_shadow(p, panel_->geometry(), scale());
 }
 
 }  // namespace greylamp::ui

@@ -30,7 +30,6 @@ class EndingLayerWidget : public BackdropLayerWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void apply_scale();

@@ -321,12 +321,7 @@ void GameLayerWidget::build_centre() {
   col->addWidget(caption_);
   log_ = new QTextBrowser(centre_);
   log_->setObjectName(QStringLiteral("story_log"));
-  log_->setFrameShape(QFrame::NoFrame);
-  log_->setOpenLinks(false);
-  log_->setFocusPolicy(Qt::NoFocus);
-  log_->setTextInteractionFlags(Qt::NoTextInteraction);
-  log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  log_->viewport()->setAutoFillBackground(false);
+  set_up_reading_text(log_);
   log_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   QScrollBar* bar = log_->verticalScrollBar();
   // The log follows its newest line until the player scrolls up to reread.
@@ -499,10 +494,7 @@ void GameLayerWidget::apply_scale() {
   caption_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
   set_colour(caption_, QColor(palette::muted));
   log_->setFont(serif_font(px(phone ? 18 : 15, s, 12)));
-  log_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                          .arg(css(QColor(palette::ink))) +
-                      scroll_bar_style(s));
-  log_->document()->setDocumentMargin(px(2, s));
+  style_reading_text(log_, s, 2);
   actions_heading_->setFont(serif_font(px(16, s, 12), true));
   set_colour(actions_heading_, QColor(palette::dark_red));
   action_grid_->setHorizontalSpacing(px(10, s));

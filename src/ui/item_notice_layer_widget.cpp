@@ -32,12 +32,9 @@ ItemNoticeLayerWidget::ItemNoticeLayerWidget(bool mobile, PictureCache& pictures
   outer->addWidget(card_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(card_);
-  heading_ = new QLabel(QStringLiteral("获 得 物 品"), card_);
-  heading_->setObjectName(QStringLiteral("item_notice_heading"));
-  heading_->setTextFormat(Qt::PlainText);
-  heading_->setAlignment(Qt::AlignCenter);
-  rule_ = new QFrame(card_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  heading_ = make_heading(card_, QStringLiteral("item_notice_heading"));
+  heading_->setText(QStringLiteral("获 得 物 品"));
+  rule_ = make_rule(card_);
   icon_ = new PictureFrame(card_);
   icon_->setObjectName(QStringLiteral("item_notice_icon"));
   name_ = new QLabel(card_);
@@ -99,10 +96,7 @@ void ItemNoticeLayerWidget::apply_scale() {
   auto* column = static_cast<QVBoxLayout*>(card_->layout());
   column->setContentsMargins(px(34, s), px(24, s), px(34, s), px(26, s));
   column->setSpacing(px(10, s));
-  heading_->setFont(serif_font(px(20, s, 13), true));
-  set_text_colour(heading_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(heading_, rule_, px(20, s, 13), s);
   icon_->setFixedSize(px(ICON, s), px(ICON, s));
   icon_->set_frame(14, with_alpha(palette::gold, 0.7), QColor(palette::paper));
   name_->setFont(serif_font(px(28, s, 14), true));

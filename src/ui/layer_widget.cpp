@@ -73,8 +73,9 @@ BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, 
 }
 
 void BackdropLayerWidget::paintEvent(QPaintEvent*) {
-  if (backdrop_.alpha() == 0) return;
-  QPainter(this).fillRect(rect(), backdrop_);
+  QPainter p(this);
+  if (backdrop_.alpha() > 0) p.fillRect(rect(), backdrop_);
+  if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
 }
 
 void BackdropLayerWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -64,6 +64,8 @@ class BackdropLayerWidget : public LayerWidget {
   void render(const greylamp::ScreenModel&) override {}
 
  protected:
+  // The card whose soft shadow the backdrop paints beneath it.
+  void set_shadowed(QWidget* card) { shadowed_ = card; }
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -71,6 +73,7 @@ class BackdropLayerWidget : public LayerWidget {
 
  private:
   QColor backdrop_;
+  QWidget* shadowed_ = nullptr;
 };
 
 }  // namespace greylamp::ui

@@ -47,26 +47,18 @@ LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::LongText, with_alpha(LONG_TEXT_BACKDROP, 0.87), mobile,
                           parent) {
   panel_ = new PaperPanel(palette::light, this);
+  set_shadowed(panel_);
   panel_->setObjectName(QStringLiteral("long_text_panel"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(panel_);
-  title_ = new QLabel(panel_);
-  title_->setObjectName(QStringLiteral("ending_book_title"));
-  title_->setTextFormat(Qt::PlainText);
-  title_->setAlignment(Qt::AlignCenter);
-  rule_ = new QFrame(panel_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  title_ = make_heading(panel_, QStringLiteral("ending_book_title"));
+  rule_ = make_rule(panel_);
   body_ = new QTextBrowser(panel_);
   body_->setObjectName(QStringLiteral("ending_book_text"));
-  body_->setFrameShape(QFrame::NoFrame);
-  body_->setOpenLinks(false);
-  body_->setFocusPolicy(Qt::NoFocus);
-  body_->setTextInteractionFlags(Qt::NoTextInteraction);
-  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  body_->viewport()->setAutoFillBackground(false);
+  set_up_reading_text(body_);
   fade_ = new FadeEdge(body_, false);
   top_fade_ = new FadeEdge(body_, true);
   body_->installEventFilter(this);
@@ -131,15 +123,9 @@ void LongTextLayerWidget::apply_scale() {
   auto* column = static_cast<QVBoxLayout*>(panel_->layout());
   column->setContentsMargins(px(44, s), px(28, s), px(36, s), px(26, s));
   column->setSpacing(px(12, s));
-  title_->setFont(serif_font(px(32, s), true));
-  set_text_colour(title_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(title_, rule_, px(32, s), s);
   body_->setFont(serif_font(px(18, s, 12)));
-  body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                           .arg(css(QColor(palette::ink))) +
-                       scroll_bar_style(s));
-  body_->document()->setDocumentMargin(px(4, s));
+  style_reading_text(body_, s, 4);
   style_button(close_, ButtonKind::Primary, {46, 18}, s, mobile());
   close_->setFixedWidth(px(240, s));
   if (!text_.empty()) set_body(true);
@@ -153,12 +139,6 @@ void LongTextLayerWidget::resizeEvent(QResizeEvent* event) {
   const int w = std::min(px(mobile() ? 1100 : 900, s), width() - px(48, s));
   const int h = std::min(px(640, s), height() - px(40, s));
   panel_->setFixedSize(w, h);
-}
-
-void LongTextLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  paint_panel_shadow(p, panel_->geometry(), scale());
 }
 
 }  // namespace greylamp::ui

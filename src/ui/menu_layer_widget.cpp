@@ -76,6 +76,7 @@ QFrame* make_rule(QWidget* parent, bool vertical) {
 MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::Menu, with_alpha(MENU_BACKDROP, 0.87), mobile, parent) {
   card_ = new PaperPanel(palette::paper, this);
+  set_shadowed(card_);
   card_->setObjectName(QStringLiteral("menu_card"));
 
   auto* outer = new QGridLayout(this);
@@ -226,14 +227,6 @@ void MenuLayerWidget::style_buttons(double s) {
 void MenuLayerWidget::resizeEvent(QResizeEvent* event) {
   BackdropLayerWidget::resizeEvent(event);
   apply_scale();
-}
-
-void MenuLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double s = scale();
-  paint_panel_shadow(p, card_->geometry(), s);
 }
 
 }  // namespace greylamp::ui

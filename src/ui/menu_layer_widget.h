@@ -25,7 +25,6 @@ class MenuLayerWidget : public BackdropLayerWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void apply_scale();

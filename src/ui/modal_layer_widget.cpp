@@ -26,27 +26,18 @@ constexpr double FADE_MS = 140;
 ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::Modal, with_alpha(MODAL_BACKDROP, 0.73), mobile, parent) {
   panel_ = new PaperPanel(palette::light, this);
+  set_shadowed(panel_);
   panel_->setObjectName(QStringLiteral("modal_panel"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(panel_);
-  title_ = new QLabel(panel_);
-  title_->setObjectName(QStringLiteral("modal_title"));
-  title_->setTextFormat(Qt::PlainText);
-  title_->setAlignment(Qt::AlignCenter);
-  title_->setWordWrap(true);
-  rule_ = new QFrame(panel_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  title_ = make_heading(panel_, QStringLiteral("modal_title"), true);
+  rule_ = make_rule(panel_);
   body_ = new QTextBrowser(panel_);
   body_->setObjectName(QStringLiteral("modal_text"));
-  body_->setFrameShape(QFrame::NoFrame);
-  body_->setOpenLinks(false);
-  body_->setFocusPolicy(Qt::NoFocus);
-  body_->setTextInteractionFlags(Qt::NoTextInteraction);
-  body_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  body_->viewport()->setAutoFillBackground(false);
+  set_up_reading_text(body_);
   choice_column_ = new QVBoxLayout;
   column->addWidget(title_);
   column->addWidget(rule_);
@@ -146,15 +137,9 @@ void ModalLayerWidget::apply_scale() {
   column->setContentsMargins(px(36, s), px(28, s), px(36, s), px(30, s));
   column->setSpacing(px(12, s));
   choice_column_->setSpacing(px(9, s));
-  title_->setFont(serif_font(px(30, s), true));
-  set_text_colour(title_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(title_, rule_, px(30, s), s);
   body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
-  body_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                           .arg(css(QColor(palette::ink))) +
-                       scroll_bar_style(s));
-  body_->document()->setDocumentMargin(px(4, s));
+  style_reading_text(body_, s, 4);
   if (!text_.empty())
     body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
   for (PaperButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
@@ -165,12 +150,6 @@ void ModalLayerWidget::resizeEvent(QResizeEvent* event) {
   BackdropLayerWidget::resizeEvent(event);
   apply_scale();
   fit_body();
-}
-
-void ModalLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  paint_panel_shadow(p, panel_->geometry(), scale());
 }
 
 }  // namespace greylamp::ui

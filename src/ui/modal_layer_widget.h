@@ -33,7 +33,6 @@ class ModalLayerWidget : public BackdropLayerWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void apply_scale();

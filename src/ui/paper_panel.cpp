@@ -1,8 +1,10 @@
 #include "paper_panel.h"
 
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBrowser>
 
 #include "style.h"
 #include "textures.h"
@@ -62,6 +64,44 @@ void PaperPanel::hideEvent(QHideEvent* event) {
   QFrame::hideEvent(event);
   card_ = QPixmap();
   drawn_once_ = false;
+}
+
+QLabel* make_heading(QWidget* card, const QString& object_name, bool wrap) {
+  auto* heading = new QLabel(card);
+  heading->setObjectName(object_name);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setWordWrap(wrap);
+  return heading;
+}
+
+QFrame* make_rule(QWidget* card) {
+  auto* rule = new QFrame(card);
+  rule->setAttribute(Qt::WA_StyledBackground);
+  return rule;
+}
+
+void style_heading(QLabel* heading, QFrame* rule, int heading_px, double s) {
+  heading->setFont(serif_font(heading_px, true));
+  set_text_colour(heading, QColor(palette::dark_red));
+  rule->setFixedHeight(px(1, s));
+  set_fill(rule, with_alpha(palette::dark_red, 0.3));
+}
+
+void set_up_reading_text(QTextBrowser* text) {
+  text->setFrameShape(QFrame::NoFrame);
+  text->setOpenLinks(false);
+  text->setFocusPolicy(Qt::NoFocus);
+  text->setTextInteractionFlags(Qt::NoTextInteraction);
+  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text->viewport()->setAutoFillBackground(false);
+}
+
+void style_reading_text(QTextBrowser* text, double s, int margin) {
+  text->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
+                          .arg(css(QColor(palette::ink))) +
+                      scroll_bar_style(s));
+  text->document()->setDocumentMargin(px(margin, s));
 }
 
 }  // namespace greylamp::ui

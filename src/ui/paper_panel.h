@@ -5,6 +5,9 @@
 #include <QFrame>
 #include <QPixmap>
 
+class QLabel;
+class QTextBrowser;
+
 namespace greylamp::ui {
 
 class PaperPanel : public QFrame {
@@ -29,5 +32,16 @@ class PaperPanel : public QFrame {
   double drawn_scale_ = 0.0;
   bool drawn_once_ = false;
 };
+
+// The parts the cards share. A heading: plain text, centred, wrapped where asked; the
+// hairline rule under it; both styled at a scale (bold serif in dark red, one pixel).
+QLabel* make_heading(QWidget* card, const QString& object_name, bool wrap = false);
+QFrame* make_rule(QWidget* card);
+void style_heading(QLabel* heading, QFrame* rule, int heading_px, double scale);
+
+// Rich text to be read, not touched: no frame, links, focus, selection or sideways scroll,
+// the paper showing through; then its ink, thin scroll bar and margin at a scale.
+void set_up_reading_text(QTextBrowser* text);
+void style_reading_text(QTextBrowser* text, double scale, int margin);
 
 }  // namespace greylamp::ui

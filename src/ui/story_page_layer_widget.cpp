@@ -28,19 +28,15 @@ constexpr double FADE_MS = 180;
 StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::StoryPages, with_alpha(STORY_BACKDROP, 0.90), mobile, parent) {
   card_ = new PaperPanel(palette::paper, this);
+  set_shadowed(card_);
   card_->setObjectName(QStringLiteral("story_card"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card_, 0, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(card_);
-  title_ = new QLabel(card_);
-  title_->setObjectName(QStringLiteral("story_page_title"));
-  title_->setTextFormat(Qt::PlainText);
-  title_->setAlignment(Qt::AlignCenter);
-  title_->setWordWrap(true);
-  rule_ = new QFrame(card_);
-  rule_->setAttribute(Qt::WA_StyledBackground);
+  title_ = make_heading(card_, QStringLiteral("story_page_title"), true);
+  rule_ = make_rule(card_);
   text_ = new TypewriterText(card_);
   text_->setObjectName(QStringLiteral("story_page_text"));
   indicator_ = new QLabel(card_);
@@ -126,15 +122,9 @@ void StoryPageLayerWidget::apply_scale() {
   column->setContentsMargins(px(56, s), px(34, s), px(56, s), px(30, s));
   column->setSpacing(px(14, s));
   static_cast<QHBoxLayout*>(column->itemAt(column->count() - 1)->layout())->setSpacing(px(14, s));
-  title_->setFont(serif_font(px(32, s), true));
-  set_text_colour(title_, QColor(palette::dark_red));
-  rule_->setFixedHeight(px(1, s));
-  set_fill(rule_, with_alpha(palette::dark_red, 0.3));
+  style_heading(title_, rule_, px(32, s), s);
   text_->setFont(serif_font(px(mobile() ? 22 : 21, s, 13)));
-  text_->setStyleSheet(QStringLiteral("QTextBrowser{background:transparent;color:%1;border:none;}")
-                           .arg(css(QColor(palette::ink))) +
-                       scroll_bar_style(s));
-  text_->document()->setDocumentMargin(px(4, s));
+  style_reading_text(text_, s, 4);
   indicator_->setFont(sans_font(px(14, s, 11)));
   set_text_colour(indicator_, QColor(palette::muted));
   style_button(previous_, ButtonKind::Plain, {48, 17}, s, mobile());
@@ -149,12 +139,6 @@ void StoryPageLayerWidget::resizeEvent(QResizeEvent* event) {
   const int w = std::min(px(mobile() ? 1060 : 860, s), width() - px(48, s));
   const int h = std::min(px(mobile() ? 640 : 610, s), height() - px(40, s));
   card_->setFixedSize(w, h);
-}
-
-void StoryPageLayerWidget::paintEvent(QPaintEvent* event) {
-  BackdropLayerWidget::paintEvent(event);
-  QPainter p(this);
-  paint_panel_shadow(p, card_->geometry(), scale());
 }
 
 }  // namespace greylamp::ui

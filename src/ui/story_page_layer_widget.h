@@ -36,7 +36,6 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void apply_scale();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paper_panel.h"
 #include "screens/markup.h"
 #include "style.h"
 
@@ -20,12 +21,7 @@ constexpr int BLEED = 3;
 }  // namespace
 
 TypewriterText::TypewriterText(QWidget* parent) : QTextBrowser(parent) {
-  setFrameShape(QFrame::NoFrame);
-  setOpenLinks(false);
-  setFocusPolicy(Qt::NoFocus);
-  setTextInteractionFlags(Qt::NoTextInteraction);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  viewport()->setAutoFillBackground(false);
+  set_up_reading_text(this);
 }
 
 void TypewriterText::set_markup(const std::string& markup, double scale, int line_height_percent) {
