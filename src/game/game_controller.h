@@ -150,6 +150,8 @@ class GameController {
   double situation_modifier(std::string_view key, double fallback) const;
   const DailySituation* current_situation() const;
   const DailyOpportunity* current_opportunity() const;
+  // The day's order, ban, situation and opportunity, in that order.
+  void roll_daily_cards();
   void roll_daily_order();
   void roll_daily_ban();
   void roll_daily_situation();
@@ -306,12 +308,10 @@ class GameController {
   bool modal_buttons_pending_ = false;
   bool sound_on_ = true;
   std::vector<Notice> notices_;
-  bool notice_showing_ = false;
   json pending_action_result_before_;
 
   std::vector<std::string> story_pages_;
   std::size_t story_page_index_ = 0;
-  std::string story_finish_action_;
   double story_progress_ = 0.0;
 
   std::vector<DialogueLine> dialogue_lines_;

@@ -5,6 +5,7 @@
 
 #include "actions/locations.h"
 #include "core/difficulty.h"
+#include "core/lists.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -183,7 +184,7 @@ void GameController::show_mobile_action_result(const std::string& id, const json
 
 void GameController::show_mobile_choice_result(const EventChoice& choice, const json& before) {
   if (!mobile_ || screen_.dialogue.visible || screen_.ending.visible || screen_.story.visible) return;
-  const std::string name = choice.text.empty() ? "这次选择" : choice.text.substr(0, choice.text.find('\n'));
+  const std::string name = choice.text.empty() ? "这次选择" : first_line(choice.text);
   show_event("选择结果", result_feedback_text(before, fmt::format("你选择了：{}。", name)),
              {{"继续", false, {}, CancelEvent{}}});
 }

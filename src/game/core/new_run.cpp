@@ -48,10 +48,7 @@ void GameController::start_game() {
       run_.set_flag("old_guard_room", true);
   }
 
-  roll_daily_order();
-  roll_daily_ban();
-  roll_daily_situation();
-  roll_daily_opportunity();
+  roll_daily_cards();
 
   // The rolls have logged; the run opens on a clean log.
   clear_log();

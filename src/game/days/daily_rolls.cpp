@@ -69,13 +69,20 @@ void GameController::roll_daily_order() {
   run_.set_flag("daily_order_day", run_.day);
 }
 
+void GameController::roll_daily_cards() {
+  roll_daily_order();
+  roll_daily_ban();
+  roll_daily_situation();
+  roll_daily_opportunity();
+}
+
 void GameController::roll_daily_ban() {
   run_.erase_flag("banned_action");
   run_.erase_flag("ban_name");
   run_.set_flag("ban_day", run_.day);
   if (run_.difficulty != "绝望") return;
   const auto& bans = daily_bans();
-  const DailyBan& ban = bans[std::size_t(platform_.uniform_int(0, int(bans.size()) - 1))];
+  const DailyBan& ban = platform_.pick(bans);
   run_.set_flag("banned_action", std::string(ban.action));
   run_.set_flag("ban_name", std::string(ban.name));
 }
@@ -85,7 +92,7 @@ void GameController::roll_daily_situation() {
   std::vector<const DailySituation*> pool;
   for (const auto& s : daily_situations())
     if (s.id != last) pool.push_back(&s);
-  const DailySituation* s = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
+  const DailySituation* s = platform_.pick(pool);
   run_.set_flag("daily_situation", std::string(s->id));
   run_.set_flag("situation_day", run_.day);
   if (!s->effects.empty()) effect(stat_changes(s->effects));
@@ -97,7 +104,7 @@ void GameController::roll_daily_opportunity() {
   std::vector<const DailyOpportunity*> pool;
   for (const auto& o : daily_opportunities())
     if (o.id != last) pool.push_back(&o);
-  const DailyOpportunity* o = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
+  const DailyOpportunity* o = platform_.pick(pool);
   run_.set_flag("daily_opportunity", std::string(o->id));
   run_.set_flag("opportunity_day", run_.day);
   run_.set_flag("opportunity_done", false);

@@ -41,8 +41,7 @@ const DailySituation* find_situation(std::string_view id) {
 }
 
 double GameController::situation_modifier(std::string_view key, double fallback) const {
-  if (run_.flag_int("situation_day", -1) != run_.day) return fallback;
-  const DailySituation* s = find_situation(run_.flag_text("daily_situation"));
+  const DailySituation* s = current_situation();
   if (!s) return fallback;
   for (const auto& m : s->mods)
     if (m.key == key) return m.value;

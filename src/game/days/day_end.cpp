@@ -224,10 +224,7 @@ void GameController::advance_to_next_day() {
   } else {
     log(fmt::format("\n[b]第 {} 天，07:00[/b]\n广播准时响起。", run_.day));
   }
-  roll_daily_order();
-  roll_daily_ban();
-  roll_daily_situation();
-  roll_daily_opportunity();
+  roll_daily_cards();
   if (run_.day > d.max_day) {
     ending("名册上的新人",
            "封厂那天早上，你没有醒来。清点的人走到第十六张床前，在名册上打了个勾——床上坐着一个和你一模一样的纸人，"

@@ -8,7 +8,7 @@ namespace greylamp {
 void GameController::trigger_shift_broadcast() {
   if (run_.flag_int("shift_broadcast_day", -1) == run_.day || run_.day == 1) return;
   const auto& all = shift_broadcasts();
-  const ShiftBroadcastInfo& b = all[std::size_t(platform_.uniform_int(0, int(all.size()) - 1))];
+  const ShiftBroadcastInfo& b = platform_.pick(all);
   run_.set_flag("shift_broadcast_day", run_.day);
   const std::string id(b.id);
   show_event(fmt::format("班组广播 · {}", b.title), std::string(b.text),

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/lists.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -10,7 +11,6 @@ namespace {
 constexpr std::int64_t MODAL_LOCK_MS = 300;
 constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
 
-std::string first_line(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // Names for diagnostics, in the order of the route variant.
 constexpr const char* ROUTE_NAMES[] = {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/lists.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -48,7 +49,7 @@ void GameController::discover_rule(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
   auto known = run_.flag_list("known_rules");
-  if (std::find(known.begin(), known.end(), id) != known.end()) return;
+  if (contains(known, id)) return;
   known.push_back(id);
   run_.set_flag("known_rules", known);
   log(fmt::format("[color=#765f72]发现园区规则：{}。[/color]", rule->title));
@@ -98,7 +99,7 @@ void GameController::show_rule_clue(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
   const auto known = run_.flag_list("known_rules");
-  if (std::find(known.begin(), known.end(), id) != known.end()) return;
+  if (contains(known, id)) return;
   EventChoice note("记进旧手机");
   note.discover_rule = id;
   note.effects = {{"理智", 2}};

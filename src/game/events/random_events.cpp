@@ -94,7 +94,7 @@ void GameController::maybe_random_event(const std::string& action) {
     if (here && !run_.flag_bool(fmt::format("random_{}", i.id))) pool.push_back(&i);
   }
   if (pool.empty()) return;
-  const Incident* i = pool[std::size_t(platform_.uniform_int(0, int(pool.size()) - 1))];
+  const Incident* i = platform_.pick(pool);
   run_.set_flag(fmt::format("random_{}", i->id), true);
   run_.set_flag("resolving_random_event", true);
   show_event(i->title, i->body, i->choices);

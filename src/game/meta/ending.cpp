@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/difficulty.h"
+#include "core/lists.h"
 #include "escape/plans.h"
 #include "game_controller.h"
 #include "meta/endings.h"
@@ -11,10 +12,6 @@
 namespace greylamp {
 
 namespace {
-
-bool listed(const std::vector<std::string>& list, std::string_view s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 double success_multiplier(std::string_view difficulty) {
   return difficulty == "绝望" ? 2.0 : difficulty == "梦魇" ? 1.4 : 1.0;
@@ -71,7 +68,7 @@ void GameController::ending(const std::string& title, const std::string& descrip
   platform_.set_music_volume_db(-22.0);
 
   const EndingInfo* info = find_ending(title);
-  const bool settled = listed(meta_.settled_runs, run_.run_id);
+  const bool settled = contains(meta_.settled_runs, run_.run_id);
   int gain = 0, echoes = 0;
   std::string note;
   bool is_new = false;
@@ -79,7 +76,7 @@ void GameController::ending(const std::string& title, const std::string& descrip
     is_new = unlock_ending(title);
     const bool success = info && info->success;
     const bool early = info && !info->success && run_.day <= 5;
-    const bool first_clear = success && !listed(meta_.completed_difficulties, run_.difficulty);
+    const bool first_clear = success && !contains(meta_.completed_difficulties, run_.difficulty);
     if (early) {
       gain = 5;
       note = "生存不足5天，本轮仅获得5点保底残忆，且没有遗物回响。";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "companions/companions.h"
+#include "core/lists.h"
 #include "game_controller.h"
 #include "screens/markup.h"
 
@@ -27,11 +28,8 @@ void GameController::show_dialogue(const std::string& id, std::vector<DialogueLi
   }
   close_modal();
   hide_bag();
-  if (notice_showing_) {
-    // The item is already in the bag; its card is not shown again.
-    notice_showing_ = false;
-    set_visible(LayerId::ItemNotice, false);
-  }
+  // The item is already in the bag; its card is not shown again.
+  set_visible(LayerId::ItemNotice, false);
   dialogue_lines_ = std::move(lines);
   dialogue_index_ = 0;
   dialogue_finish_ = std::move(finish);
@@ -78,8 +76,11 @@ void GameController::tick_dialogue(double seconds) {
   if (!d.visible) return;
   if (d.visible_chars < d.total_chars) {
     dialogue_progress_ += DIALOGUE_CHARS_PER_SECOND * seconds;
-    d.visible_chars = std::min(d.total_chars, std::size_t(std::floor(dialogue_progress_ + 1e-9)));
-    bump(LayerId::Dialogue);
+    const auto shown = std::min(d.total_chars, std::size_t(std::floor(dialogue_progress_ + 1e-9)));
+    if (shown != d.visible_chars) {
+      d.visible_chars = shown;
+      bump(LayerId::Dialogue);
+    }
     return;
   }
   if (!dialogue_auto_) return;
@@ -107,7 +108,7 @@ void GameController::advance_dialogue() {
 void GameController::finish_dialogue() {
   set_visible(LayerId::Dialogue, false);
   auto read = run_.flag_list("read_dialogues");
-  if (std::find(read.begin(), read.end(), screen_.dialogue.dialogue_id) == read.end()) {
+  if (!contains(read, screen_.dialogue.dialogue_id)) {
     read.push_back(screen_.dialogue.dialogue_id);
     run_.set_flag("read_dialogues", read);
   }
@@ -135,7 +136,7 @@ void GameController::skip_read_dialogue() {
 
 bool GameController::dialogue_was_read(const std::string& id) const {
   const auto read = run_.flag_list("read_dialogues");
-  return std::find(read.begin(), read.end(), id) != read.end();
+  return contains(read, id);
 }
 
 void GameController::show_dialogue_history() {

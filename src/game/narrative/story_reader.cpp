@@ -16,7 +16,6 @@ void GameController::show_story_pages(const std::string& title, std::vector<std:
   if (pages.empty()) return;
   story_pages_ = std::move(pages);
   story_page_index_ = 0;
-  story_finish_action_ = finish_action;
   screen_.story.story_page_title = title;
   screen_.story.finish_action = finish_action;
   screen_.story.visible = true;
@@ -35,8 +34,8 @@ void GameController::render_story_page() {
   const bool last = story_page_index_ + 1 == story_pages_.size();
   // The run summary leads back to the menu, not into a day, and says so.
   const char* next = !last                                     ? "下一页"
-                     : story_finish_action_ == "night_end"      ? "迎接新一天"
-                     : story_finish_action_ == "ending_summary" ? "返回主界面"
+                     : screen_.story.finish_action == "night_end"      ? "迎接新一天"
+                     : screen_.story.finish_action == "ending_summary" ? "返回主界面"
                                                                 : "开始今天";
   s.story_page_next = Button{next, true, {}, Command::StoryNext};
   bump(LayerId::StoryPages);
@@ -68,7 +67,7 @@ void GameController::story_next_page() {
     return;
   }
   set_visible(LayerId::StoryPages, false);
-  const std::string action = story_finish_action_;
+  const std::string action = screen_.story.finish_action;
   if (action == "night_end") advance_to_next_day();
   else if (action == "day_start") finish_daily_intro();
   else if (action == "ending_summary") show_main_menu();

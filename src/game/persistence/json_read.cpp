@@ -77,4 +77,15 @@ std::vector<std::string> string_list(const json& value) {
   return out;
 }
 
+std::vector<std::string> text_entries(const json& value, std::size_t limit) {
+  std::vector<std::string> out;
+  if (!value.is_array()) return out;
+  for (const auto& e : value) {
+    if (e.is_string()) out.push_back(e.get<std::string>());
+    else if (e.is_number() || e.is_boolean()) out.push_back(e.dump());
+  }
+  if (out.size() > limit) out.erase(out.begin(), out.end() - std::ptrdiff_t(limit));
+  return out;
+}
+
 }  // namespace greylamp

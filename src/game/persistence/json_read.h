@@ -29,4 +29,8 @@ std::optional<json> parse_untrusted(const std::string& text, int max_depth = 64)
 // Strings of an array, in order; other entries skipped.
 std::vector<std::string> string_list(const json& value);
 
+// Entries "taken as strings": texts as they are, plain scalars written out, containers
+// dropped. Only the newest `limit` are kept.
+std::vector<std::string> text_entries(const json& value, std::size_t limit = SIZE_MAX);
+
 }  // namespace greylamp

@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "core/difficulty.h"
+#include "core/lists.h"
 #include "meta/endings.h"
 #include "meta/growth.h"
 
 namespace greylamp {
 
 namespace {
-
-bool contains(const std::vector<std::string>& list, const std::string& s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 json counts_to_json(const NamedCounts& counts) {
   json out = json::object();
@@ -25,19 +22,6 @@ NamedCounts counts_from_json(const json& value, std::int64_t lo, std::int64_t hi
   if (!value.is_object()) return out;
   for (auto it = value.begin(); it != value.end(); ++it)
     out.set(it.key(), whole_number(it.value(), lo, hi, lo));
-  return out;
-}
-
-// Entries "taken as strings": texts as they are, plain scalars written out, containers
-// dropped. Only the newest `limit` are kept, as the game itself never keeps more.
-std::vector<std::string> text_entries(const json& value, std::size_t limit) {
-  std::vector<std::string> out;
-  if (!value.is_array()) return out;
-  for (const auto& e : value) {
-    if (e.is_string()) out.push_back(e.get<std::string>());
-    else if (e.is_number() || e.is_boolean()) out.push_back(e.dump());
-  }
-  if (out.size() > limit) out.erase(out.begin(), out.end() - std::ptrdiff_t(limit));
   return out;
 }
 

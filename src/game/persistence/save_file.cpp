@@ -103,13 +103,7 @@ RunState GameController::run_from_json(const json& f) const {
   r.ayu_affection = whole(member(f, "ayu_affection"), 0, 0, 4);
   r.rest_uses_today = whole(member(f, "rest_uses_today"), 0, 0, 100);
   r.current_npc = text(member(f, "current_npc"), "小满");
-  r.items.clear();
-  if (member(f, "items").is_array()) {
-    for (const auto& e : f["items"]) {
-      if (e.is_string()) r.items.push_back(e.get<std::string>());
-      else if (e.is_number() || e.is_boolean()) r.items.push_back(e.dump());
-    }
-  }
+  r.items = text_entries(member(f, "items"));
   if (member(f, "dialogue_history").is_array())
     for (const auto& e : f["dialogue_history"])
       if (e.is_object())

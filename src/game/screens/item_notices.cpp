@@ -8,12 +8,11 @@ namespace greylamp {
 void GameController::queue_notice(Notice notice) {
   notices_.push_back(std::move(notice));
   screen_.item_notice_queue = notices_.size();
-  if (!notice_showing_) defer([this] { show_next_item_notice(); });
+  if (!screen_.item_notice.visible) defer([this] { show_next_item_notice(); });
 }
 
 void GameController::show_next_item_notice() {
-  if (notice_showing_ || notices_.empty() || screen_.dialogue.visible) return;
-  notice_showing_ = true;
+  if (screen_.item_notice.visible || notices_.empty() || screen_.dialogue.visible) return;
   const Notice n = notices_.front();
   notices_.erase(notices_.begin());
   screen_.item_notice_queue = notices_.size();
@@ -34,15 +33,13 @@ void GameController::show_next_item_notice() {
 }
 
 void GameController::dismiss_item_notice() {
-  if (!notice_showing_) return;
-  notice_showing_ = false;
+  if (!screen_.item_notice.visible) return;
   set_visible(LayerId::ItemNotice, false);
   if (!notices_.empty()) defer([this] { show_next_item_notice(); });
 }
 
 void GameController::clear_item_notices() {
   notices_.clear();
-  notice_showing_ = false;
   screen_.item_notice_queue = 0;
   set_visible(LayerId::ItemNotice, false);
 }

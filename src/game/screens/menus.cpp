@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/lists.h"
 #include "game_controller.h"
 #include "meta/endings.h"
 #include "meta/growth.h"
@@ -14,10 +15,6 @@ namespace {
 enum MenuButton : std::size_t {
   START, CONTINUE, ENDINGS, ARCHIVE, RELICS, GROWTH, TUTORIAL, PRIVACY, MENU_BUTTONS
 };
-
-bool has(const std::vector<std::string>& list, std::string_view s) {
-  return std::find(list.begin(), list.end(), s) != list.end();
-}
 
 }  // namespace
 
@@ -64,8 +61,8 @@ void GameController::show_main_menu() {
 
 void GameController::show_difficulty_select() {
   const bool nightmare_open =
-      !meta_.unlocked_endings.empty() || has(meta_.completed_difficulties, "生存");
-  const bool despair_open = has(meta_.completed_difficulties, "梦魇");
+      !meta_.unlocked_endings.empty() || contains(meta_.completed_difficulties, "生存");
+  const bool despair_open = contains(meta_.completed_difficulties, "梦魇");
   std::vector<EventChoice> choices;
   choices.push_back({"生存 · 15天 / 2件遗物", false, {}, StartGame{"生存"}});
   choices.push_back({nightmare_open ? "梦魇 · 13天 / 2件遗物" : "梦魇 · 完成任意结局后解锁",
