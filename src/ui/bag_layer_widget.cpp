@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "button_group.h"
 #include "paper_panel.h"
@@ -98,7 +99,7 @@ QRect SlotButton::label_rect() const {
 }
 
 QString SlotButton::shown_label() const {
-  const QString label = text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+  const QString label = unescaped_label(text());
   return QFontMetrics(font()).elidedText(label, Qt::ElideRight, label_rect().width());
 }
 
@@ -211,7 +212,6 @@ void BagLayerWidget::render(const greylamp::ScreenModel& model) {
     delete slot_widgets_.back();
     slot_widgets_.pop_back();
   }
-  bool added = false;
   while (slot_widgets_.size() < b.slots.size()) {
     const std::size_t i = slot_widgets_.size();
     auto* w = new SlotButton(grid_host_);
@@ -220,21 +220,19 @@ void BagLayerWidget::render(const greylamp::ScreenModel& model) {
       const greylamp::BagSlot& slot = slots_[i];
       press(greylamp::Button{slot.text, true, slot.tooltip, greylamp::ItemPress{slot.name}});
     });
+    w->setFont(slot_font());
     grid_->addWidget(w, int(i / COLUMNS), int(i % COLUMNS));
     slot_widgets_.push_back(w);
-    added = true;
   }
-  slots_ = b.slots;
+  const std::vector<greylamp::BagSlot> before = std::exchange(slots_, b.slots);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     SlotButton* w = slot_widgets_[i];
     w->setText(button_text(slots_[i].text));
     w->setToolTip(plain_tooltip(slots_[i].tooltip));
-    w->set_icon(pictures_.region(slots_[i].icon));
+    // The picture cache keeps few cut regions: an icon is cut again only when it changes.
+    if (i >= before.size() || before[i].icon != slots_[i].icon)
+      w->set_icon(pictures_.region(slots_[i].icon));
     w->set_selected(slots_[i].name == b.bag_selected_item);
-  }
-  if (added) {
-    applied_scale_ = 0.0;  // the new slots need their font
-    apply_scale();
   }
   size_slots();
 
@@ -252,6 +250,8 @@ void BagLayerWidget::render(const greylamp::ScreenModel& model) {
   close_button_ = b.bag_close;
   show_button(close_, close_button_);
 }
+
+QFont BagLayerWidget::slot_font() const { return sans_font(px(mobile() ? 15 : 13, scale(), 11)); }
 
 void BagLayerWidget::size_slots() {
   const double s = scale();
@@ -286,7 +286,7 @@ void BagLayerWidget::apply_scale() {
   grid_->setVerticalSpacing(px(10, s));
   grid_area_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
   grid_host_->setStyleSheet(QStringLiteral("background:transparent;"));
-  for (SlotButton* b : slot_widgets_) b->setFont(sans_font(px(mobile() ? 15 : 13, s, 11)));
+  for (SlotButton* b : slot_widgets_) b->setFont(slot_font());
   detail_box_->setStyleSheet(QStringLiteral("QFrame#bag_detail{background:%1;border:1px solid %2;border-radius:%3px;}")
                                  .arg(css(QColor(palette::light)), css(with_alpha(palette::dark_red, 0.25)))
                                  .arg(px(12, s)));

@@ -51,7 +51,6 @@ class BagLayerWidget : public BackdropLayerWidget {
   QTextBrowser* detail() const { return detail_; }
   PaperButton* use_button() const { return use_; }
   PaperButton* close_button() const { return close_; }
-  QScrollArea* grid_area() const { return grid_area_; }
 
   QAbstractScrollArea* scroll_area() const override;
 
@@ -62,6 +61,7 @@ class BagLayerWidget : public BackdropLayerWidget {
  private:
   void apply_scale();
   void size_slots();
+  QFont slot_font() const;
   void set_detail();
 
   PictureCache& pictures_;

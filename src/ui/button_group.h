@@ -21,7 +21,6 @@ class ButtonGroup {
   // True when widgets were added or removed, so the caller can lay them out again.
   bool sync(const std::vector<greylamp::Button>& buttons);
   const std::vector<PaperButton*>& widgets() const { return widgets_; }
-  const std::vector<greylamp::Button>& buttons() const { return buttons_; }
 
  private:
   Make make_;

@@ -26,7 +26,6 @@ class DialoguePortrait : public QWidget {
   void set_shake(double x);
   const std::string& mood() const { return mood_; }
   bool has_picture() const { return !picture_.isNull(); }
-  const QPixmap& shown_picture() const { return tinted_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

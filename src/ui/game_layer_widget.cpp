@@ -54,8 +54,6 @@ QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
   return l;
 }
 
-void set_colour(QLabel* l, QColor c) { set_text_colour(l, c); }
-
 void set_plain(QLabel* l, const std::string& text) {
   const QString t = QString::fromStdString(text);
   if (l->text() != t) l->setText(t);
@@ -121,7 +119,7 @@ class ActionButton : public PaperButton {
 
  protected:
   void paint_label(QPainter& p, QRect, QRgb) override {
-    const QString label = text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+    const QString label = unescaped_label(text());
     const qsizetype cut = label.indexOf(QLatin1Char('\n'));
     const QString title = cut < 0 ? label : label.left(cut);
     const QString hint = cut < 0 ? QString() : label.mid(cut + 1).replace(QLatin1Char('\n'), QStringLiteral(" · "));
@@ -456,11 +454,11 @@ void GameLayerWidget::apply_scale() {
   left->setVerticalSpacing(0);
   left->setHorizontalSpacing(px(8, s));
   day_->setFont(serif_font(px(24, s, 14), true));
-  set_colour(day_, QColor(palette::dark_red));
+  set_text_colour(day_, QColor(palette::dark_red));
   time_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
-  set_colour(time_, QColor(palette::muted));
+  set_text_colour(time_, QColor(palette::muted));
   overview_->setFont(sans_font(px(11.5, s, 10)));
-  set_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
+  set_text_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
   style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
   pause_->setFixedWidth(px(phone ? 92 : 72, s));
   coin_->setFixedWidth(px(COIN_W, s));
@@ -474,7 +472,7 @@ void GameLayerWidget::apply_scale() {
     map_column_->setSpacing(px(5, s));
     side_column_->setSpacing(px(5, s));
     map_heading_->setFont(serif_font(px(18, s, 13), true));
-    set_colour(map_heading_, QColor(palette::dark_red));
+    set_text_colour(map_heading_, QColor(palette::dark_red));
   }
   for (QFrame* rule : rules_) {
     rule->setFixedHeight(px(1, s));
@@ -487,16 +485,16 @@ void GameLayerWidget::apply_scale() {
   ccol->setSpacing(px(5, s));
   static_cast<QHBoxLayout*>(ccol->itemAt(0)->layout())->setSpacing(px(14, s));
   location_title_->setFont(serif_font(px(phone ? 25 : 26, s, 14), true));
-  set_colour(location_title_, QColor(palette::dark_red));
+  set_text_colour(location_title_, QColor(palette::dark_red));
   location_hint_->setFont(sans_font(px(13, s, 11)));
-  set_colour(location_hint_, QColor(palette::muted));
+  set_text_colour(location_hint_, QColor(palette::muted));
   fit_picture();
   caption_->setFont(sans_font(px(phone ? 14 : 13, s, 11)));
-  set_colour(caption_, QColor(palette::muted));
+  set_text_colour(caption_, QColor(palette::muted));
   log_->setFont(serif_font(px(phone ? 18 : 15, s, 12)));
   style_reading_text(log_, s, 2);
   actions_heading_->setFont(serif_font(px(16, s, 12), true));
-  set_colour(actions_heading_, QColor(palette::dark_red));
+  set_text_colour(actions_heading_, QColor(palette::dark_red));
   action_grid_->setHorizontalSpacing(px(10, s));
   action_grid_->setVerticalSpacing(px(8, s));
 
@@ -508,13 +506,13 @@ void GameLayerWidget::apply_scale() {
     col->setSpacing(px(5, s));
     tab_row_->setSpacing(px(5, s));
     npc_name_->setFont(serif_font(px(22, s, 13), true));
-    set_colour(npc_name_, QColor(palette::ink));
+    set_text_colour(npc_name_, QColor(palette::ink));
     relation_->setFont(sans_font(px(14, s, 11), true));
-    set_colour(relation_, QColor(palette::red));
+    set_text_colour(relation_, QColor(palette::red));
     quote_->setFont(serif_font(px(13, s, 11)));
-    set_colour(quote_, QColor(palette::muted));
+    set_text_colour(quote_, QColor(palette::muted));
     goal_heading_->setFont(serif_font(px(16, s, 12), true));
-    set_colour(goal_heading_, QColor(palette::dark_red));
+    set_text_colour(goal_heading_, QColor(palette::dark_red));
     style_button(task_, ButtonKind::Secondary, {34, 14}, s, false);
     quest_->setFont(sans_font(px(12.5, s, 11)));
     quest_->setStyleSheet(QStringLiteral("QLabel{color:%1;background:transparent;}").arg(css(QColor(palette::ink))));
@@ -685,34 +683,31 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   }
   coin_->set_text(QString::fromStdString(g.coin_label));
 
-  if (map_panel_) {
-    if (map_buttons_.sync(g.map_buttons) | side_buttons_.sync(g.side_buttons)) style_group_buttons();
-  }
+  // Every group's new buttons take their look in one pass, before anything measures them.
+  bool restyle = false;
+  if (map_panel_) restyle = map_buttons_.sync(g.map_buttons) | side_buttons_.sync(g.side_buttons);
 
   set_plain(location_title_, g.location_title);
   set_plain(location_hint_, g.location_hint);
   set_plain(caption_, g.location_scene_caption);
-  const bool same_picture =
-      shown_picture_.has_value() == g.location_picture.has_value() &&
-      (!g.location_picture || (shown_picture_->file == g.location_picture->file &&
-                               shown_picture_->x == g.location_picture->x && shown_picture_->y == g.location_picture->y &&
-                               shown_picture_->w == g.location_picture->w && shown_picture_->h == g.location_picture->h));
-  if (!same_picture) {
+  if (shown_picture_ != g.location_picture) {
     shown_picture_ = g.location_picture;
     picture_->set_picture(g.location_picture ? pictures_.region(*g.location_picture) : QPixmap());
   }
   render_log(model.story_log);
   if (action_buttons_.sync(g.action_buttons)) {
     place_action_buttons();
-    style_group_buttons();
+    restyle = true;
   }
+  if (companion_ && g.npc && tabs_.sync(g.npc->tabs)) restyle = true;
+  if (mobile() && nav_buttons_.sync(g.bottom_nav)) restyle = true;
+  if (restyle) style_group_buttons();
 
   if (companion_) {
     const bool has_npc = g.npc.has_value();
     companion_->setVisible(has_npc);
     if (has_npc) {
       const greylamp::NpcPanel& n = *g.npc;
-      if (tabs_.sync(n.tabs)) style_group_buttons();
       if (n.portrait != portrait_file_) {
         portrait_file_ = n.portrait;
         portrait_->set_picture(pictures_.picture(n.portrait));
@@ -730,7 +725,6 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   }
 
   if (mobile()) {
-    if (nav_buttons_.sync(g.bottom_nav)) style_group_buttons();
     nav_bar_->setVisible(!g.bottom_nav.empty());
     place_nav_bar();
   }

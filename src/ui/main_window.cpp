@@ -75,10 +75,9 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
                    });
 
   sync();
-  last_frame_usec_ = controller_.platform().monotonic_usec();
   frame_timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frame_timer_, &QTimer::timeout, this, [this] { frame(); });
-  frame_timer_.start(FRAME_MS);
+  set_frame_timer(true);
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -118,13 +117,22 @@ LayerWidget* MainWindow::build_layer(LayerId id) {
   // they were built.
   for (LayerWidget* l : layers_)
     if (l) l->raise();
-  const greylamp::ScreenModel& model = controller_.screen();
-  const std::size_t i = std::size_t(id);
-  slot->render(model);
-  slot->setVisible(model.layer(id).visible);
-  drawn_revision_[i] = model.layer(id).revision;
-  drawn_once_[i] = true;
+  draw(id);
   return slot;
+}
+
+void MainWindow::draw(LayerId id) {
+  const greylamp::ScreenModel& model = controller_.screen();
+  LayerWidget* w = layers_[std::size_t(id)];
+  w->render(model);
+  w->setVisible(model.layer(id).visible);
+  drawn_revision_[std::size_t(id)] = model.layer(id).revision;
+}
+
+void MainWindow::frame_layers(std::int64_t now_ms) {
+  const greylamp::ScreenModel& model = controller_.screen();
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (model.layer(LayerId(i)).visible && layers_[i]) layers_[i]->frame(model, now_ms);
 }
 
 void MainWindow::build_rest() {
@@ -156,26 +164,16 @@ void MainWindow::sync() {
       if (l.visible) build_layer(LayerId(i));  // drawn as it is built
       continue;
     }
-    if (!drawn_once_[i] || l.revision != drawn_revision_[i]) {
-      w->render(model);
-      w->setVisible(l.visible);
-      drawn_revision_[i] = l.revision;
-      drawn_once_[i] = true;
-    }
+    if (l.revision != drawn_revision_[i]) draw(LayerId(i));
   }
-  const std::int64_t now = controller_.now_ms();
-  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
-    if (model.layer(LayerId(i)).visible && layers_[i]) layers_[i]->frame(model, now);
+  frame_layers(controller_.now_ms());
   keep_focus_on_top();
 }
 
 void MainWindow::finish_motion() {
-  const greylamp::ScreenModel& model = controller_.screen();
   const std::int64_t now = controller_.now_ms();
   constexpr std::int64_t LONG_AFTER_MS = 60'000;  // longer than any motion of the view
-  for (std::int64_t at : {now, now + LONG_AFTER_MS, now})
-    for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
-      if (model.layer(LayerId(i)).visible && layers_[i]) layers_[i]->frame(model, at);
+  for (std::int64_t at : {now, now + LONG_AFTER_MS, now}) frame_layers(at);
 }
 
 void MainWindow::set_frame_timer(bool on) {

@@ -42,7 +42,6 @@ class MainWindow : public QWidget {
   T* layer_as(greylamp::LayerId id) {
     return static_cast<T*>(layer(id));
   }
-  QWidget* root() const { return root_; }
 
   // Clicks the button with this label on the topmost layer that takes input, as the
   // player would. For screenshots of a given screen; false when there is no such button.
@@ -65,6 +64,10 @@ class MainWindow : public QWidget {
   void after_input();
   LayerWidget* top_input_widget();
   LayerWidget* build_layer(greylamp::LayerId id);
+  // A layer as the model has it now, and its revision noted.
+  void draw(greylamp::LayerId id);
+  // Every visible layer's motion at this time.
+  void frame_layers(std::int64_t now_ms);
   void build_rest();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);
@@ -80,7 +83,6 @@ class MainWindow : public QWidget {
   QWidget* root_;
   std::array<LayerWidget*, greylamp::LAYER_COUNT> layers_{};
   std::array<std::uint64_t, greylamp::LAYER_COUNT> drawn_revision_{};
-  std::array<bool, greylamp::LAYER_COUNT> drawn_once_{};
   QTimer frame_timer_;
   std::int64_t last_frame_usec_ = -1;
   LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on

@@ -16,9 +16,6 @@ QRgb darker(QRgb rgb, int percent) {
   return qRgb(qRed(rgb) * (100 - percent) / 100, qGreen(rgb) * (100 - percent) / 100,
               qBlue(rgb) * (100 - percent) / 100);
 }
-
-// The label as shown: a doubled '&' stands for one (see button_text).
-QString shown(const QString& text) { return QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")); }
 }  // namespace
 
 PaperButton::PaperButton(QWidget* parent) : QPushButton(parent) {
@@ -35,7 +32,7 @@ void PaperButton::set_look(const ButtonLook& look) {
 QSize PaperButton::sizeHint() const {
   const QFontMetrics fm(font());
   QSize text(0, fm.height());
-  for (const QString& line : shown(this->text()).split(QLatin1Char('\n')))
+  for (const QString& line : unescaped_label(this->text()).split(QLatin1Char('\n')))
     text.setWidth(std::max(text.width(), fm.horizontalAdvance(line)));
   text.setHeight(fm.height() * int(std::max<qsizetype>(1, this->text().count(QLatin1Char('\n')) + 1)));
   const int w = text.width() + 2 * (look_.pad + BORDER);
@@ -77,7 +74,7 @@ void PaperButton::paint_label(QPainter& p, QRect box, QRgb text) {
   p.setPen(QColor(text));
   p.setFont(font());
   const QFontMetrics fm(font());
-  QStringList lines = shown(this->text()).split(QLatin1Char('\n'));
+  QStringList lines = unescaped_label(this->text()).split(QLatin1Char('\n'));
   for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, box.width());
   p.drawText(box, (look_.align_left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
              lines.join(QLatin1Char('\n')));

@@ -182,6 +182,8 @@ QString button_text(const std::string& text) {
   return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString unescaped_label(const QString& text) { return QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")); }
+
 QString plain_tooltip(const std::string& text) {
   if (text.empty()) return {};
   QString escaped = QString::fromStdString(text).toHtmlEscaped();

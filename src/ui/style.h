@@ -74,6 +74,8 @@ void set_fill(QWidget* widget, QColor colour);
 
 // Text for QPushButton::setText: '&' would otherwise start a keyboard mnemonic.
 QString button_text(const std::string& text);
+// A button's label as the player reads it, for buttons that draw their own words.
+QString unescaped_label(const QString& button_text);
 // A tooltip that is shown as the plain text it is, never as markup.
 QString plain_tooltip(const std::string& text);
 

@@ -20,7 +20,6 @@ class TypewriterText : public QTextBrowser {
   void reveal(std::size_t visible_chars);
   // The characters shown, as plain text.
   QString shown_text() const;
-  std::size_t revealed() const { return revealed_chars_; }
   // Keeps the newest line in view as it types.
   void follow_revealed();
   // The whole text drawn at this opacity (a page fading in); cheaper than an effect, which

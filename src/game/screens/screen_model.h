@@ -97,6 +97,7 @@ struct BackgroundLayer : Layer {};
 struct PictureRegion {
   std::string file;
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PictureRegion&) const = default;
 };
 
 struct NpcPanel {
