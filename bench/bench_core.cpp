@@ -94,7 +94,7 @@ void BM_ActRestWithSave(benchmark::State& state) {
     g.game.run().hour = 8;
     g.game.run().rest_uses_today = 0;
     g.game.run().stats = {60, 70, 80, 80, 0, 10, 10};
-    g.game.run().set_flag("random_hall_steps", true);
+    g.game.run().set_flag(greylamp::flag_random_event("hall_steps"), true);
     g.game.act("rest");
     g.game.close_modal();
   }

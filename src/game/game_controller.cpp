@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actions/locations.h"
 #include "persistence/save_file.h"
 
 namespace greylamp {
@@ -51,6 +52,11 @@ void GameController::build_layers() {
 void GameController::refresh_after_setup() {
   refresh_meta_labels();
   refresh_menu_counters();
+  // A run on screen shows what set-up made of it, as after any step.
+  if (screen_.game.visible) {
+    if (const Location* l = find_location(run_.current_location)) show_location(*l);
+    update_ui();
+  }
   bump(LayerId::Game);
 }
 
@@ -88,10 +94,7 @@ bool GameController::press_now(const Button& button) {
     return true;
   }
   if (const auto* act = std::get_if<ActionPress>(&button.press)) {
-    const std::string label = button.text.substr(0, button.text.find('\n'));
-    const std::string hint =
-        button.text.find('\n') == std::string::npos ? "" : button.text.substr(button.text.find('\n') + 1);
-    show_action_preview(act->id, label, hint);
+    show_action_preview(act->id);
     return true;
   }
   if (const auto* item = std::get_if<ItemPress>(&button.press)) {
@@ -138,8 +141,7 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::DialogueContinue: advance_dialogue(); break;
     case Command::StoryPrevious: story_previous_page(); break;
     case Command::ShowRunSummary:
-      show_run_summary(pending_summary_.title, pending_summary_.gain, pending_summary_.note,
-                       pending_summary_.echoes);
+      show_run_summary(pending_summary_);
       break;
   }
 }
@@ -181,7 +183,7 @@ void GameController::back() {
   else if (screen_.long_text.visible) close_long_text();
   else if (screen_.dialogue.visible) toast("请先结束当前交谈");
   else if (screen_.modal.visible) {
-    clear_pending_action_result();
+    pending_result_.reset();
     close_modal();
   } else if (screen_.story.visible) toast("请先读完当前剧情");
   else if (screen_.game.visible && !screen_.ending.visible) show_pause_menu();

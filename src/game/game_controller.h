@@ -4,11 +4,19 @@
 // defined in that subsystem's folder.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "actions/result.h"
+#include "companions/standing.h"
+#include "core/difficulty.h"
 #include "core/run_state.h"
+#include "core/traits.h"
+#include "days/daily_situations.h"
+#include "meta/growth.h"
+#include "meta/relics.h"
 #include "meta/meta_progress.h"
 #include "platform.h"
 #include "screens/screen_model.h"
@@ -17,12 +25,22 @@ namespace greylamp {
 
 enum class Key { Space, Enter, KeypadEnter, Escape };
 
+struct ActionInfo;
 struct ItemInfo;
 struct Location;
 struct DailySituation;
 struct DailyOpportunity;
-// Stat key → delta, applied in this order.
-using StatChanges = std::vector<std::pair<std::string, int>>;
+
+// How a step ends its feedback once it has been saved.
+enum class Feedback { None, Action, Choice };
+
+struct StepEnd {
+  std::optional<ResultSnapshot> before;  // the run as the step found it
+  Feedback feedback = Feedback::None;
+  std::string action;                    // with Feedback::Action
+  const EventChoice* choice = nullptr;   // with Feedback::Choice
+  bool hold_for_choice = false;          // an event it opened reports for both
+};
 
 class GameController {
  public:
@@ -52,16 +70,14 @@ class GameController {
 
   // Run start and trait (core/new_run.cpp, core/traits.cpp).
   void start_game();
-  std::string run_trait_id() const;
-  std::string run_trait_text() const;
 
   // Stats, time, money and failure (core/effects.cpp, core/failure.cpp).
   void effect(const StatChanges& changes);
   void time(int hours);
   void apply_attribute_links(int hours);
-  bool is_lockdown_phase() const;
   void gain_coins(int amount);
-  void check_fail();
+  // A failure ends the run; `day_survived` counts the day it is recorded on (0: today).
+  void check_fail(int day_survived = 0);
 
   // Items (core/items.cpp).
   int item_count(const std::string& name) const;
@@ -71,31 +87,21 @@ class GameController {
   void use_selected_item();
   PictureRegion item_icon(const ItemInfo& info) const;
 
-  // Locations and availability (actions/locations.cpp).
-  void change_location(const std::string& key);
+  // Locations and the action buttons (actions/locations.cpp).
+  void change_location(const std::string& key, bool announce = true);
   void show_location(const Location& location);
   void refresh_map_buttons();
   void refresh_action_buttons();
-  bool is_location_locked(const Location& location) const;
-  bool is_action_completed(std::string_view id) const;
-  bool is_daily_action_done(std::string_view id) const;
-  std::string action_time_reason(std::string_view id) const;
-  std::string temporary_lock_reason(std::string_view key) const;
-  bool is_action_banned(std::string_view id) const;
-  bool is_guided_first_run() const;
-  bool feature_unlocked_on_day(int day) const;
-  void show_action_preview(const std::string& id, const std::string& label, const std::string& hint);
+  void show_action_preview(const std::string& id);
   void show_action_blocked(const std::string& message);
-  void clear_pending_action_result() { pending_action_result_before_ = json(); }
 
-  // The action dispatcher and its result feedback (actions/dispatch.cpp).
+  // The action dispatcher, the end of every step, and result feedback (actions/dispatch.cpp).
   void act(const std::string& id);
-  json capture_result_state() const;
-  std::vector<std::string> result_change_lines(const json& before) const;
-  std::string result_feedback_text(const json& before, const std::string& fallback) const;
-  std::string action_title(const std::string& id) const;
-  void show_mobile_action_result(const std::string& id, const json& before);
-  void show_mobile_choice_result(const EventChoice& choice, const json& before);
+  std::string action_refusal(const ActionInfo& action) const;  // empty when it may go ahead
+  ResultSnapshot snapshot() const;
+  std::string result_feedback_text(const ResultSnapshot& before, const std::string& fallback) const;
+  void show_mobile_action_result(const std::string& id, const ResultSnapshot& before);
+  void show_mobile_choice_result(const EventChoice& choice, const ResultSnapshot& before);
 
   // Work, upkeep and shops (actions/work.cpp, actions/upkeep.cpp, actions/shops.cpp).
   void rest();
@@ -108,8 +114,6 @@ class GameController {
   void perform_work_mode(const std::string& mode);
   void food_shop();
   void medicine_shop();
-  int price(int base, bool food = false, bool medicine = false) const;
-  int bribe_price() const;
 
   // Investigations (actions/investigations.cpp).
   void bed();
@@ -147,8 +151,6 @@ class GameController {
   int verified_rule_count() const;
 
   // Daily situation, order, opportunity, ban and shift broadcast (days/).
-  double situation_modifier(std::string_view key, double fallback) const;
-  const DailySituation* current_situation() const;
   const DailyOpportunity* current_opportunity() const;
   // The day's order, ban, situation and opportunity, in that order.
   void roll_daily_cards();
@@ -162,11 +164,9 @@ class GameController {
   void trigger_shift_broadcast();
   void resolve_shift_broadcast(const std::string& value);
 
-  // End of day, night patrol and the next morning (days/day_end.cpp).
+  // End of day and the next morning (days/day_end.cpp), the night patrol (days/night_patrol.cpp).
   void end_day();
   void begin_night_sequence();
-  int night_patrol_risk() const;
-  int patrol_score(const std::string& method) const;
   void show_night_patrol();
   void resolve_night_patrol(const std::string& method);
   void apply_night_patrol_consequence();
@@ -182,12 +182,8 @@ class GameController {
   void trigger_story_day();
 
   // Identity and district standing (companions/standing.cpp).
-  int district_value(const std::string& key) const;
-  void change_district_value(const std::string& key, int amount);
-  int identity_score() const;
-  std::string identity_name() const;
+  void change_district_value(FlagKey key, int amount);
   void change_identity(int amount, const std::string& reason = {});
-  std::string district_status_text() const;
 
   // Escape plans (escape/plans.cpp).
   int completed_character_routes() const;
@@ -197,21 +193,21 @@ class GameController {
 
   // Endings and run summary (meta/ending.cpp), archive (meta/archive.cpp).
   void ending(const std::string& title, const std::string& description);
+  void ending(const std::string& title, int day_survived, const std::string& description);
   std::string ending_epilogue(const std::string& title) const;
-  void show_run_summary(const std::string& title, int gain, const std::string& note, int echoes);
+  struct RunSummary {
+    std::string title;
+    int gain = 0;
+    std::string note;
+    int echoes = 0;
+    int days = 1;  // days survived
+  };
+  void show_run_summary(const RunSummary& summary);
   void close_game_overlays();
   void archive_add(const std::string& category, const std::string& title, const std::string& text);
   void show_archive();
   void show_ending_book();
 
-  // Relics and growth (meta/relics.cpp, meta/growth.cpp).
-  bool is_relic_unlocked(std::string_view relic) const;
-  bool has_relic(std::string_view relic) const;
-  int relic_level(std::string_view relic) const;
-  int growth_level(std::string_view route) const;
-  int growth_total_level() const;
-  double growth_numeric_scale() const;
-  int scaled_growth_value(int v) const;
 
   // Persistence (persistence/save_file.cpp, persistence/meta_file.cpp).
   void save_game(bool show_notice = false);
@@ -279,6 +275,12 @@ class GameController {
   void clear_item_notices();
   void toast(const std::string& text);
 
+  // Every action, choice, item use and day change ends here: refresh, failure test,
+  // ending check, save, then the step's feedback.
+  void end_step(const StepEnd& step);
+  bool waiting_for_choice() const { return choice_open_ && !dialogue_open_; }
+  bool has_run_ended() const { return run_ended_; }
+
  private:
   void bump(LayerId id);
   void set_visible(LayerId id, bool visible);
@@ -308,7 +310,12 @@ class GameController {
   bool modal_buttons_pending_ = false;
   bool sound_on_ = true;
   std::vector<Notice> notices_;
-  json pending_action_result_before_;
+  std::optional<ResultSnapshot> pending_result_;
+  // What the game flow is waiting on; kept here, never read back from the screens.
+  bool choice_open_ = false;
+  bool dialogue_open_ = false;
+  bool story_open_ = false;
+  bool run_ended_ = false;
 
   std::vector<std::string> story_pages_;
   std::size_t story_page_index_ = 0;
@@ -321,12 +328,7 @@ class GameController {
   double dialogue_auto_wait_ = 0.0;
   std::function<void()> dialogue_finish_;
 
-  struct PendingSummary {
-    std::string title;
-    int gain = 0;
-    std::string note;
-    int echoes = 0;
-  } pending_summary_;
+  RunSummary pending_summary_;
 };
 
 }  // namespace greylamp

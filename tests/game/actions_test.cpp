@@ -1,4 +1,5 @@
 #include "actions/locations.h"
+#include "actions/shops.h"
 #include "game_fixture.h"
 
 using namespace greylamp;
@@ -15,8 +16,8 @@ MetaProgress all_open() {
 
 void calm_day(Game& g) {
   // A day without a situation card, so only the rules under test move the numbers.
-  g.run().erase_flag("daily_situation");
-  g.run().set_flag("situation_day", -1);
+  g.run().erase_flag(flag::daily_situation);
+  g.run().set_flag(flag::situation_day, -1);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ TEST(Dispatch, EveryGateRefusesWithItsMessageAndSpendsNothing) {
     g.run().hour = c.hour;
     g.run().stats = c.stats;
     g.run().rest_uses_today = std::string(c.name) == "rest limit" ? 1 : 0;
-    for (auto it = c.flags.begin(); it != c.flags.end(); ++it) g.run().set_flag(it.key(), it.value());
+    for (auto it = c.flags.begin(); it != c.flags.end(); ++it) g.run().set_flag(flag_named(it.key()), it.value());
     const RunState before = g.run();
     g.game.act(c.action);
     EXPECT_EQ(g.s().toast.text, c.message) << c.name;
@@ -84,7 +85,7 @@ TEST(Dispatch, OnPhonesARefusalIsAWindow) {
   g.start("生存");
   g.game.close_modal();
   g.run().current_location = "纸人工坊";
-  g.run().set_flag("worked_day", 1);
+  g.run().set_flag(flag::worked_day, 1);
   g.game.act("work");
   EXPECT_EQ(g.s().modal.modal_title, "暂时无法执行");
   EXPECT_EQ(g.s().modal.modal_text, "今天已经做过这个行动，明天可以再次进行。");
@@ -97,12 +98,12 @@ TEST(Dispatch, ASuspiciousWorkerIsCheckedBeforeDangerousSearches) {
   g.game.close_modal();
   g.run().current_location = "废品仓库";
   g.run().hour = 8;
-  g.run().set_flag("identity_score", -25);
+  g.run().set_flag(flag::identity_score, -25);
   g.game.act("archive");
   ASSERT_EQ(g.s().modal.modal_title, "身份检查");
   g.choose("按规定接受盘问 · 身份＋6");
   // The check passes, then the time gate refuses the archive at 08:00; the check's cost stays.
-  EXPECT_EQ(g.run().flag_int("identity_score"), -19);
+  EXPECT_EQ(g.run().flag_int(flag::identity_score), -19);
   EXPECT_EQ(g.s().toast.text, "当前时段无法进行：17:00后开放。你可以先完成其他行动，稍后再来。");
   g.run().hour = 17;
   g.game.act("archive");
@@ -131,15 +132,15 @@ TEST(Work, PayFollowsTheWorkedNumbers) {
     g.start("生存");
     g.game.close_modal();
     calm_day(g);
-    g.run().set_flag("run_trait", "thrifty");
+    g.run().set_flag(flag::run_trait, "thrifty");
     if (*c.situation) {
-      g.run().set_flag("daily_situation", c.situation);
-      g.run().set_flag("situation_day", g.run().day);
+      g.run().set_flag(flag::daily_situation, c.situation);
+      g.run().set_flag(flag::situation_day, g.run().day);
     }
-    g.run().set_flag("doll", true);
+    g.run().set_flag(flag::doll, true);
     g.run().current_location = "纸人工坊";
-    g.run().set_stat("技巧", c.skill);
-    g.run().set_stat("体力", 100);
+    g.run().set_stat(Stat::Skill, c.skill);
+    g.run().set_stat(Stat::Stamina, 100);
     const int coins = g.run().coins;
     g.game.act("work");
     ASSERT_EQ(g.s().modal.modal_title, "选择今日工坊订单") << c.name;
@@ -151,8 +152,8 @@ TEST(Work, PayFollowsTheWorkedNumbers) {
           g.game.resolve_event(*choice);
         }
     EXPECT_EQ(g.run().coins - coins, c.coins_gained) << c.name;
-    EXPECT_EQ(100 - g.run().stat("体力"), c.stamina_spent) << c.name;
-    EXPECT_EQ(g.run().flag_int("worked_day"), 1) << c.name;
+    EXPECT_EQ(100 - g.run().stat(Stat::Stamina), c.stamina_spent) << c.name;
+    EXPECT_EQ(g.run().flag_int(flag::worked_day), 1) << c.name;
   }
 }
 
@@ -195,15 +196,15 @@ TEST(Prices, EveryFactorRoundsUp) {
     g.run().day = c.day;
     g.run().active_relics = c.relics;
     if (*c.situation) {
-      g.run().set_flag("daily_situation", c.situation);
-      g.run().set_flag("situation_day", c.day);
+      g.run().set_flag(flag::daily_situation, c.situation);
+      g.run().set_flag(flag::situation_day, c.day);
     }
-    EXPECT_EQ(g.game.price(c.base, c.food, c.medicine), c.expected) << c.difficulty << c.situation << c.base;
+    EXPECT_EQ(price(g.run(), g.game.meta(), c.base, c.food ? PriceKind::Food : c.medicine ? PriceKind::Medicine : PriceKind::Plain), c.expected) << c.difficulty << c.situation << c.base;
   }
   Game bribe;
-  EXPECT_EQ(bribe.game.bribe_price(), 60);
-  bribe.run().set_flag("escape_plan", "disguise");
-  EXPECT_EQ(bribe.game.bribe_price(), 45);
+  EXPECT_EQ(bribe_price(bribe.run(), bribe.game.meta()), 60);
+  bribe.run().set_flag(flag::escape_plan, "disguise");
+  EXPECT_EQ(bribe_price(bribe.run(), bribe.game.meta()), 45);
 }
 
 TEST(Upkeep, RestPracticeAndTheShops) {
@@ -212,21 +213,21 @@ TEST(Upkeep, RestPracticeAndTheShops) {
   g.start("生存");
   g.game.close_modal();
   calm_day(g);
-  g.run().set_stat("体力", 10);
+  g.run().set_stat(Stat::Stamina, 10);
   g.game.act("rest");
-  EXPECT_EQ(g.run().stat("体力"), 40);
+  EXPECT_EQ(g.run().stat(Stat::Stamina), 40);
   g.game.close_modal();
   g.game.act("rest");
-  EXPECT_EQ(g.run().stat("体力"), 55);
+  EXPECT_EQ(g.run().stat(Stat::Stamina), 55);
   EXPECT_EQ(g.run().rest_uses_today, 2);
   EXPECT_EQ(g.run().hour, 11);
 
   g.game.close_modal();
   g.run().current_location = "纸人工坊";
-  g.run().set_stat("体力", 13);
+  g.run().set_stat(Stat::Stamina, 13);
   g.game.act("practice");
-  EXPECT_EQ(g.run().stat("体力"), 1);
-  EXPECT_EQ(g.run().stat("技巧"), 18);
+  EXPECT_EQ(g.run().stat(Stat::Stamina), 1);
+  EXPECT_EQ(g.run().stat(Stat::Skill), 18);
 
   g.game.close_modal();
   g.run().current_location = "园区食堂";
@@ -236,5 +237,5 @@ TEST(Upkeep, RestPracticeAndTheShops) {
   g.choose("粗粮饼 · 45冥币");
   EXPECT_EQ(g.run().coins, 55);
   EXPECT_EQ(g.game.item_count("粗粮饼"), 1);
-  EXPECT_EQ(g.run().flag_int("meal_ticket_day"), 1);
+  EXPECT_EQ(g.run().flag_int(flag::meal_ticket_day), 1);
 }

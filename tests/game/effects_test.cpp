@@ -14,8 +14,8 @@ struct Game {
   Game() { game.startup(); }
   RunState& run() { return game.run(); }
   void situation(const char* id) {
-    run().set_flag("daily_situation", id);
-    run().set_flag("situation_day", run().day);
+    run().set_flag(flag::daily_situation, id);
+    run().set_flag(flag::situation_day, run().day);
   }
   void frame() {
     platform.advance_usec(16667);
@@ -30,23 +30,23 @@ TEST(Effect, GainsOfSuspicionAndPollutionFollowTheWorkedNumbers) {
     const char* situation;
     const char* trait;
     int spirit;
-    const char* stat;
+    Stat stat;
     int delta;
     int expected;
   } cases[] = {
-      {"ash", "", 0, "污染", 12, 17},
-      {"ash", "second_sight", 0, "污染", 12, 20},
-      {"ash", "second_sight", 2, "污染", 12, 18},
-      {"quiet", "", 0, "怀疑", 1, 1},
-      {"inspection", "", 0, "怀疑", 12, 18},
-      {"inspection", "", 0, "怀疑", -12, -12},  // losses are never scaled
-      {"", "", 2, "污染", 1, 0},                 // 0.9 floors a single point away
-      {"", "second_sight", 0, "污染", 10, 12},
+      {"ash", "", 0, Stat::Pollution, 12, 17},
+      {"ash", "second_sight", 0, Stat::Pollution, 12, 20},
+      {"ash", "second_sight", 2, Stat::Pollution, 12, 18},
+      {"quiet", "", 0, Stat::Suspicion, 1, 1},
+      {"inspection", "", 0, Stat::Suspicion, 12, 18},
+      {"inspection", "", 0, Stat::Suspicion, -12, -12},  // losses are never scaled
+      {"", "", 2, Stat::Pollution, 1, 0},                 // 0.9 floors a single point away
+      {"", "second_sight", 0, Stat::Pollution, 10, 12},
   };
   for (const auto& c : cases) {
     Game g;
     if (*c.situation) g.situation(c.situation);
-    if (*c.trait) g.run().set_flag("run_trait", c.trait);
+    if (*c.trait) g.run().set_flag(flag::run_trait, c.trait);
     g.game.meta().growth_levels[2] = c.spirit;
     g.run().set_stat(c.stat, 50);
     g.game.effect({{c.stat, c.delta}});
@@ -55,33 +55,33 @@ TEST(Effect, GainsOfSuspicionAndPollutionFollowTheWorkedNumbers) {
   }
 }
 
-TEST(Effect, StatsStayWithinBoundsAndUnknownKeysAreIgnored) {
+TEST(Effect, StatsStayWithinBounds) {
   Game g;
-  g.run().set_stat("阳气", 95);
-  g.run().set_stat("体力", 0);
-  g.game.effect({{"阳气", 20}, {"体力", -5}, {"运气", 10}});
-  EXPECT_EQ(g.run().stat("阳气"), 100);
-  EXPECT_EQ(g.run().stat("体力"), 0);
+  g.run().set_stat(Stat::Yang, 95);
+  g.run().set_stat(Stat::Stamina, 0);
+  g.game.effect({{Stat::Yang, 20}, {Stat::Stamina, -5}});
+  EXPECT_EQ(g.run().stat(Stat::Yang), 100);
+  EXPECT_EQ(g.run().stat(Stat::Stamina), 0);
 }
 
 TEST(Effect, TheLastStandSavesOncePerRun) {
   Game g;
   g.game.meta().growth_levels[0] = 5;
-  g.run().set_stat("饱腹", 5);
-  g.run().set_stat("怀疑", 30);
-  g.game.effect({{"饱腹", -10}});
-  EXPECT_EQ(g.run().stat("饱腹"), 1);
-  EXPECT_EQ(g.run().stat("怀疑"), 50);
-  EXPECT_TRUE(g.run().flag_bool("growth_last_stand_used"));
-  g.game.effect({{"饱腹", -10}});
-  EXPECT_EQ(g.run().stat("饱腹"), 0);
+  g.run().set_stat(Stat::Satiety, 5);
+  g.run().set_stat(Stat::Suspicion, 30);
+  g.game.effect({{Stat::Satiety, -10}});
+  EXPECT_EQ(g.run().stat(Stat::Satiety), 1);
+  EXPECT_EQ(g.run().stat(Stat::Suspicion), 50);
+  EXPECT_TRUE(g.run().flag_bool(flag::growth_last_stand_used));
+  g.game.effect({{Stat::Satiety, -10}});
+  EXPECT_EQ(g.run().stat(Stat::Satiety), 0);
   // A stat already at 0, or stamina, is never rescued.
   Game h;
   h.game.meta().growth_levels[0] = 5;
-  h.run().set_stat("理智", 0);
-  h.game.effect({{"理智", -3}});
-  EXPECT_EQ(h.run().stat("理智"), 0);
-  EXPECT_FALSE(h.run().flag_bool("growth_last_stand_used"));
+  h.run().set_stat(Stat::Sanity, 0);
+  h.game.effect({{Stat::Sanity, -3}});
+  EXPECT_EQ(h.run().stat(Stat::Sanity), 0);
+  EXPECT_FALSE(h.run().flag_bool(flag::growth_last_stand_used));
 }
 
 TEST(Time, ClockSatietyAndHourlyLinks) {
@@ -100,36 +100,36 @@ TEST(Time, ClockSatietyAndHourlyLinks) {
     g.run().stats = {80, c.satiety, c.yang, 90, 0, 10, 10};
     g.game.time(c.hours);
     EXPECT_EQ(g.run().hour, c.expected_hour);
-    EXPECT_EQ(g.run().stat("饱腹"), c.expected_satiety);
-    EXPECT_EQ(g.run().stat("体力"), c.expected_stamina);
-    EXPECT_EQ(g.run().stat("理智"), c.expected_sanity);
+    EXPECT_EQ(g.run().stat(Stat::Satiety), c.expected_satiety);
+    EXPECT_EQ(g.run().stat(Stat::Stamina), c.expected_stamina);
+    EXPECT_EQ(g.run().stat(Stat::Sanity), c.expected_sanity);
   }
 }
 
 TEST(Time, TheBadgeWaivesTheFirstStepOfEachDay) {
   Game g;
   g.run().active_relics = {"明日工牌"};
-  g.run().set_stat("饱腹", 60);
+  g.run().set_stat(Stat::Satiety, 60);
   g.game.time(1);
-  EXPECT_EQ(g.run().stat("饱腹"), 60);
+  EXPECT_EQ(g.run().stat(Stat::Satiety), 60);
   g.game.time(2);
-  EXPECT_EQ(g.run().stat("饱腹"), 56);
+  EXPECT_EQ(g.run().stat(Stat::Satiety), 56);
   g.run().day = 2;
   g.game.time(1);
-  EXPECT_EQ(g.run().stat("饱腹"), 56);
+  EXPECT_EQ(g.run().stat(Stat::Satiety), 56);
 }
 
 TEST(Time, TheLockdownPhaseAddsPressure) {
   Game g;
   g.run().difficulty = "梦魇";
   g.run().day = 11;  // 13 days: 11, 12, 13 are the lockdown
-  EXPECT_TRUE(g.game.is_lockdown_phase());
+  EXPECT_TRUE(is_lockdown_phase(g.run()));
   g.run().stats = {80, 60, 60, 90, 0, 10, 10};
   g.game.time(1);
-  EXPECT_EQ(g.run().stat("体力"), 79);
-  EXPECT_EQ(g.run().stat("怀疑"), 11);
+  EXPECT_EQ(g.run().stat(Stat::Stamina), 79);
+  EXPECT_EQ(g.run().stat(Stat::Suspicion), 11);
   g.run().day = 10;
-  EXPECT_FALSE(g.game.is_lockdown_phase());
+  EXPECT_FALSE(is_lockdown_phase(g.run()));
 }
 
 TEST(Items, GainsQueueNoticesShownOneByOne) {
@@ -173,14 +173,14 @@ TEST(Items, UsingASupplyAppliesItsBoostedEffects) {
   for (const auto& c : cases) {
     Game g;
     g.run().difficulty = c.difficulty;
-    if (*c.trait) g.run().set_flag("run_trait", c.trait);
+    if (*c.trait) g.run().set_flag(flag::run_trait, c.trait);
     g.game.meta().growth_levels[0] = c.survival;
     g.run().items = {c.item, c.item};
     g.run().stats = {50, 40, 60, 90, 0, 10, 10};
     g.game.show_bag();
     g.game.use_selected_item();
-    EXPECT_EQ(g.run().stat("饱腹"), c.satiety_after) << c.trait << c.survival << c.difficulty;
-    EXPECT_EQ(g.run().stat("体力"), c.stamina_after) << c.trait << c.survival << c.difficulty;
+    EXPECT_EQ(g.run().stat(Stat::Satiety), c.satiety_after) << c.trait << c.survival << c.difficulty;
+    EXPECT_EQ(g.run().stat(Stat::Stamina), c.stamina_after) << c.trait << c.survival << c.difficulty;
     EXPECT_EQ(g.game.item_count(c.item), 1);
     EXPECT_EQ(g.game.screen().toast.text, "已使用粗粮饼");
   }
@@ -189,17 +189,17 @@ TEST(Items, UsingASupplyAppliesItsBoostedEffects) {
 TEST(Items, UseIsRefusedWhenItCannotHelp) {
   Game g;
   g.run().items = {"安神药", "旧手机"};
-  g.run().set_stat("理智", 100);
-  g.run().set_stat("污染", 0);
+  g.run().set_stat(Stat::Sanity, 100);
+  g.run().set_stat(Stat::Pollution, 0);
   g.game.show_bag();
   EXPECT_EQ(g.game.screen().bag.bag_use_button->text, "使用 安神药");
   g.game.use_selected_item();
   EXPECT_EQ(g.game.screen().toast.text, "当前状态很好，不需要使用这个物品");
   EXPECT_EQ(g.game.item_count("安神药"), 1);
-  g.run().set_stat("污染", 5);  // pollution can still fall
+  g.run().set_stat(Stat::Pollution, 5);  // pollution can still fall
   g.game.use_selected_item();
   EXPECT_EQ(g.game.item_count("安神药"), 0);
-  EXPECT_EQ(g.run().stat("污染"), 2);
+  EXPECT_EQ(g.run().stat(Stat::Pollution), 2);
   g.game.show_item_detail("旧手机");
   EXPECT_FALSE(g.game.screen().bag.bag_use_button.has_value());
   g.game.use_selected_item();
@@ -209,7 +209,7 @@ TEST(Items, UseIsRefusedWhenItCannotHelp) {
 TEST(Bag, ListsItemsInOrderOfFirstGainAndUnknownOnesAsEvidence) {
   Game g;
   g.run().items = {"粗粮饼", "[b]神秘[/b]", "粗粮饼"};
-  g.run().set_flag("timing", true);
+  g.run().set_flag(flag::timing, true);
   g.game.show_bag();
   const auto& bag = g.game.screen().bag;
   ASSERT_EQ(bag.slots.size(), 2u);

@@ -59,10 +59,10 @@ TEST(EndingRewards, TheWorkedNumbers) {
   }
   {
     Ended e(with({}, {"生存"}), "梦魇", 13, "纸人也会做梦", [](RunState& r) {
-      r.set_flag("orders_completed", 13);
-      r.affection = 3;
-      r.laochen_affection = 4;
-      r.ayu_affection = 4;
+      r.set_flag(flag::orders_completed, 13);
+      r.trust_of(Companion::Xiaoman) = 3;
+      r.trust_of(Companion::Laochen) = 4;
+      r.trust_of(Companion::Ayu) = 4;
     });
     EXPECT_EQ(e.gained, 755);
     EXPECT_EQ(e.g.game.meta().completed_difficulties, (std::vector<std::string>{"生存", "梦魇"}));
@@ -71,7 +71,7 @@ TEST(EndingRewards, TheWorkedNumbers) {
 }
 
 TEST(EndingRewards, APaidRunIsRecordedAndArchived) {
-  Ended e(with({}), "生存", 4, "名册上的新人", [](RunState& r) { r.set_flag("escape_plan", "tunnel"); });
+  Ended e(with({}), "生存", 4, "名册上的新人", [](RunState& r) { r.set_flag(flag::escape_plan, "tunnel"); });
   const auto& m = e.g.game.meta();
   EXPECT_EQ(m.settled_runs.back(), e.g.run().run_id);
   EXPECT_EQ(m.archive_entries.back(), "结局|名册上的新人|第4天以后山隧道路线结束本轮回。");
@@ -87,7 +87,7 @@ TEST(EndingRewards, SuccessEpiloguesCollectTheirFragments) {
   EXPECT_EQ(plain.g.game.ending_epilogue("独自归途"), "");
   Ended rich(with({}), "生存", 9, "独自归途", [](RunState& r) {
     r.items = {"转卖记录", "小满的家书"};
-    r.set_flag("worker_trust", 50);
+    r.set_flag(flag::worker_trust, 50);
   });
   const std::string epilogue = rich.g.game.ending_epilogue("独自归途");
   EXPECT_EQ(epilogue.rfind("\n\n【带出的真相】", 0), 0u);
@@ -99,9 +99,9 @@ TEST(EndingRewards, SuccessEpiloguesCollectTheirFragments) {
 
 TEST(RunSummary, TwoPagesThenTheMainMenu) {
   Ended e(with({}), "生存", 7, "灯灭之后", [](RunState& r) {
-    r.set_flag("worker_trust", 40);
-    r.set_flag("park_alert", 90);
-    r.laochen_affection = 4;
+    r.set_flag(flag::worker_trust, 40);
+    r.set_flag(flag::park_alert, 90);
+    r.trust_of(Companion::Laochen) = 4;
   });
   e.g.game.press(e.g.s().ending.button);
   const auto& story = e.g.s().story;

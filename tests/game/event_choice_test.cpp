@@ -16,16 +16,16 @@ void open(Game& g, EventChoice c) {
 TEST(EventChoice, PressesInsideTheInputLockDoNothing) {
   Game g;
   EventChoice c("吃");
-  c.effects = {{"饱腹", 10}};
+  c.effects = {{Stat::Satiety, 10}};
   open(g, c);
-  const int before = g.run().stat("饱腹");
+  const int before = g.run().stat(Stat::Satiety);
   const Button b = g.s().modal.modal_choices[0];
   EXPECT_FALSE(b.enabled);
   g.game.resolve_event(std::get<EventChoice>(b.press));
   EXPECT_TRUE(g.s().modal.visible);
-  EXPECT_EQ(g.run().stat("饱腹"), before);
+  EXPECT_EQ(g.run().stat(Stat::Satiety), before);
   g.choose("吃");
-  EXPECT_EQ(g.run().stat("饱腹"), std::min(100, before + 10));
+  EXPECT_EQ(g.run().stat(Stat::Satiety), std::min(100, before + 10));
 }
 
 TEST(EventChoice, TimeAndCostRefusalsChangeNothing) {
@@ -68,19 +68,19 @@ TEST(EventChoice, ItemsTrustAndFlagsFollowTheirRules) {
   c.item = "旧手机";  // already held, not stackable
   c.items = {"断线钳", "半瓶清水"};
   c.remove_item = "不存在的东西";
-  c.affection = 5;
-  c.laochen_affection = 9;
-  c.ayu_affection = 2;
-  c.set_flags = json{{"timing", true}, {"route_ready_bonus", true}};
+  c.trust_of(Companion::Xiaoman) = 5;
+  c.trust_of(Companion::Laochen) = 9;
+  c.trust_of(Companion::Ayu) = 2;
+  c.set_flags = {{flag::timing, true}, {flag::route_ready_bonus, true}};
   open(g, c);
   g.choose("收下");
   EXPECT_EQ(g.game.item_count("旧手机"), 1);
   EXPECT_EQ(g.game.item_count("断线钳"), 1);
   EXPECT_EQ(g.game.item_count("半瓶清水"), 1);
-  EXPECT_EQ(g.run().affection, 3);
-  EXPECT_EQ(g.run().laochen_affection, 4);
-  EXPECT_EQ(g.run().ayu_affection, 2);
-  EXPECT_TRUE(g.run().flag_bool("timing"));
+  EXPECT_EQ(g.run().trust_of(Companion::Xiaoman), 3);
+  EXPECT_EQ(g.run().trust_of(Companion::Laochen), 4);
+  EXPECT_EQ(g.run().trust_of(Companion::Ayu), 2);
+  EXPECT_TRUE(g.run().flag_bool(flag::timing));
 
   Game shop;
   EventChoice buy("粗粮饼");
@@ -97,7 +97,7 @@ TEST(EventChoice, TheSpiritGuardBlocksOneSevereBacklashPerRun) {
   Game g;
   g.game.meta().growth_levels[2] = 5;
   EventChoice c("冒险");
-  c.effects = {{"理智", -8}, {"阳气", -4}, {"技巧", 5}};
+  c.effects = {{Stat::Sanity, -8}, {Stat::Yang, -4}, {Stat::Skill, 5}};
   c.coins = 30;
   open(g, c);
   const auto before = g.run().stats;
@@ -105,10 +105,10 @@ TEST(EventChoice, TheSpiritGuardBlocksOneSevereBacklashPerRun) {
   g.choose("冒险");
   EXPECT_EQ(g.run().stats, before);
   EXPECT_EQ(g.run().coins, coins + 30);
-  EXPECT_TRUE(g.run().flag_bool("growth_spirit_guard_used"));
+  EXPECT_TRUE(g.run().flag_bool(flag::growth_spirit_guard_used));
   g.game.show_event("再来", "", {c});
   g.choose("冒险");
-  EXPECT_EQ(g.run().stat("理智"), before[3] - 8);
+  EXPECT_EQ(g.run().stat(Stat::Sanity), before[3] - 8);
 }
 
 TEST(EventChoice, RandomEventResidueIsPaidOnce) {
@@ -118,11 +118,11 @@ TEST(EventChoice, RandomEventResidueIsPaidOnce) {
   Game g(false, &m);
   EventChoice c("看");
   open(g, c);
-  g.run().set_flag("resolving_random_event", true);
+  g.run().set_flag(flag::resolving_random_event, true);
   const int coins = g.run().coins;
   g.choose("看");
   EXPECT_EQ(g.run().coins, coins + 20);
-  EXPECT_FALSE(g.run().flag_bool("resolving_random_event"));
+  EXPECT_FALSE(g.run().flag_bool(flag::resolving_random_event));
   g.game.show_event("店", "", {c});
   g.choose("看");
   EXPECT_EQ(g.run().coins, coins + 20);
@@ -132,10 +132,10 @@ TEST(EventChoice, DangerIsMarkedForTheSpiritSightedAtLowSanity) {
   Game g;
   g.start("生存");
   g.game.meta().growth_levels[2] = 4;
-  g.run().set_stat("理智", 25);
+  g.run().set_stat(Stat::Sanity, 25);
   EventChoice heavy("重"), light("轻");
-  heavy.effects = {{"理智", -5}, {"阳气", -4}};
-  light.effects = {{"理智", -5}, {"阳气", 10}};
+  heavy.effects = {{Stat::Sanity, -5}, {Stat::Yang, -4}};
+  light.effects = {{Stat::Sanity, -5}, {Stat::Yang, 10}};
   g.game.show_event("选", "", {heavy, light});
   EXPECT_EQ(g.s().modal.modal_choices[0].text, "重\u3000⚠ 危险");
   EXPECT_EQ(g.s().modal.modal_choices[1].text, "轻");
@@ -173,7 +173,7 @@ TEST(Failure, AnExhaustedStatEndsTheRunInItsEnding) {
   }
   Game tired;
   tired.start("生存");
-  tired.run().set_stat("体力", 0);
+  tired.run().set_stat(Stat::Stamina, 0);
   tired.game.check_fail();
   EXPECT_FALSE(tired.s().ending.visible);
   EXPECT_EQ(tired.s().toast.text, "你已筋疲力尽，必须休息");

@@ -28,12 +28,12 @@ TEST(RandomEvents, OpenAsOftenAsTheirOddsSay) {
     g.run().stats = c.stats;
     g.run().active_relics = c.relics;
     g.run().current_location = "员工宿舍";
-    for (auto it = c.flags.begin(); it != c.flags.end(); ++it) g.run().set_flag(it.key(), it.value());
+    for (auto it = c.flags.begin(); it != c.flags.end(); ++it) g.run().set_flag(flag_named(it.key()), it.value());
     EXPECT_NEAR(g.game.random_event_chance(), c.expected, 1e-9) << c.name;
     const int trials = 6000;
     int opened = 0;
     for (int i = 0; i < trials; ++i) {
-      g.run().erase_flag("random_hall_steps");
+      g.run().erase_flag(flag_random_event("hall_steps"));
       g.game.maybe_random_event("rest");
       if (g.s().modal.visible) {
         ++opened;
@@ -46,8 +46,8 @@ TEST(RandomEvents, OpenAsOftenAsTheirOddsSay) {
 
 TEST(RandomEvents, EachHappensOncePerRunAndNeverAtTheGate) {
   Game g;
-  g.run().set_stat("阳气", 10);
-  g.run().set_flag("anomaly_gaze", 100);
+  g.run().set_stat(Stat::Yang, 10);
+  g.run().set_flag(flag::anomaly_gaze, 100);
   g.run().current_location = "园区大门";
   for (int i = 0; i < 200; ++i) g.game.maybe_random_event("watch");
   EXPECT_FALSE(g.s().modal.visible);
@@ -61,5 +61,5 @@ TEST(RandomEvents, EachHappensOncePerRunAndNeverAtTheGate) {
     }
   }
   EXPECT_EQ(seen, (std::set<std::string>{"门外的脚步", "坏掉的收音机"}));
-  EXPECT_TRUE(g.run().flag_bool("resolving_random_event"));
+  EXPECT_TRUE(g.run().flag_bool(flag::resolving_random_event));
 }

@@ -1,3 +1,4 @@
+#include "core/lists.h"
 #include "game_fixture.h"
 #include "narrative/story_content.h"
 #include "persistence/save_file.h"
@@ -30,14 +31,14 @@ TEST(NewRun, StartValuesFollowDifficultyGrowthAndRelics) {
     g.start(c.difficulty, false);
     // The day's situation may take yang on its draw; undo it to compare the start values.
     RunState& r = g.run();
-    int yang = r.stat("阳气");
-    const std::string sit = r.flag_text("daily_situation");
+    int yang = r.stat(Stat::Yang);
+    const std::string sit = r.flag_text(flag::daily_situation);
     if (sit == "rain") yang += 5;
     if (sit == "brownout") yang += 4;
     if (sit == "procession") yang += 3;
     EXPECT_EQ(r.difficulty, c.difficulty);
-    EXPECT_EQ((std::array<int, 7>{r.stat("体力"), r.stat("饱腹"), std::min(100, yang), r.stat("理智"),
-                                  r.stat("污染"), r.stat("技巧"), r.stat("怀疑")}),
+    EXPECT_EQ((std::array<int, 7>{r.stat(Stat::Stamina), r.stat(Stat::Satiety), std::min(100, yang), r.stat(Stat::Sanity),
+                                  r.stat(Stat::Pollution), r.stat(Stat::Skill), r.stat(Stat::Suspicion)}),
               (std::array<int, 7>{c.stamina, c.satiety, c.yang, c.sanity, 0, c.skill, c.suspicion}))
         << c.difficulty << " " << c.relics.size();
     EXPECT_EQ(r.coins, 80);
@@ -51,7 +52,7 @@ TEST(NewRun, TheKeyRelicOpensTheGuardRoomAndTheRunIsSaved) {
   m.equipped_relics = {"发黑的总钥匙"};
   Game g(false, &m);
   g.start("生存", false);
-  EXPECT_TRUE(g.run().flag_bool("old_guard_room"));
+  EXPECT_TRUE(g.run().flag_bool(flag::old_guard_room));
   EXPECT_TRUE(g.s().game.map_buttons[7].enabled);
   EXPECT_TRUE(g.platform.file_exists(SAVE_FILE));
   EXPECT_TRUE(g.s().menu.buttons[1].enabled);
@@ -70,7 +71,7 @@ TEST(NewRun, DayOneOpensWithItsChapterAndBroadcast) {
   EXPECT_NE(log[0].find("你来到员工宿舍"), std::string::npos);  // the rolls' lines were cleared
   EXPECT_NE(log[1].find("[b]第一天，07:00 · 生存模式[/b]"), std::string::npos);
   EXPECT_EQ(log[2].rfind("[color=#8a6028]本轮特质：", 0), 0u);
-  EXPECT_EQ(g.run().flag_text("daily_order"), "work");
+  EXPECT_EQ(g.run().flag_text(flag::daily_order), "work");
   EXPECT_EQ(g.game.daily_order_text(), "完成一次纸人工作指标");
   g.read_pages();
   EXPECT_FALSE(g.s().story.visible);
@@ -136,12 +137,12 @@ TEST(Briefing, TheBroadcastPageNamesTheDay) {
   Game g;
   g.run().difficulty = "绝望";
   g.run().day = 11;
-  g.run().set_flag("run_trait", "thrifty");
-  g.run().set_flag("daily_order", "yang");
-  g.run().set_flag("ban_day", 11);
-  g.run().set_flag("ban_name", "禁止前往后山");
-  g.run().set_flag("daily_situation", "quiet");
-  g.run().set_flag("situation_day", 11);
+  g.run().set_flag(flag::run_trait, "thrifty");
+  g.run().set_flag(flag::daily_order, "yang");
+  g.run().set_flag(flag::ban_day, 11);
+  g.run().set_flag(flag::ban_name, "禁止前往后山");
+  g.run().set_flag(flag::daily_situation, "quiet");
+  g.run().set_flag(flag::situation_day, 11);
   g.game.show_daily_intro();
   while (g.s().story.story_page_next.text == "下一页") {
     g.game.story_next_page();
@@ -153,7 +154,7 @@ TEST(Briefing, TheBroadcastPageNamesTheDay) {
         "今日禁令：禁止前往后山", "本轮特质：惜物：", "最后一天：今天结束前必须主动执行逃生，否则会直接失败。"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
   // A ready plan on the last day says so instead.
-  g.run().set_flag("escape_plan", "ransom");
+  g.run().set_flag(flag::escape_plan, "ransom");
   g.run().coins = 15000;
   g.game.show_daily_intro();
   while (g.s().story.story_page_next.text == "下一页") {
@@ -184,6 +185,7 @@ TEST(StoryDays, EachFiresOnItsDayOnce) {
     ASSERT_EQ(g.run().difficulty, c.difficulty);
     g.run().day = c.day;
     g.run().hour = 7;
+    g.game.add_item("无脸纸人", 1, false);
     g.game.trigger_story_day();
     ASSERT_TRUE(g.s().modal.visible) << c.title;
     EXPECT_EQ(g.s().modal.modal_title, c.title);
@@ -197,18 +199,38 @@ TEST(StoryDays, EachFiresOnItsDayOnce) {
   }
 }
 
+TEST(StoryDays, TheCountHidesTheDollOnlyWhenItIsHeldAndUsesItUp) {
+  for (const bool held : {false, true}) {
+    Game g;
+    g.start("生存", false);
+    g.run().day = 3;
+    if (held) g.game.add_item("无脸纸人", 1, false);
+    g.game.trigger_story_day();
+    const Button& hide = g.s().modal.modal_choices[0];
+    ASSERT_EQ(first_line(hide.text), "把无脸纸人藏到空床");
+    EXPECT_EQ(hide.locked, !held);
+    if (!held) {
+      EXPECT_EQ(hide.tooltip, "你的背包里没有无脸纸人。");
+      continue;
+    }
+    g.choose("把无脸纸人藏到空床");
+    EXPECT_EQ(g.game.item_count("无脸纸人"), 0);
+    EXPECT_EQ(g.game.item_count("清点红章"), 1);
+  }
+}
+
 TEST(StoryDays, TheBlackoutTeachesTheShiftGapAndTheClosureMovesEveryone) {
   Game g;
   g.start("生存", false);
   g.run().day = 7;
   g.game.trigger_story_day();
-  EXPECT_TRUE(g.run().flag_bool("timing"));
+  EXPECT_TRUE(g.run().flag_bool(flag::timing));
   g.choose("记下停电时刻");
   g.run().day = 12;
-  g.run().affection = 3;
+  g.run().trust_of(Companion::Xiaoman) = 3;
   g.game.trigger_story_day();
   g.choose("告诉所有人你的逃生计划");
-  EXPECT_EQ(g.run().affection, 3);  // capped
-  EXPECT_EQ(g.run().laochen_affection, 1);
-  EXPECT_EQ(g.run().ayu_affection, 1);
+  EXPECT_EQ(g.run().trust_of(Companion::Xiaoman), 3);  // capped
+  EXPECT_EQ(g.run().trust_of(Companion::Laochen), 1);
+  EXPECT_EQ(g.run().trust_of(Companion::Ayu), 1);
 }

@@ -53,7 +53,7 @@ TEST(SaveFile, OldSavesCountSkillFromPractice) {
     Game g;
     g.platform.write_text_atomic(SAVE_FILE, c.file);
     g.game.load_game();
-    EXPECT_EQ(g.run().stat("技巧"), c.skill) << c.file;
+    EXPECT_EQ(g.run().stat(Stat::Skill), c.skill) << c.file;
   }
 }
 
@@ -96,7 +96,7 @@ TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
   EXPECT_EQ(r.hour, 0);
   EXPECT_EQ(r.coins, 80);
   EXPECT_EQ(r.stats, (std::array<int, 7>{100, 0, 55, 90, 0, 10, 12}));
-  EXPECT_EQ(r.affection, 3);
+  EXPECT_EQ(r.trust_of(Companion::Xiaoman), 3);
   EXPECT_EQ(r.items, (std::vector<std::string>{"粗粮饼", "3"}));
   EXPECT_EQ(r.difficulty, "生存");
   ASSERT_EQ(r.dialogue_history.size(), 1u);
@@ -142,7 +142,7 @@ TEST(SaveFile, NothingIsWrittenWhileTheEndingShows) {
   Game g;
   g.start("生存");
   const std::string before = g.platform.read_text(SAVE_FILE, 1 << 22).text;
-  g.run().set_stat("饱腹", 0);
+  g.run().set_stat(Stat::Satiety, 0);
   g.game.check_fail();
   ASSERT_TRUE(g.s().ending.visible);
   g.game.save_game(true);

@@ -105,7 +105,8 @@ struct Player {
 
   // What is saved loads back to the same run.
   void check_save_round_trip() {
-    if (!game->screen().game.visible || game->screen().ending.visible) return;
+    // An ended run is never written again, so its last save is older than what it holds.
+    if (!game->screen().game.visible || game->has_run_ended()) return;
     game->save_game();
     const auto file = parse_untrusted(platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text);
     if (!file) {
@@ -119,7 +120,7 @@ struct Player {
   void check() {
     const RunState& r = game->run();
     for (std::size_t i = 0; i < r.stats.size(); ++i)
-      if (r.stats[i] < 0 || r.stats[i] > 100) fail(fmt::format("stat {} is {}", STAT_KEYS[i], r.stats[i]));
+      if (r.stats[i] < 0 || r.stats[i] > 100) fail(fmt::format("stat {} is {}", STATS[i].name, r.stats[i]));
     if (r.coins < 0) fail(fmt::format("coins are {}", r.coins));
     if (r.hour < 0 || r.hour > 23) fail(fmt::format("the hour is {}", r.hour));
     for (const auto& item : r.items)

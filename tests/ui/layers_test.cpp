@@ -221,7 +221,7 @@ class LayersTest : public QObject {
       QCOMPARE(game()->stat_cards()[i]->text(), q(g.stat_labels[i].second));
       QCOMPARE(game()->stat_cards()[i]->objectName(), QStringLiteral("stat_") + q(g.stat_labels[i].first));
     }
-    QCOMPARE(game()->stat_cards()[0]->text(), QStringLiteral("体力\n%1").arg(game_->run().stat("体力")));
+    QCOMPARE(game()->stat_cards()[0]->text(), QStringLiteral("体力\n%1").arg(game_->run().stat(greylamp::Stat::Stamina)));
 
     QCOMPARE(game()->map_buttons().size(), g.map_buttons.size());
     for (std::size_t i = 0; i < g.map_buttons.size(); ++i) {
@@ -477,7 +477,7 @@ class LayersTest : public QObject {
 
   void the_ending_shows_its_picture_and_text_as_written() {
     reach_game_screen();
-    game_->run().set_stat("饱腹", 0);
+    game_->run().set_stat(greylamp::Stat::Satiety, 0);
     game_->check_fail();
     settle();
     auto* ending = layer<EndingLayerWidget>(LayerId::Ending);

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "actions/locations.h"
+#include "actions/actions.h"
+#include "actions/shops.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -20,13 +21,15 @@ void spend(GameController& g, const char* id, const StatChanges& cost = {}) {
 
 // True the first time only; the marker is written before the event opens, so closing the
 // event without choosing still spends the investigation.
-bool first_time(GameController& g, const char* marker) {
+bool first_time(GameController& g, FlagKey marker) {
   if (g.run().flag_bool(marker)) return false;
   g.run().set_flag(marker, true);
   return true;
 }
 
-EventChoice choice(std::string label, StatChanges effects, std::string item, json flags,
+using Flags = std::vector<std::pair<FlagKey, json>>;
+
+EventChoice choice(std::string label, StatChanges effects, std::string item, Flags flags,
                    std::string log) {
   EventChoice c(std::move(label));
   c.effects = std::move(effects);
@@ -36,24 +39,24 @@ EventChoice choice(std::string label, StatChanges effects, std::string item, jso
   return c;
 }
 
-const json TIMING{{"timing", true}};
-const json TRUTH{{"truth", true}};
+const Flags TIMING{{flag::timing, true}};
+const Flags TRUTH{{flag::truth, true}};
 
 }  // namespace
 
 // --- 员工宿舍 -------------------------------------------------------------------------
 
 void GameController::bed() {
-  spend(*this, "bed", {{"体力", -5}});
-  if (!first_time(*this, "key")) return;
+  spend(*this, "bed", {{Stat::Stamina, -5}});
+  if (!first_time(*this, flag::key)) return;
   add_item("生锈的小钥匙");
   log("[color=#796b70]你在床架的夹缝里摸到一把生锈的小钥匙，上面刻着“仓库04”。"
       "是废品仓库那只铁柜的编号。[/color]");
 }
 
 void GameController::pipe() {
-  spend(*this, "pipe", {{"体力", -5}});
-  if (!first_time(*this, "pipe_examined")) return;
+  spend(*this, "pipe", {{Stat::Stamina, -5}});
+  if (!first_time(*this, flag::pipe_examined)) return;
   log("[color=#765f72]床头的砖是松的。砖后面藏着一排铜管，通向每一张床。[/color]");
   show_event(
       "墙里的耳朵",
@@ -62,10 +65,10 @@ void GameController::pipe() {
       "你把耳朵凑近离你最近的那根。里面有人在说话，声音很低，很耐心。听了一会儿你才听出来，"
       "它在重复你几分钟前说过的话，一个字一个字，像在学。\n\n"
       "最粗的那根没有接床，一直拐进墙里。那头传来翻动名册的声音，还有主管说话的声音。",
-      {choice("贴耳偷听主管谈话", {{"理智", -6}}, "换班时刻表", TIMING,
+      {choice("贴耳偷听主管谈话", {{Stat::Sanity, -6}}, "换班时刻表", TIMING,
               "[color=#765f72]你贴着铜管听了很久。主管在另一头核对换班的时刻，你一条一条抄进旧手机。"
               "放下铜管时，耳朵里还留着一个声音，正在学你呼吸。[/color]"),
-       choice("用床单堵死管道", {{"阳气", 3}}, "", json{{"pipe_blocked", true}},
+       choice("用床单堵死管道", {{Stat::Yang, 3}}, "", Flags{{flag::pipe_blocked, true}},
               "[color=#65785f]你撕下半条床单，把每一根铜管都塞死，再把砖推回原处。宿舍一下子安静了。"
               "从今往后，异象不会那么容易找上你。[/color]")});
 }
@@ -73,18 +76,18 @@ void GameController::pipe() {
 // --- 纸人工坊 -------------------------------------------------------------------------
 
 void GameController::roster() {
-  spend(*this, "roster", {{"体力", -12}, {"理智", -10}, {"污染", 12}, {"怀疑", 15}});
-  run_.set_flag("truth", true);
-  run_.set_flag("roster_checked", true);
+  spend(*this, "roster", {{Stat::Stamina, -12}, {Stat::Sanity, -10}, {Stat::Pollution, 12}, {Stat::Suspicion, 15}});
+  run_.set_flag(flag::truth, true);
+  run_.set_flag(flag::roster_checked, true);
   log("[color=#796b70]你趁着换料的空当翻开员工名册。十二年前的那一页上，小满的名字后面盖着一枚红章："
       "“已完成”。印泥到现在还没有干。[/color]");
 }
 
 void GameController::swap_material() {
-  spend(*this, "swap_material", {{"体力", -16}, {"阳气", -3}, {"怀疑", 12}});
-  if (first_time(*this, "material_scheme")) {
+  spend(*this, "swap_material", {{Stat::Stamina, -16}, {Stat::Yang, -3}, {Stat::Suspicion, 12}});
+  if (first_time(*this, flag::material_scheme)) {
     log("[color=#765f72]料架上的纸料，编号全是错的。[/color]");
-    EventChoice sell = choice("把宣纸卖给外面的货郎", {{"污染", 7}}, "", json::object(),
+    EventChoice sell = choice("把宣纸卖给外面的货郎", {{Stat::Pollution, 7}}, "", Flags{},
                               "你把那捆宣纸从后窗递出去。货郎数钱时没有抬头，指甲缝里全是黑浆。"
                               "接过冥币的时候，那些黑浆蹭到了你的手上。");
     sell.coins = 75;
@@ -95,28 +98,28 @@ void GameController::swap_material() {
         "编号全是错的。错得很整齐，像有人特意这样摆好，等着谁来动。\n\n"
         "走廊那头响起脚步，不快不慢，正朝工坊走来。你只来得及做一件事。",
         {std::move(sell),
-         choice("替换今日要交的纸人", {{"理智", -4}}, "", json{{"quota_relief", true}},
+         choice("替换今日要交的纸人", {{Stat::Sanity, -4}}, "", Flags{{flag::quota_relief, true}},
                 "[color=#65785f]你抢在脚步进门前，把今天要交的纸人换成了好纸扎的那一批。"
                 "脚步在门口停了停，又走远了。从今往后，完成指标会容易一些。[/color]")});
     return;
   }
-  const int coins = run_.flag_bool("quota_relief") ? 45 : 30;
+  const int coins = run_.flag_bool(flag::quota_relief) ? 45 : 30;
   gain_coins(coins);
-  effect({{"污染", 3}});
+  effect({{Stat::Pollution, 3}});
   log(fmt::format("你再次偷换纸料，获得{}冥币，但手指沾上洗不掉的黑浆。", coins));
 }
 
 // --- 废品仓库 -------------------------------------------------------------------------
 
 void GameController::warehouse() {
-  spend(*this, "warehouse", {{"体力", -14}, {"理智", -5}, {"污染", 4}});
-  if (first_time(*this, "cutter")) {
+  spend(*this, "warehouse", {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}});
+  if (first_time(*this, flag::cutter)) {
     add_item("断线钳");
     log("[color=#765f72]你在报废纸人底下翻出一把断线钳。把它抽出来的时候，"
         "压在最上面的那个纸人睁开了一只眼睛。[/color]");
     return;
   }
-  const int coins = int(30 * situation_modifier("scrap_income", 1.0));
+  const int coins = int(30 * situation_modifier(run_, "scrap_income", 1.0));
   gain_coins(coins);
   log(fmt::format("你卖掉废料，获得 {} 冥币。", coins));
 }
@@ -127,7 +130,7 @@ void GameController::locker() {
     return;
   }
   spend(*this, "locker");
-  if (!first_time(*this, "locker")) return;
+  if (!first_time(*this, flag::locker)) return;
   // The key is not used up; it stays in the bag.
   add_item("旧员工证");
   add_item("安神香");
@@ -136,8 +139,8 @@ void GameController::locker() {
 }
 
 void GameController::archive() {
-  spend(*this, "archive", {{"体力", -10}, {"理智", -4}, {"怀疑", 8}});
-  if (first_time(*this, "archive_searched")) {
+  spend(*this, "archive", {{Stat::Stamina, -10}, {Stat::Sanity, -4}, {Stat::Suspicion, 8}});
+  if (first_time(*this, flag::archive_searched)) {
     log("[color=#796b70]旧档案里，没有一张离职单。[/color]");
     show_event(
         "没有离职的人",
@@ -145,7 +148,7 @@ void GameController::archive() {
         "每一份档案的最后一页，都只盖着两种章：“已转卖”，或者“已完成”。红印一样大，一样端正。\n\n"
         "最底下的抽屉里夹着一张运输路线图。图折了好几折，展开时，中间滑出一张寻人启事，纸边发黄。"
         "是十二年前的。",
-        {choice("带走寻人启事", {{"理智", -5}}, "寻人启事抄本", TRUTH,
+        {choice("带走寻人启事", {{Stat::Sanity, -5}}, "寻人启事抄本", TRUTH,
                 "[color=#796b70]你把寻人启事折好，贴身收起。启事上的名字不是小满，照片却是她。"
                 "你盯着那张照片看了太久，眼睛一阵阵发酸。[/color]"),
          choice("抄下废料车路线", {}, "废料通道编号", TIMING,
@@ -161,7 +164,7 @@ void GameController::archive() {
 
 void GameController::diagnose() {
   spend(*this, "diagnose");
-  if (!first_time(*this, "soul_diagnosed")) return;
+  if (!first_time(*this, flag::soul_diagnosed)) return;
   log("[color=#765f72]镜子里的你，抬头慢了半拍。[/color]");
   show_event(
       "镜中的病人",
@@ -169,10 +172,10 @@ void GameController::diagnose() {
       "让你对着没封住的那一半哈一口气。\n\n"
       "雾气散开。镜子里的你，胸口白了一片，是纸的颜色，一直白到锁骨。\n\n"
       "你抬起头。镜子里的人过了半拍，才跟着抬起头来。",
-      {choice("让医生刮掉纸斑", {{"污染", -8}, {"理智", -5}}, "", json::object(),
+      {choice("让医生刮掉纸斑", {{Stat::Pollution, -8}, {Stat::Sanity, -5}}, "", Flags{},
               "医生拿一片竹篾贴着你的胸口慢慢刮。刮下来的不是皮屑，是一层薄薄的纸斑，"
               "落在铁盘里沙沙作响。你一直没敢低头看。"),
-       choice("立刻重新封住镜子", {{"阳气", 5}}, "", json::object(),
+       choice("立刻重新封住镜子", {{Stat::Yang, 5}}, "", Flags{},
               "[color=#65785f]你抓起桌上的黄符，一张压一张按回镜面，直到镜子里什么也照不出来。"
               "胸口那股凉意慢慢退了。[/color]")});
 }
@@ -181,13 +184,13 @@ void GameController::diagnose() {
 
 void GameController::hill() {
   // The refusal asks for the full climb even when the tunnel plan would make it cheaper.
-  if (run_.stat("体力") < 22) {
+  if (run_.stat(Stat::Stamina) < 22) {
     toast("体力不足");
     return;
   }
-  const int stamina = run_.flag_text("escape_plan") == "tunnel" ? -18 : -22;
-  spend(*this, "hill", {{"体力", stamina}, {"理智", -10}, {"污染", 10}});
-  if (!first_time(*this, "tunnel")) return;
+  const int stamina = run_.flag_text(flag::escape_plan) == "tunnel" ? -18 : -22;
+  spend(*this, "hill", {{Stat::Stamina, stamina}, {Stat::Sanity, -10}, {Stat::Pollution, 10}});
+  if (!first_time(*this, flag::tunnel)) return;
   log("[color=#765f72]你在无名碑后面拨开半人高的荒草，找到一条排水隧道。风从里面往外吹，"
       "带着一股潮湿的纸灰味。隧道的出口封着一层铁丝网，空手剪不开。[/color]");
 }
@@ -199,15 +202,15 @@ void GameController::worship() {
   }
   remove_item("安神香");
   spend(*this, "worship");
-  const double m = situation_modifier("worship_bonus", 1.0);
-  effect({{"理智", int(18 * m)}, {"污染", -int(12 * m)}, {"阳气", int(6 * m)}});
+  const double m = situation_modifier(run_, "worship_bonus", 1.0);
+  effect({{Stat::Sanity, int(18 * m)}, {Stat::Pollution, -int(12 * m)}, {Stat::Yang, int(6 * m)}});
   log("[color=#765f72]你在无名碑前点燃一支安神香。烟没有散开，贴着碑面往上爬。"
       "碑上慢慢显出一个名字。你不认识它，却知道那是小满母亲的名字。[/color]");
 }
 
 void GameController::gather() {
-  spend(*this, "gather", {{"体力", -9}, {"阳气", -2}});
-  if (first_time(*this, "grave_herbs")) {
+  spend(*this, "gather", {{Stat::Stamina, -9}, {Stat::Yang, -2}});
+  if (first_time(*this, flag::grave_herbs)) {
     log("[color=#765f72]无名碑后面的白草，叶子上长着掌纹。[/color]");
     show_event(
         "墓碑后的白草",
@@ -215,13 +218,13 @@ void GameController::gather() {
         "每一片都不一样。\n\n"
         "你拔起一棵。根须里缠着半只纸蝴蝶，颜色早就褪尽了，翅膀上还留着一道折痕，"
         "像是被人别在衣服上别了很久。",
-        {choice("晒干制成安神香", {{"理智", 5}}, "安神香", json::object(),
+        {choice("晒干制成安神香", {{Stat::Sanity, 5}}, "安神香", Flags{},
                 "[color=#65785f]你把白草摊在碑顶晾干，搓成一束香。凑近闻一闻，心就静下来一些。[/color]"),
-         choice("嚼碎草根恢复体力", {{"体力", 24}, {"污染", 5}}, "褪色的纸蝶", json::object(),
+         choice("嚼碎草根恢复体力", {{Stat::Stamina, 24}, {Stat::Pollution, 5}}, "褪色的纸蝶", Flags{},
                 "你把草根嚼碎咽下去，又苦又凉，腿上却有了力气。那半只纸蝶，你收进了口袋。")});
     return;
   }
-  effect({{"饱腹", 10}, {"污染", 2}});
+  effect({{Stat::Satiety, 10}, {Stat::Pollution, 2}});
   log("[color=#65785f]你在坟边挖到几块能吃的草根，在衣服上擦净嚼了，勉强垫了垫肚子。[/color]");
 }
 
@@ -229,10 +232,10 @@ void GameController::gather() {
 
 void GameController::bribe() {
   // The dispatcher has made sure the coins are there.
-  run_.coins -= bribe_price();
-  spend(*this, "bribe", {{"怀疑", -12}});
+  run_.coins -= bribe_price(run_, meta_);
+  spend(*this, "bribe", {{Stat::Suspicion, -12}});
   // The guard takes money once; this flag is what the patrol and the disguise plan ask for.
-  if (!first_time(*this, "guard_bribed")) return;
+  if (!first_time(*this, flag::guard_bribed)) return;
   log("你把冥币塞进夜班守卫的手里。他看了看探照灯扫过的方向，收下了。");
   show_event(
       "守卫的价码",
@@ -241,7 +244,7 @@ void GameController::bribe() {
       {choice("询问换岗的空窗", {}, "换班时刻表", TIMING,
               "[color=#65785f]守卫说，每次换岗，大门会空上整整十分钟，没有人看着。"
               "你把时刻记进了旧手机。[/color]"),
-       choice("询问失踪员工的去向", {{"理智", -6}}, "寻人启事抄本", TRUTH,
+       choice("询问失踪员工的去向", {{Stat::Sanity, -6}}, "寻人启事抄本", TRUTH,
               "[color=#765f72]守卫没有回答。他从岗亭的抽屉里摸出一张寻人启事的抄本塞给你，是十二年前的。"
               "照片上的女孩，长着小满的脸。[/color]")});
 }
@@ -249,8 +252,8 @@ void GameController::bribe() {
 // --- 废弃值班室 -----------------------------------------------------------------------
 
 void GameController::guard_log() {
-  spend(*this, "guard_log", {{"体力", -8}, {"理智", -4}, {"怀疑", 8}});
-  if (!first_time(*this, "guard_log_read")) return;
+  spend(*this, "guard_log", {{Stat::Stamina, -8}, {Stat::Sanity, -4}, {Stat::Suspicion, 8}});
+  if (!first_time(*this, flag::guard_log_read)) return;
   log("[color=#796b70]值班日志的最后一页，不是老陈的字。[/color]");
   show_event(
       "最后一班岗",
@@ -258,17 +261,17 @@ void GameController::guard_log() {
       "“让我父亲替我守在这里。这一班值完，我就能走了。”\n\n"
       "落款是老陈儿子的名字。再往后翻，下一页的签名换成了老陈。之后的每一页，都是老陈。\n\n"
       "日志底下压着一沓转卖记录，每一页的价目下面，都签着同一个名字。",
-      {choice("带走完整转卖记录", {{"理智", -4}}, "转卖记录", json{{"son_signature", true}},
+      {choice("带走完整转卖记录", {{Stat::Sanity, -4}}, "转卖记录", Flags{{flag::son_signature, true}},
               "[color=#796b70]你把整沓转卖记录卷起来带走。每一页的价目下面，都签着老陈儿子的名字。[/color]"),
-       choice("只记下真相，留下证据", {{"阳气", 3}}, "",
-              json{{"truth", true}, {"son_signature", true}},
+       choice("只记下真相，留下证据", {{Stat::Yang, 3}}, "",
+              Flags{{flag::truth, true}, {flag::son_signature, true}},
               "[color=#65785f]你只把最后那一页抄进旧手机，日志和记录都原样放回抽屉。"
               "真相你记下了，证据还留在它该在的地方。[/color]")});
 }
 
 void GameController::monitors() {
-  spend(*this, "monitors", {{"体力", -7}, {"理智", -5}, {"怀疑", 6}});
-  if (!first_time(*this, "monitor_replayed")) return;
+  spend(*this, "monitors", {{Stat::Stamina, -7}, {Stat::Sanity, -5}, {Stat::Suspicion, 6}});
+  if (!first_time(*this, flag::monitor_replayed)) return;
   log("[color=#765f72]监视器回放的，是明天的大门。[/color]");
   show_event(
       "明天的监控",
@@ -277,35 +280,35 @@ void GameController::monitors() {
       "大门外站着一个人，正对着镜头挥手。你凑近屏幕，认出了那是你自己。",
       {choice("记下守卫转身的时刻", {}, "换班时刻表", TIMING,
               "[color=#65785f]你一帧一帧地倒回去，记下守卫转身的那一刻。那个时刻，正好对得上换班。[/color]"),
-       choice("追查画面中的自己", {{"污染", 6}, {"理智", -3}}, "", json::object(),
+       choice("追查画面中的自己", {{Stat::Pollution, 6}, {Stat::Sanity, -3}}, "", Flags{},
               "[color=#765f72]你把画面放大，再放大。屏幕里的你停下挥手，慢慢转过头，"
               "看向了镜头这一边。屏幕黑了，你的指尖沾着一层冰凉的纸灰。[/color]")});
 }
 
 void GameController::radio() {
-  spend(*this, "radio", {{"阳气", -4}, {"怀疑", 5}});
-  if (!first_time(*this, "radio_answered")) return;
+  spend(*this, "radio", {{Stat::Yang, -4}, {Stat::Suspicion, 5}});
+  if (!first_time(*this, flag::radio_answered)) return;
   log("[color=#765f72]废弃电台里，传来你自己的声音。[/color]");
-  EventChoice answer = choice("回答：所有愿意走的人", {{"理智", 4}, {"污染", 4}}, "", json::object(),
-                              "[color=#65785f]你对着话筒说：所有愿意走的人。那头沉默了很久，"
+  EventChoice answer = choice("回答：所有愿意走的人", {{Stat::Sanity, 4}, {Stat::Pollution, 4}}, "", Flags{},
+                              "[color=#65785f]你对着话筒说：“所有愿意走的人。”那头沉默了很久，"
                               "回了一声“收到”。不知道为什么，你觉得小满、老陈和阿玉都听见了这句话。[/color]");
-  answer.affection = 1;
-  answer.laochen_affection = 1;
-  answer.ayu_affection = 1;
+  answer.trust_of(Companion::Xiaoman) = 1;
+  answer.trust_of(Companion::Laochen) = 1;
+  answer.trust_of(Companion::Ayu) = 1;
   show_event(
       "来自下一班的呼叫",
       "电台的电源线早就烂了，指示灯却亮着。你戴上耳机，沙沙声里，有人在呼叫。\n\n"
       "是你自己的声音。它报出你的工号，一字不差，然后问：\n\n"
       "“这一次，你要带谁出去？”",
       {std::move(answer),
-       choice("剪断电台电源", {{"阳气", 6}}, "", json{{"pipe_blocked", true}},
+       choice("剪断电台电源", {{Stat::Yang, 6}}, "", Flags{{flag::pipe_blocked, true}},
               "[color=#65785f]你扯断电源线。沙沙声停了，耳机里最后一个字还没有说完。"
               "四下安静下来，异象也不那么容易找上你了。[/color]")});
 }
 
 void GameController::guard_locker() {
-  spend(*this, "guard_locker", {{"体力", -10}, {"污染", 4}});
-  run_.set_flag("guard_locker_open", true);
+  spend(*this, "guard_locker", {{Stat::Stamina, -10}, {Stat::Pollution, 4}});
+  run_.set_flag(flag::guard_locker_open, true);
   // The blackout can hand over the same card; there is only one.
   if (!has_item("沾血的门卡")) add_item("沾血的门卡");
   log("[color=#796b70]警械柜里没有一件武器。只有一张沾着干血、还能刷开门的门卡，"

@@ -39,7 +39,7 @@ const WorkModeInfo& work_mode(const std::string& id) {
 void GameController::work() {
   std::vector<EventChoice> choices;
   for (const auto& m : WORK_MODES) {
-    const bool locked = std::string(m.id) == "precision" && run_.stat("技巧") < 30;
+    const bool locked = std::string(m.id) == "precision" && run_.stat(Stat::Skill) < 30;
     choices.push_back({m.label, locked, locked ? "技巧达到30才能接精细订单。" : "", WorkMode{m.id}});
   }
   choices.push_back({"暂不工作", false, {}, CancelEvent{}});
@@ -52,77 +52,77 @@ void GameController::work() {
 void GameController::perform_work_mode(const std::string& mode_id) {
   const WorkModeInfo& m = work_mode(mode_id);
   const std::string id = m.id;
-  if (id == "precision" && run_.stat("技巧") < 30) {
+  if (id == "precision" && run_.stat(Stat::Skill) < 30) {
     toast("技巧不足30，无法完成精细扎纸");
     return;
   }
-  int cost = m.stamina + int(situation_modifier("work_stamina", 0.0));
+  int cost = m.stamina + int(situation_modifier(run_, "work_stamina", 0.0));
   if (run_.hour + m.hours > 22) {
     toast("时间不足，无法在22:00前完成这种工作");
     return;
   }
-  if (run_.stat("体力") < cost) {
+  if (run_.stat(Stat::Stamina) < cost) {
     toast(fmt::format("体力不足，需要至少{}点", cost));
     return;
   }
   // Pay truncates after every factor.
-  double pay = std::trunc((150 + run_.stat("技巧") * 9) * difficulty_data(run_.difficulty).income);
-  pay = std::trunc(pay * situation_modifier("work_income", 1.0));
-  if (run_.flag_text("escape_plan") == "ransom") pay = std::trunc(pay * 1.1);
-  if (run_.flag_bool("quota_relief")) pay += 50;
-  if (has_relic("债清红章")) {
+  double pay = std::trunc((150 + run_.stat(Stat::Skill) * 9) * difficulty_data(run_.difficulty).income);
+  pay = std::trunc(pay * situation_modifier(run_, "work_income", 1.0));
+  if (run_.flag_text(flag::escape_plan) == "ransom") pay = std::trunc(pay * 1.1);
+  if (run_.flag_bool(flag::quota_relief)) pay += 50;
+  if (has_relic(run_, "债清红章")) {
     static constexpr double STAMP[] = {1.1, 1.15, 1.2};
-    pay = std::trunc(pay * STAMP[relic_level("债清红章") - 1]);
+    pay = std::trunc(pay * STAMP[relic_level(meta_, "债清红章") - 1]);
   }
-  if (growth_level("craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale()));
-  if (run_trait_id() == "veteran") pay = std::trunc(pay * 1.12);
-  if (identity_name() == "模范员工" && id == "normal") pay = std::trunc(pay * 1.08);
-  if (id == "precision" && growth_level("craft") >= 5) {
+  if (growth_level(meta_, "craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale(run_)));
+  if (run_trait_id(run_) == "veteran") pay = std::trunc(pay * 1.12);
+  if (identity_name(run_) == "模范员工" && id == "normal") pay = std::trunc(pay * 1.08);
+  if (id == "precision" && growth_level(meta_, "craft") >= 5) {
     pay = std::trunc(pay * 1.2);
     cost -= 5;
   }
-  if (run_trait_id() == "quick") cost = std::max(1, cost - 3);
+  if (run_trait_id(run_) == "quick") cost = std::max(1, cost - 3);
   pay = std::trunc(pay * m.pay);
   const int coins = int(pay);
 
   gain_coins(coins);
-  if (m.worker_trust) change_district_value("worker_trust", m.worker_trust);
-  if (m.park_alert) change_district_value("park_alert", m.park_alert);
-  if (m.anomaly_gaze) change_district_value("anomaly_gaze", m.anomaly_gaze);
-  run_.set_flag("worked_day", run_.day);
+  if (m.worker_trust) change_district_value(flag::worker_trust, m.worker_trust);
+  if (m.park_alert) change_district_value(flag::park_alert, m.park_alert);
+  if (m.anomaly_gaze) change_district_value(flag::anomaly_gaze, m.anomaly_gaze);
+  run_.set_flag(flag::worked_day, run_.day);
   check_daily_opportunity("work");
   change_identity(m.identity, m.identity_reason);
-  run_.set_flag("last_work_mode", id);
+  run_.set_flag(flag::last_work_mode, id);
   time(m.hours);
-  if (run_.flag_bool("quota_relief")) cost -= 6;
-  if (run_.stat("技巧") >= 30) cost -= 3;
-  effect({{"体力", -cost}, {"饱腹", run_trait_id() == "quick" ? -10 : -8}, {"阳气", -3}, {"怀疑", m.suspicion}});
+  if (run_.flag_bool(flag::quota_relief)) cost -= 6;
+  if (run_.stat(Stat::Skill) >= 30) cost -= 3;
+  effect({{Stat::Stamina, -cost}, {Stat::Satiety, run_trait_id(run_) == "quick" ? -10 : -8}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
   log(fmt::format("你以“{}”完成指标，获得 {} 冥币。", m.name, coins));
 
   if (id == "stash") {
-    if (growth_level("craft") >= 4) {
+    if (growth_level(meta_, "craft") >= 4) {
       static const std::vector<std::string> FINE{"回春散", "镇魂符", "红糖姜汤"};
       add_item(platform_.pick(FINE));
     } else {
       add_item(platform_.uniform_real() < 0.55 ? "安神香" : "粗粮饼");
     }
-    if (run_.flag_text("escape_plan") == "waste") add_item("粗粮饼");
-    log("[color=#765f72]清点之前，你把一点材料藏进了袖口。主管在本子上记下了你的工位号。[/color]");
+    if (run_.flag_text(flag::escape_plan) == "waste") add_item("粗粮饼");
+    log("[color=#765f72]清点之前，你把一点材料藏进了袖口。交工单发回来时，角上多了一行主管的字：你的工位号。[/color]");
   }
-  if (run_.stat("技巧") >= 50 && run_.day % 2 == 0) {
+  if (run_.stat(Stat::Skill) >= 50 && run_.day % 2 == 0) {
     add_item("安神香");
     log("你手快，从边角料里省下了一束安神香。");
   }
-  if (!run_.flag_bool("doll")) {
-    run_.set_flag("doll", true);
+  if (!run_.flag_bool(flag::doll)) {
+    run_.set_flag(flag::doll, true);
     EventChoice hide("藏进背包");
     hide.item = "无脸纸人";
-    hide.effects = {{"污染", 8}, {"理智", -5}};
+    hide.effects = {{Stat::Pollution, 8}, {Stat::Sanity, -5}};
     hide.log = "你把纸人塞进背包。它很轻，轻得不像纸，胸口那行字隔着布还在发烫。";
     EventChoice hand("交给主管");
     hand.coins = 35;
-    hand.effects = {{"理智", -2}};
-    hand.log = "主管接过纸人，看了看它胸口的字，又看了看你，往你手里塞了三十五冥币。";
+    hand.effects = {{Stat::Sanity, -2}};
+    hand.log = "你把纸人放上记账窗口，说是交给主管的。里面伸出一只手把它拖了进去，过了很久，又推出来35冥币。";
     show_event("多出来的纸人",
                "交工的时候，你在工位底下摸到一个纸人。它没有脸，胸口用红笔写着一个名字——是你的真名，一笔一画，端端正正。\n\n"
                "今天的数目明明已经对上了。这一个，是多出来的。",

@@ -5,6 +5,8 @@
 
 namespace greylamp {
 
+struct RunState;
+
 struct Difficulty {
   std::string_view key;
   int max_day;
@@ -32,5 +34,7 @@ inline constexpr std::array<Difficulty, 3> DIFFICULTIES{{
 // The row of the key, or the "生存" row for any other value.
 const Difficulty& difficulty_data(std::string_view key);
 bool is_difficulty(std::string_view key);
+// The last three days, when the park closes in.
+bool is_lockdown_phase(const RunState& run);
 
 }  // namespace greylamp

@@ -14,16 +14,16 @@ const std::vector<ItemInfo>& item_data() {
       {"旧手机", "工具", "屏幕裂成蛛网的旧手机，只能记录文字。偶尔会收到日期写着明天的短信。",
        "old_phone", -1, {}},
       {"半瓶清水", "消耗品", "从园区外带进来的清水，还剩半瓶。使用后体力＋12，阳气＋5。",
-       "water_bottle", -1, {{"体力", 12}, {"阳气", 5}}},
+       "water_bottle", -1, {{Stat::Stamina, 12}, {Stat::Yang, 5}}},
       {"安神药", "消耗品", "医馆配的草药丸，苦里带一点甜。使用后理智＋25，污染－3。",
-       "calming_medicine", -1, {{"理智", 25}, {"污染", -3}}},
+       "calming_medicine", -1, {{Stat::Sanity, 25}, {Stat::Pollution, -3}}},
       {"粗粮饼", "食物", "又干又硬的粗粮饼，嚼久了有一点麦香。使用后饱腹＋36，体力＋8。", "", 0,
-       {{"饱腹", 36}, {"体力", 8}}},
+       {{Stat::Satiety, 36}, {Stat::Stamina, 8}}},
       {"红糖姜汤", "饮品", "还温着的红糖姜汤，辣得人眼眶发热。使用后阳气＋26，体力＋10。", "", 1,
-       {{"阳气", 26}, {"体力", 10}}},
-      {"回春散", "药品", "一包发苦的药粉，要就着口水咽下去。使用后体力＋35。", "", 2, {{"体力", 35}}},
+       {{Stat::Yang, 26}, {Stat::Stamina, 10}}},
+      {"回春散", "药品", "一包发苦的药粉，要就着口水咽下去。使用后体力＋35。", "", 2, {{Stat::Stamina, 35}}},
       {"镇魂符", "符箓", "朱砂画成的镇魂符，纸角压着一枚铜钱印。使用后阳气＋35，污染－8；夜巡时也能用它掩住气息。",
-       "", 3, {{"阳气", 35}, {"污染", -8}}},
+       "", 3, {{Stat::Yang, 35}, {Stat::Pollution, -8}}},
       {"小满的家书", "任务道具", "小满写给母亲的信。信封上没有地址，邮票是十二年前的。", "xiaoman_letter", -1, {}},
       {"检修图残页", "线索", "半张检修图，画着大门底下的旧管道。另一半被人沿着折痕撕走了。", "repair_map", -1, {}},
       {"旧值班室钥匙", "钥匙", "一把铜钥匙，能打开十二年前就封起来的值班室。钥匙齿上还有一点焦黑。",
@@ -108,10 +108,10 @@ void GameController::use_selected_item() {
   StatChanges changes;
   for (const auto& e : info.effects) {
     double v = e.delta;
-    if (v > 0 && growth_level("survival") >= 2)
-      v = std::round(v * (1.0 + 0.08 * growth_numeric_scale()));
-    if (v > 0 && run_trait_id() == "thrifty") v = std::round(v * 1.15);
-    changes.emplace_back(std::string(e.stat), int(v));
+    if (v > 0 && growth_level(meta_, "survival") >= 2)
+      v = std::round(v * (1.0 + 0.08 * growth_numeric_scale(run_)));
+    if (v > 0 && run_trait_id(run_) == "thrifty") v = std::round(v * 1.15);
+    changes.emplace_back(e.stat, int(v));
   }
   effect(changes);
   log(fmt::format("你使用了{}。", name));

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "companions/companions.h"
+#include "core/flags.h"
+#include "core/stats.h"
 #include "persistence/json_read.h"
 
 namespace greylamp {
 
-// The seven stats, keyed by their Chinese names, in display order.
-inline constexpr std::array<std::string_view, 7> STAT_KEYS{"体力", "饱腹", "阳气", "理智",
-                                                           "污染", "技巧", "怀疑"};
-inline constexpr std::array<int, 7> DEFAULT_STATS{82, 74, 86, 90, 0, 10, 10};
+inline constexpr std::array<int, 7> DEFAULT_STATS{STATS[0].start, STATS[1].start, STATS[2].start,
+                                                  STATS[3].start, STATS[4].start, STATS[5].start,
+                                                  STATS[6].start};
 
 struct DialogueRecord {
   int day = 1;
@@ -27,10 +29,8 @@ struct RunState {
   int hour = 7;
   int coins = 80;
   std::string current_location = "员工宿舍";
-  std::array<int, 7> stats = DEFAULT_STATS;  // by STAT_KEYS
-  int affection = 0;
-  int laochen_affection = 0;
-  int ayu_affection = 0;
+  std::array<int, 7> stats = DEFAULT_STATS;  // by Stat
+  Trust trust{};                             // by Companion
   int rest_uses_today = 0;
   std::string current_npc = "小满";
   std::vector<std::string> items{"旧手机", "半瓶清水"};
@@ -40,18 +40,21 @@ struct RunState {
   std::vector<std::string> active_relics;
   std::vector<DialogueRecord> dialogue_history;
 
-  int stat(std::string_view key) const;
-  void set_stat(std::string_view key, int value);  // clamped to 0..100
+  int stat(Stat s) const { return stats[stat_slot(s)]; }
+  void set_stat(Stat s, int value);  // clamped to 0..100
+  int& trust_of(Companion c) { return trust[std::size_t(c)]; }
+  int trust_of(Companion c) const { return trust[std::size_t(c)]; }
 
   // The blackboard's typed accessors; numbers go through the one safe conversion.
-  bool flag_bool(const std::string& key) const;
-  std::int64_t flag_int(const std::string& key, std::int64_t fallback = 0) const;
-  std::string flag_text(const std::string& key) const;
-  std::vector<std::string> flag_list(const std::string& key) const;
-  void set_flag(const std::string& key, json value);
-  void erase_flag(const std::string& key);
+  bool flag_bool(FlagKey key) const;
+  std::int64_t flag_int(FlagKey key, std::int64_t fallback = 0) const;
+  std::string flag_text(FlagKey key) const;
+  std::vector<std::string> flag_list(FlagKey key) const;
+  // A per-day flag holds today's day number.
+  bool flag_today(FlagKey key) const { return flag_int(key, -1) == day; }
+  void set_flag(FlagKey key, json value);
+  void erase_flag(FlagKey key);
 };
 
-int stat_index(std::string_view key);  // -1 for a name that is no stat
 
 }  // namespace greylamp

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "game_controller.h"
 
 namespace greylamp {
 
@@ -12,13 +11,13 @@ const RunTrait* find_trait(std::string_view id) {
   return nullptr;
 }
 
-std::string GameController::run_trait_id() const {
-  const std::string id = run_.flag_text("run_trait");
+std::string run_trait_id(const RunState& run) {
+  const std::string id = run.flag_text(flag::run_trait);
   return find_trait(id) ? id : std::string();
 }
 
-std::string GameController::run_trait_text() const {
-  const RunTrait* t = find_trait(run_.flag_text("run_trait"));
+std::string run_trait_text(const RunState& run) {
+  const RunTrait* t = find_trait(run.flag_text(flag::run_trait));
   return t ? fmt::format("{}：{}", t->name, t->description) : std::string();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "core/run_state.h"
 
 namespace greylamp {
 
@@ -20,5 +23,8 @@ inline constexpr std::array<RunTrait, 4> RUN_TRAITS{{
 }};
 
 const RunTrait* find_trait(std::string_view id);
+// This run's trait id, empty when the run names none the table knows.
+std::string run_trait_id(const RunState& run);
+std::string run_trait_text(const RunState& run);  // "名称：描述", or empty
 
 }  // namespace greylamp

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "actions/locations.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
 
@@ -14,9 +15,9 @@ const std::vector<DailyOpportunity>& daily_opportunities() {
       {"overtime", "加班换名额", "完成一次纸人工作，替同组员工顶一班。", "work", "获得60冥币，员工信任＋4",
        60, {}, 4, 0, false},
       {"kitchen_help", "食堂互助", "去食堂帮一次厨，把多出来的饭留给其他员工。", "kitchen",
-       "员工信任＋7，饱腹＋8", 0, {{"饱腹", 8}}, 7, 0, false},
+       "员工信任＋7，饱腹＋8", 0, {{Stat::Satiety, 8}}, 7, 0, false},
       {"quiet_rest", "静默时段", "在宿舍短暂休息，避开探照灯与闲谈。", "rest", "园区警报－7，理智＋4", 0,
-       {{"理智", 4}}, 0, -7, false},
+       {{Stat::Sanity, 4}}, 0, -7, false},
       {"listen_people", "一句承诺", "和任意一名同伴交谈，确认今晚谁愿意互相掩护。", "talk_any",
        "员工信任＋5，夜巡风险降低", 0, {}, 5, 0, true},
   };
@@ -37,10 +38,10 @@ const std::vector<ShiftBroadcastInfo>& shift_broadcasts() {
        "广播里说，纸扎三组还缺两个人手，今晚必须有人顶上。组长凑到喇叭边，压低声音补了一句：“今晚多出来的那个人，不算人数。”",
        "顶替一班 · 员工信任＋6，体力－8", "装作没听见 · 保留时间", "向主管举报缺岗 · 警报－7，员工信任－7"},
       {"sealed_pay", "封口奖金",
-       "广播通知：签下保密书的员工，今天就能提前领到奖金。你拿起那张纸，签名那一栏已经按好了你的指印。",
+       "广播通知：签下保密书的员工，今天就能提前领到奖金。你的枕头边压着一张保密书，签名那一栏已经按好了你的指印。",
        "拒绝签字并提醒员工 · 员工信任＋7", "暂不表态 · 身份－2", "签字领取奖金 · 获得90冥币，异常注视＋8"},
       {"night_roll", "夜班点名",
-       "夜班名册上空着一个工号。守卫敲着名册问：这个号，谁来替它答应？",
+       "夜班名册上空着一个工号。喇叭里，守卫敲着名册问：“这个号，谁来替它答应？”",
        "替员工遮掩 · 员工信任＋5，警报＋3", "低头不语 · 无额外影响", "报出空白工号 · 身份＋5，异常注视＋6"},
   };
   return SHIFT_BROADCASTS;
@@ -52,21 +53,16 @@ const DailyOpportunity* find_opportunity(std::string_view id) {
   return nullptr;
 }
 
-const DailySituation* GameController::current_situation() const {
-  if (run_.flag_int("situation_day", -1) != run_.day) return nullptr;
-  return find_situation(run_.flag_text("daily_situation"));
-}
-
 const DailyOpportunity* GameController::current_opportunity() const {
-  if (!feature_unlocked_on_day(2)) return nullptr;
-  if (run_.flag_int("opportunity_day", -1) != run_.day) return nullptr;
-  return find_opportunity(run_.flag_text("daily_opportunity"));
+  if (!feature_unlocked_on_day(run_, meta_, 2)) return nullptr;
+  if (run_.flag_int(flag::opportunity_day, -1) != run_.day) return nullptr;
+  return find_opportunity(run_.flag_text(flag::daily_opportunity));
 }
 
 void GameController::roll_daily_order() {
   static const std::vector<std::string> KINDS{"work", "hunger", "yang"};
-  run_.set_flag("daily_order", run_.day == 1 ? std::string("work") : platform_.pick(KINDS));
-  run_.set_flag("daily_order_day", run_.day);
+  run_.set_flag(flag::daily_order, run_.day == 1 ? std::string("work") : platform_.pick(KINDS));
+  run_.set_flag(flag::daily_order_day, run_.day);
 }
 
 void GameController::roll_daily_cards() {
@@ -77,72 +73,72 @@ void GameController::roll_daily_cards() {
 }
 
 void GameController::roll_daily_ban() {
-  run_.erase_flag("banned_action");
-  run_.erase_flag("ban_name");
-  run_.set_flag("ban_day", run_.day);
+  run_.erase_flag(flag::banned_action);
+  run_.erase_flag(flag::ban_name);
+  run_.set_flag(flag::ban_day, run_.day);
   if (run_.difficulty != "绝望") return;
   const auto& bans = daily_bans();
   const DailyBan& ban = platform_.pick(bans);
-  run_.set_flag("banned_action", std::string(ban.action));
-  run_.set_flag("ban_name", std::string(ban.name));
+  run_.set_flag(flag::banned_action, std::string(ban.action));
+  run_.set_flag(flag::ban_name, std::string(ban.name));
 }
 
 void GameController::roll_daily_situation() {
-  const std::string last = run_.flag_text("daily_situation");
+  const std::string last = run_.flag_text(flag::daily_situation);
   std::vector<const DailySituation*> pool;
   for (const auto& s : daily_situations())
     if (s.id != last) pool.push_back(&s);
   const DailySituation* s = platform_.pick(pool);
-  run_.set_flag("daily_situation", std::string(s->id));
-  run_.set_flag("situation_day", run_.day);
+  run_.set_flag(flag::daily_situation, std::string(s->id));
+  run_.set_flag(flag::situation_day, run_.day);
   if (!s->effects.empty()) effect(stat_changes(s->effects));
   log(fmt::format("\n[color=#8a6028]今日局势：{}。[/color] {}", s->name, s->text));
 }
 
 void GameController::roll_daily_opportunity() {
-  const std::string last = run_.flag_text("daily_opportunity");
+  const std::string last = run_.flag_text(flag::daily_opportunity);
   std::vector<const DailyOpportunity*> pool;
   for (const auto& o : daily_opportunities())
     if (o.id != last) pool.push_back(&o);
   const DailyOpportunity* o = platform_.pick(pool);
-  run_.set_flag("daily_opportunity", std::string(o->id));
-  run_.set_flag("opportunity_day", run_.day);
-  run_.set_flag("opportunity_done", false);
+  run_.set_flag(flag::daily_opportunity, std::string(o->id));
+  run_.set_flag(flag::opportunity_day, run_.day);
+  run_.set_flag(flag::opportunity_done, false);
   log(fmt::format("[color=#65785f]今日机遇：{}。[/color] {}", o->name, o->text));
 }
 
 void GameController::check_daily_opportunity(const std::string& action) {
-  if (run_.flag_bool("opportunity_done")) return;
+  if (run_.flag_bool(flag::opportunity_done)) return;
   const DailyOpportunity* o = current_opportunity();
   if (!o) return;
   const bool talk = action == "talk" || action == "talk_laochen" || action == "talk_ayu";
   if (!(action == o->action || (o->action == "talk_any" && talk))) return;
-  run_.set_flag("opportunity_done", true);
-  run_.set_flag("opportunities_completed", run_.flag_int("opportunities_completed", 0) + 1);
+  run_.set_flag(flag::opportunity_done, true);
+  run_.set_flag(flag::opportunities_completed, run_.flag_int(flag::opportunities_completed, 0) + 1);
   gain_coins(o->coins);
   if (!o->effects.empty()) effect(stat_changes(o->effects));
-  if (o->worker_trust) change_district_value("worker_trust", o->worker_trust);
-  if (o->park_alert) change_district_value("park_alert", o->park_alert);
-  if (o->patrol_cover) run_.set_flag("opportunity_patrol_cover_day", run_.day);
+  if (o->worker_trust) change_district_value(flag::worker_trust, o->worker_trust);
+  if (o->park_alert) change_district_value(flag::park_alert, o->park_alert);
+  if (o->patrol_cover) run_.set_flag(flag::opportunity_patrol_cover_day, run_.day);
   log(fmt::format("[color=#c69a4b]机遇完成：{}。{}[/color]", o->name, o->reward));
   toast(fmt::format("机遇完成：{}", o->name));
   update_ui();
 }
 
 std::string GameController::daily_order_text() const {
-  if (run_.flag_int("forced_work_day", -1) == run_.day) return "主管施压：必须完成一次纸人工作";
-  const std::string kind = run_.flag_text("daily_order");
+  if (run_.flag_int(flag::forced_work_day, -1) == run_.day) return "主管施压：必须完成一次纸人工作";
+  const std::string kind = run_.flag_text(flag::daily_order);
   if (kind == "hunger") return "结束今天时饱腹不低于50";
   if (kind == "yang") return "结束今天时阳气不低于55";
   return "完成一次纸人工作指标";
 }
 
 bool GameController::is_daily_order_complete() const {
-  const bool worked = run_.flag_int("worked_day", -1) == run_.day;
-  if (run_.flag_int("forced_work_day", -1) == run_.day) return worked;
-  const std::string kind = run_.flag_text("daily_order");
-  if (kind == "hunger") return run_.stat("饱腹") >= 50;
-  if (kind == "yang") return run_.stat("阳气") >= 55;
+  const bool worked = run_.flag_int(flag::worked_day, -1) == run_.day;
+  if (run_.flag_int(flag::forced_work_day, -1) == run_.day) return worked;
+  const std::string kind = run_.flag_text(flag::daily_order);
+  if (kind == "hunger") return run_.stat(Stat::Satiety) >= 50;
+  if (kind == "yang") return run_.stat(Stat::Yang) >= 55;
   return worked;
 }
 
@@ -152,26 +148,26 @@ namespace greylamp {
 
 void GameController::evaluate_daily_order() {
   bool done = is_daily_order_complete();
-  if (!done && run_.stat("技巧") >= 70 && !run_.flag_bool("forgery_used")) {
-    run_.set_flag("forgery_used", true);
+  if (!done && run_.stat(Stat::Skill) >= 70 && !run_.flag_bool(flag::forgery_used)) {
+    run_.set_flag(flag::forgery_used, true);
     done = true;
-    log("[color=#8a6028]你凭着一手好活，把今天的记录做得天衣无缝。主管翻了两遍，没有看出破绽——这一招只能用一次。[/color]");
+    log("[color=#8a6028]你凭着一手好活，把今天的记录做得天衣无缝。交上去又原样退了回来，没有多出一道红线——这一招只能用一次。[/color]");
   }
   const Difficulty& d = difficulty_data(run_.difficulty);
   if (done) {
-    run_.set_flag("last_order_success", true);
-    run_.set_flag("missed_quota", 0);
-    run_.set_flag("orders_completed", run_.flag_int("orders_completed", 0) + 1);
+    run_.set_flag(flag::last_order_success, true);
+    run_.set_flag(flag::missed_quota, 0);
+    run_.set_flag(flag::orders_completed, run_.flag_int(flag::orders_completed, 0) + 1);
     const int reward = int(50 * d.income);
     gain_coins(reward);
-    effect({{"怀疑", -5}});
+    effect({{Stat::Suspicion, -5}});
     log(fmt::format("\n[color=#65785f]今日指标完成，获得{}冥币，怀疑降低。[/color]", reward));
   } else {
-    const int missed = int(run_.flag_int("missed_quota", 0)) + 1;
-    run_.set_flag("missed_quota", missed);
-    run_.set_flag("last_order_success", false);
+    const int missed = int(run_.flag_int(flag::missed_quota, 0)) + 1;
+    run_.set_flag(flag::missed_quota, missed);
+    run_.set_flag(flag::last_order_success, false);
     const int penalty = std::min(30, int((6 + 3 * missed) * d.quota));
-    effect({{"阳气", -penalty}, {"理智", -penalty}, {"怀疑", int(12 * d.quota)}});
+    effect({{Stat::Yang, -penalty}, {Stat::Sanity, -penalty}, {Stat::Suspicion, int(12 * d.quota)}});
     log(fmt::format("\n[color=#9d3e43]今日指标失败。主管画下第{}道红线，阳气与理智各降低{}，怀疑上升。[/color]",
                     missed, penalty));
   }

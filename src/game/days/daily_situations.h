@@ -6,15 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/run_state.h"
+#include "core/stats.h"
+
 namespace greylamp {
 
 struct SituationMod {
   std::string_view key;
   double value;
-};
-struct StatDelta {
-  std::string_view stat;
-  int delta;
 };
 
 struct DailySituation {
@@ -26,9 +25,12 @@ struct DailySituation {
 };
 
 // A table's deltas as the changes `effect` takes.
-std::vector<std::pair<std::string, int>> stat_changes(const std::vector<StatDelta>& deltas);
+StatChanges stat_changes(const std::vector<StatDelta>& deltas);
 
 const std::vector<DailySituation>& daily_situations();
 const DailySituation* find_situation(std::string_view id);
+// Today's situation, or null once its day has passed.
+const DailySituation* current_situation(const RunState& run);
+double situation_modifier(const RunState& run, std::string_view key, double fallback);
 
 }  // namespace greylamp

@@ -33,29 +33,29 @@ namespace greylamp {
 
 int GameController::completed_character_routes() const {
   int n = 0;
-  if (run_.affection >= 3 && run_.flag_bool("truth")) ++n;
-  if (run_.laochen_affection >= 4 && run_.flag_bool("laochen_ready")) ++n;
-  if (run_.ayu_affection >= 4 && run_.flag_bool("ayu_ready")) ++n;
+  if (run_.trust_of(Companion::Xiaoman) >= 3 && run_.flag_bool(flag::truth)) ++n;
+  if (run_.trust_of(Companion::Laochen) >= 4 && run_.flag_bool(flag::laochen_ready)) ++n;
+  if (run_.trust_of(Companion::Ayu) >= 4 && run_.flag_bool(flag::ayu_ready)) ++n;
   return n;
 }
 
 std::vector<bool> GameController::escape_plan_states(const std::string& id) const {
   const int ransom = difficulty_data(run_.difficulty).ransom;
   if (id == "tunnel")
-    return {run_.flag_bool("tunnel"), has_item("断线钳"), run_.flag_bool("timing")};
+    return {run_.flag_bool(flag::tunnel), has_item("断线钳"), run_.flag_bool(flag::timing)};
   if (id == "disguise")
-    return {has_item("旧员工证"), run_.flag_bool("guard_bribed"), run_.coins >= 800};
+    return {has_item("旧员工证"), run_.flag_bool(flag::guard_bribed), run_.coins >= 800};
   if (id == "waste")
     return {has_item("废料通道编号"), has_item("阿玉的纸心"),
-            run_.ayu_affection >= 4 && run_.flag_bool("ayu_ready")};
+            run_.trust_of(Companion::Ayu) >= 4 && run_.flag_bool(flag::ayu_ready)};
   if (id == "ransom") return {run_.coins >= ransom};
   if (id == "alliance")
-    return {completed_character_routes() >= 2, has_item("大门总钥匙"), run_.flag_bool("timing")};
+    return {completed_character_routes() >= 2, has_item("大门总钥匙"), run_.flag_bool(flag::timing)};
   return {};
 }
 
 bool GameController::escape_requirements_met(const std::string& plan) const {
-  const std::string id = plan.empty() ? run_.flag_text("escape_plan") : plan;
+  const std::string id = plan.empty() ? run_.flag_text(flag::escape_plan) : plan;
   const auto states = escape_plan_states(id);
   if (states.empty()) return false;
   for (bool s : states)
@@ -64,7 +64,7 @@ bool GameController::escape_requirements_met(const std::string& plan) const {
 }
 
 bool GameController::escape_window_open(const std::string& plan) const {
-  const std::string id = plan.empty() ? run_.flag_text("escape_plan") : plan;
+  const std::string id = plan.empty() ? run_.flag_text(flag::escape_plan) : plan;
   if (!find_plan(id)) return false;
   return id == "ransom" || run_.day >= difficulty_data(run_.difficulty).blackout_day;
 }

@@ -9,6 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "companions/companions.h"
+#include "core/flags.h"
+#include "core/stats.h"
 #include "persistence/json_read.h"
 
 namespace greylamp {
@@ -16,7 +19,7 @@ namespace greylamp {
 struct CancelMenu {};
 struct CancelEvent {};
 struct JumpLocation { std::string location; };
-struct ActionPreview { std::string id, title = "行动", hint; };
+struct ActionPreview { std::string id; };
 struct PerformAction { std::string id; };
 struct IdentityCheck { std::string method; };
 struct ShiftBroadcast { std::string value; };
@@ -69,20 +72,21 @@ struct EventChoice {
   int time = 0;
   int cost = 0;
   bool food_purchase = false;
-  std::vector<std::pair<std::string, int>> effects;
+  StatChanges effects;
   int coins = 0;
-  int affection = 0;
-  int laochen_affection = 0;
-  int ayu_affection = 0;
+  Trust trust{};  // added, each capped at the companion's maximum
   std::string discover_rule;
   std::string verify_rule;
   std::string item;
   bool stackable = false;
   std::vector<std::string> items;
   std::string remove_item;
-  json set_flags = json::object();
+  // Flags set, in this order.
+  std::vector<std::pair<FlagKey, json>> set_flags;
   std::string log;
   std::optional<DialogueLine> dialogue_response;
+
+  int& trust_of(Companion c) { return trust[std::size_t(c)]; }
 
   EventChoice() = default;
   EventChoice(std::string label, bool locked = false, std::string reason = {},

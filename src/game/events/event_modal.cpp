@@ -29,11 +29,12 @@ void GameController::show_event(const std::string& title, const std::string& tex
                                 std::vector<EventChoice> choices) {
   ModalLayer& m = screen_.modal;
   m.visible = true;
+  choice_open_ = true;
   m.unlock_at_ms = now_ms() + MODAL_LOCK_MS;
   m.modal_title = title;
   m.modal_text = text;
   m.modal_choices.clear();
-  const bool mark_danger = run_.stat("理智") < 30 && growth_level("spirit") >= 4;
+  const bool mark_danger = run_.stat(Stat::Sanity) < 30 && growth_level(meta_, "spirit") >= 4;
   for (auto& c : choices) {
     Button b;
     b.text = c.text;
@@ -54,7 +55,7 @@ void GameController::show_event(const std::string& title, const std::string& tex
 }
 
 void GameController::unlock_modal_buttons() {
-  if (!modal_buttons_pending_ || !screen_.modal.visible) return;
+  if (!modal_buttons_pending_ || !choice_open_) return;
   if (now_ms() < screen_.modal.unlock_at_ms) return;
   modal_buttons_pending_ = false;
   // On phones a locked choice stays pressable so that its reason can be read.
@@ -64,6 +65,7 @@ void GameController::unlock_modal_buttons() {
 
 void GameController::close_modal() {
   modal_buttons_pending_ = false;
+  choice_open_ = false;
   set_visible(LayerId::Modal, false);
 }
 
@@ -99,13 +101,13 @@ void GameController::resolve_route(const EventRoute& route) {
       [&](const auto& r) {
         using R = std::decay_t<decltype(r)>;
         if constexpr (std::is_same_v<R, CancelMenu> || std::is_same_v<R, CancelEvent>) {
-          clear_pending_action_result();
+          pending_result_.reset();
           close_modal();
         } else if constexpr (std::is_same_v<R, JumpLocation>) {
           close_modal();
           change_location(r.location);
         } else if constexpr (std::is_same_v<R, ActionPreview>) {
-          show_action_preview(r.id, r.title, r.hint);
+          show_action_preview(r.id);
         } else if constexpr (std::is_same_v<R, PauseSave>) {
           close_modal();
           save_game(true);
@@ -129,15 +131,11 @@ void GameController::resolve_route(const EventRoute& route) {
         } else if constexpr (std::is_same_v<R, IdentityCheck>) {
           resolve_identity_check(r.method);
         } else if constexpr (std::is_same_v<R, WorkMode>) {
-          const json before = pending_action_result_before_.is_null() ? capture_result_state()
-                                                                      : pending_action_result_before_;
-          clear_pending_action_result();
+          const ResultSnapshot before = pending_result_.value_or(snapshot());
+          pending_result_.reset();
           close_modal();
           perform_work_mode(r.mode);
-          update_ui();
-          check_fail();
-          show_mobile_action_result("work", before);
-          if (!screen_.ending.visible && !screen_.modal.visible) save_game();
+          end_step({before, Feedback::Action, "work", nullptr, false});
         } else if constexpr (std::is_same_v<R, EndDayConfirm>) {
           close_modal();
           begin_night_sequence();
@@ -160,9 +158,8 @@ void GameController::resolve_route(const EventRoute& route) {
 }
 
 void GameController::apply_effect_choice(const EventChoice& c) {
-  const json before = pending_action_result_before_.is_null() ? capture_result_state()
-                                                              : pending_action_result_before_;
-  clear_pending_action_result();
+  const ResultSnapshot before = pending_result_.value_or(snapshot());
+  pending_result_.reset();
   if (c.time > 0 && run_.hour + c.time > 22) {
     show_action_blocked("时间太晚，无法在22:00前完成这项选择。请结束今天，或选择不消耗时间的选项。");
     return;
@@ -172,53 +169,47 @@ void GameController::apply_effect_choice(const EventChoice& c) {
     return;
   }
   if (c.cost > 0) run_.coins -= c.cost;
-  if (c.food_purchase) run_.set_flag("meal_ticket_day", run_.day);
+  if (c.food_purchase) run_.set_flag(flag::meal_ticket_day, run_.day);
   if (c.time > 0) time(c.time);
   if (!c.effects.empty()) {
     int harm = 0;
     for (const auto& [stat, delta] : c.effects)
       if (delta < 0) harm += -delta;
-    if (growth_level("spirit") >= 5 && !run_.flag_bool("growth_spirit_guard_used") && harm >= 12) {
-      run_.set_flag("growth_spirit_guard_used", true);
-      log("[color=#765f72]通灵直觉替你挡下了一次严重的反噬，这个选择的代价没有落在你身上。[/color]");
+    if (growth_level(meta_, "spirit") >= 5 && !run_.flag_bool(flag::growth_spirit_guard_used) && harm >= 12) {
+      run_.set_flag(flag::growth_spirit_guard_used, true);
+      log("[color=#765f72]通灵直觉替你挡下了这次严重的灵异反噬。[/color]");
     } else {
       effect(c.effects);
     }
   }
   gain_coins(c.coins);
-  if (c.affection) run_.affection = std::min(3, run_.affection + c.affection);
-  if (c.laochen_affection) run_.laochen_affection = std::min(4, run_.laochen_affection + c.laochen_affection);
-  if (c.ayu_affection) run_.ayu_affection = std::min(4, run_.ayu_affection + c.ayu_affection);
+  for (const auto& who : COMPANIONS)
+    if (const int add = c.trust[std::size_t(who.who)])
+      run_.trust_of(who.who) = std::min(who.trust_max, run_.trust_of(who.who) + add);
   if (!c.discover_rule.empty()) discover_rule(c.discover_rule);
   if (!c.verify_rule.empty()) verify_rule(c.verify_rule);
   if (!c.item.empty() && (c.stackable || !has_item(c.item))) add_item(c.item);
   for (const auto& item : c.items)
     if (!has_item(item)) add_item(item);
   if (!c.remove_item.empty()) remove_item(c.remove_item);
-  if (c.set_flags.is_object())
-    for (auto it = c.set_flags.begin(); it != c.set_flags.end(); ++it) run_.set_flag(it.key(), it.value());
+  for (const auto& [key, value] : c.set_flags) run_.set_flag(key, value);
   if (!c.log.empty()) log(c.log);
-  if (run_.flag_bool("resolving_random_event")) {
-    if (has_relic("无脸纸面")) {
+  if (run_.flag_bool(flag::resolving_random_event)) {
+    if (has_relic(run_, "无脸纸面")) {
       gain_coins(20);
-      log("[color=#765f72]无脸纸面吸走了异象留下的残渣，口袋里多了20冥币。[/color]");
+      log("[color=#765f72]无脸纸面吸收了残留阴气，你获得20冥币。[/color]");
     }
-    if (growth_level("spirit") >= 3) {
+    if (growth_level(meta_, "spirit") >= 3) {
       static const std::vector<std::string> SUPPLIES{"安神香", "红糖姜汤", "镇魂符"};
       add_item(platform_.pick(SUPPLIES));
-      log("[color=#765f72]你在异象的残渣里翻出了一件还能用的补给。[/color]");
+      log("[color=#765f72]你从异象残留中辨认出一份可用物资。[/color]");
     }
-    run_.set_flag("resolving_random_event", false);
+    run_.set_flag(flag::resolving_random_event, false);
   }
   close_modal();
-  update_ui();
-  check_fail();
-  if (screen_.ending.visible) return;
-  save_game();
-  if (c.dialogue_response && !c.dialogue_response->text.empty())
-    play_choice_response(*c.dialogue_response);
-  else
-    show_mobile_choice_result(c, before);
+  const bool reply = c.dialogue_response && !c.dialogue_response->text.empty();
+  end_step({before, reply ? Feedback::None : Feedback::Choice, {}, &c, false});
+  if (reply && !run_ended_) play_choice_response(*c.dialogue_response);
 }
 
 }  // namespace greylamp

@@ -48,10 +48,10 @@ const ParkRule* rule_clue_for_action(std::string_view action) {
 void GameController::discover_rule(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
-  auto known = run_.flag_list("known_rules");
+  auto known = run_.flag_list(flag::known_rules);
   if (contains(known, id)) return;
   known.push_back(id);
-  run_.set_flag("known_rules", known);
+  run_.set_flag(flag::known_rules, known);
   log(fmt::format("[color=#765f72]发现园区规则：{}。[/color]", rule->title));
   archive_add("规则", std::string(rule->title), std::string(rule->text));
 }
@@ -60,20 +60,20 @@ void GameController::verify_rule(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
   if (rule->is_true) {
-    run_.set_flag(fmt::format("rule_{}_verified", id), true);
-    effect({{"理智", 3}});
+    run_.set_flag(flag_rule_verified(id), true);
+    effect({{Stat::Sanity, 3}});
     log(fmt::format("[color=#65785f]规则已验证：{}[/color] {}", rule->title, rule->true_text));
   } else {
-    run_.set_flag(fmt::format("rule_{}_false", id), true);
-    effect({{"理智", -5}, {"污染", 4}});
+    run_.set_flag(flag_rule_false(id), true);
+    effect({{Stat::Sanity, -5}, {Stat::Pollution, 4}});
     log(fmt::format("[color=#9d3e43]规则已证伪：{}[/color] {}", rule->title, rule->false_text));
   }
 }
 
 int GameController::verified_rule_count() const {
   int n = 0;
-  for (const auto& id : run_.flag_list("known_rules"))
-    if (run_.flag_bool(fmt::format("rule_{}_verified", id))) ++n;
+  for (const auto& id : run_.flag_list(flag::known_rules))
+    if (run_.flag_bool(flag_rule_verified(id))) ++n;
   return n;
 }
 
@@ -91,23 +91,23 @@ void GameController::maybe_rule_clue(const std::string& action) {
   // their clues would never come. The wet writing is by the dormitory pipes, and it waits
   // for a rest once they have been looked at; the name rule comes at the workbench, among
   // the dolls that turn at a name, once the first count has called yours.
-  if (action == "rest" && run_.flag_bool("pipe_examined")) show_rule_clue("blind_paper");
-  else if (action == "practice" && run_.flag_bool("day3_inspection")) show_rule_clue("no_name");
+  if (action == "rest" && run_.flag_bool(flag::pipe_examined)) show_rule_clue("blind_paper");
+  else if (action == "practice" && run_.flag_bool(flag::day3_inspection)) show_rule_clue("no_name");
 }
 
 void GameController::show_rule_clue(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
-  const auto known = run_.flag_list("known_rules");
+  const auto known = run_.flag_list(flag::known_rules);
   if (contains(known, id)) return;
   EventChoice note("记进旧手机");
   note.discover_rule = id;
-  note.effects = {{"理智", 2}};
+  note.effects = {{Stat::Sanity, 2}};
   note.log = "你把这条规则一字一句记进旧手机。在弄清楚之前，先照着它做。";
   EventChoice test("当场验证规则");
   test.discover_rule = id;
   test.verify_rule = id;
-  test.effects = {{"理智", -2}};
+  test.effects = {{Stat::Sanity, -2}};
   test.log = "你决定现在就试一试。拿来验证的，是你自己的安危。";
   show_event(fmt::format("园区规则 · {}", rule->title), std::string(rule->text), {note, test});
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "core/run_state.h"
+#include "meta/meta_progress.h"
 
 namespace greylamp {
 
@@ -30,5 +34,17 @@ inline constexpr std::array<EndingInfo, 10> ALL_ENDINGS{{
 const EndingInfo* find_ending(std::string_view title);
 // The ending whose relic this is, or null for a name that is no relic.
 const EndingInfo* ending_of_relic(std::string_view relic);
+
+// What an ending pays into the cross-run record, once per run.
+struct EndingReward {
+  int gain = 0;  // residual memories
+  std::string note;
+  int echoes = 0;  // of the ending's relic
+  bool early = false;
+  bool first_clear = false;
+};
+// `is_new`: the ending was reached for the first time just now; `days` the days survived.
+EndingReward ending_reward(const RunState& run, const MetaProgress& meta, const EndingInfo* info, bool is_new,
+                           int days);
 
 }  // namespace greylamp

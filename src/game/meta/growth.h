@@ -3,6 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "core/run_state.h"
+#include "meta/meta_progress.h"
+
 namespace greylamp {
 
 struct GrowthRoute {
@@ -27,5 +30,11 @@ inline constexpr std::array<GrowthRoute, 3> GROWTH_DATA{{
 // Price of the next level, by the current level.
 inline constexpr std::array<int, 5> GROWTH_COSTS{60, 140, 280, 520, 900};
 inline constexpr int GROWTH_MAX_LEVEL = 5;
+
+int growth_level(const MetaProgress& meta, std::string_view route);  // 0..5
+int growth_total_level(const MetaProgress& meta);
+// Numeric growth bonuses weaken on harder difficulties; rules do not.
+double growth_numeric_scale(const RunState& run);
+int scaled_growth_value(const RunState& run, int v);  // half away from zero
 
 }  // namespace greylamp

@@ -35,6 +35,7 @@ void GameController::show_dialogue(const std::string& id, std::vector<DialogueLi
   dialogue_finish_ = std::move(finish);
   screen_.dialogue.dialogue_id = id;
   screen_.dialogue.visible = true;
+  dialogue_open_ = true;
   render_dialogue_line();
 }
 
@@ -107,10 +108,11 @@ void GameController::advance_dialogue() {
 
 void GameController::finish_dialogue() {
   set_visible(LayerId::Dialogue, false);
-  auto read = run_.flag_list("read_dialogues");
+  dialogue_open_ = false;
+  auto read = run_.flag_list(flag::read_dialogues);
   if (!contains(read, screen_.dialogue.dialogue_id)) {
     read.push_back(screen_.dialogue.dialogue_id);
-    run_.set_flag("read_dialogues", read);
+    run_.set_flag(flag::read_dialogues, read);
   }
   auto finish = std::move(dialogue_finish_);
   dialogue_finish_ = nullptr;
@@ -135,7 +137,7 @@ void GameController::skip_read_dialogue() {
 }
 
 bool GameController::dialogue_was_read(const std::string& id) const {
-  const auto read = run_.flag_list("read_dialogues");
+  const auto read = run_.flag_list(flag::read_dialogues);
   return contains(read, id);
 }
 

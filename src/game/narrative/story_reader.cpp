@@ -19,6 +19,7 @@ void GameController::show_story_pages(const std::string& title, std::vector<std:
   screen_.story.story_page_title = title;
   screen_.story.finish_action = finish_action;
   screen_.story.visible = true;
+  story_open_ = true;
   render_story_page();
 }
 
@@ -67,6 +68,7 @@ void GameController::story_next_page() {
     return;
   }
   set_visible(LayerId::StoryPages, false);
+  story_open_ = false;
   const std::string action = screen_.story.finish_action;
   if (action == "night_end") advance_to_next_day();
   else if (action == "day_start") finish_daily_intro();

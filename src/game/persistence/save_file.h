@@ -2,6 +2,7 @@
 // The run save file "greylamp_save.json": the run, key for key, in a fixed order.
 
 #include "core/run_state.h"
+#include "persistence/run_fields.h"
 
 namespace greylamp {
 
@@ -10,6 +11,5 @@ inline constexpr int SAVE_VERSION = 11;
 // A real save stays far below this; anything larger is not ours.
 inline constexpr std::size_t SAVE_FILE_MAX_BYTES = 4u << 20;
 
-json run_to_json(const RunState& run);
 
 }  // namespace greylamp

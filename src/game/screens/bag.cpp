@@ -38,16 +38,16 @@ void GameController::show_item_detail(const std::string& name, int count) {
   BagLayer& b = screen_.bag;
   b.bag_selected_item = name;
   const ItemInfo& info = item_info(name);
-  static const std::pair<const char*, const char*> CLUES[] = {
-      {"timing", "守卫在 22:00 后换班"},
-      {"tunnel", "无名碑后有排水隧道"},
-      {"truth", "小满十二年前就已“完成”"},
-      {"old_guard_room", "旧值班室藏有转卖记录"},
-      {"ayu_ready", "废料运输车可通往园区外"},
+  static constexpr std::pair<FlagKey, const char*> CLUES[] = {
+      {flag::timing, "守卫在 22:00 后换班"},
+      {flag::tunnel, "无名碑后有排水隧道"},
+      {flag::truth, "小满十二年前就已“完成”"},
+      {flag::old_guard_room, "旧值班室藏有转卖记录"},
+      {flag::ayu_ready, "废料运输车可通往园区外"},
   };
   std::string clues;
-  for (const auto& [flag, text] : CLUES)
-    if (run_.flag_bool(flag)) clues += fmt::format("{}  • {}", clues.empty() ? "" : "\n", text);
+  for (const auto& [key, text] : CLUES)
+    if (run_.flag_bool(key)) clues += fmt::format("{}  • {}", clues.empty() ? "" : "\n", text);
   if (clues.empty()) clues = "  尚未掌握关键线索";
   // The name may come from a save file: it is shown, never read as markup.
   b.bag_text = fmt::format(

@@ -39,19 +39,19 @@ void GameController::update_ui() {
   const Difficulty& d = difficulty_data(run_.difficulty);
   g.day_label = fmt::format("第 {:02d} 天 / {} · {}", run_.day, d.max_day, run_.difficulty);
   g.time_label = fmt::format("{:02d}:00 · 距封厂还有 {} 天{}", run_.hour, std::max(0, d.max_day - run_.day),
-                             is_lockdown_phase() ? " · 封厂戒严" : "");
+                             is_lockdown_phase(run_) ? " · 封厂戒严" : "");
   if (!mobile_) {
-    const auto risk = run_.flag_int("night_patrol_risk", 0);
+    const auto risk = run_.flag_int(flag::night_patrol_risk, 0);
     std::string advice;
     const DailyOpportunity* o = current_opportunity();
-    if (run_.stat("饱腹") < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
-    else if (run_.stat("阳气") < 35) advice = "阳气过低，建议治疗或使用镇魂符";
-    else if (o && !run_.flag_bool("opportunity_done")) advice = fmt::format("机遇：{}", o->name);
+    if (run_.stat(Stat::Satiety) < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
+    else if (run_.stat(Stat::Yang) < 35) advice = "阳气过低，建议治疗或使用镇魂符";
+    else if (o && !run_.flag_bool(flag::opportunity_done)) advice = fmt::format("机遇：{}", o->name);
     else advice = "建议优先完成今日指标";
     g.survival_overview_label =
         fmt::format("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}", daily_order_text(),
-                    risk >= 5 ? "高" : risk >= 3 ? "中" : "低", district_value("park_alert"),
-                    identity_name(), advice);
+                    risk >= 5 ? "高" : risk >= 3 ? "中" : "低", district_value(run_, flag::park_alert),
+                    identity_name(run_), advice);
   }
   const bool last_day = run_.day >= d.max_day;
   const bool ready = last_day && escape_requirements_met() && escape_window_open();
@@ -62,8 +62,8 @@ void GameController::update_ui() {
                             : last_day ? "最后一天 · 结束即失败"
                                        : fmt::format("第 {} 天结束前必须离开", d.max_day);
   g.stat_labels.clear();
-  for (std::size_t i = 0; i < STAT_KEYS.size(); ++i)
-    g.stat_labels.emplace_back(std::string(STAT_KEYS[i]), fmt::format("{}\n{}", STAT_KEYS[i], run_.stats[i]));
+  for (std::size_t i = 0; i < STATS.size(); ++i)
+    g.stat_labels.emplace_back(std::string(STATS[i].name), fmt::format("{}\n{}", STATS[i].name, run_.stats[i]));
   refresh_map_buttons();
   refresh_action_buttons();
   update_npc_panel();
@@ -84,23 +84,23 @@ void GameController::update_npc_panel() {
   p.npc_quote_label = std::string(c.quote);
   std::string goal;
   if (run_.current_npc == "老陈") {
-    p.relation_label = fmt::format("信任  {} / 4", std::min(4, run_.laochen_affection));
-    goal = run_.laochen_affection >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
+    p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
+    goal = run_.trust_of(Companion::Laochen) >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
   } else if (run_.current_npc == "阿玉") {
-    p.relation_label = fmt::format("信任  {} / 4", run_.ayu_affection);
-    goal = run_.ayu_affection >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
+    p.relation_label = fmt::format("信任  {} / {}", run_.trust_of(c.who), c.trust_max);
+    goal = run_.trust_of(Companion::Ayu) >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
   } else {
-    p.relation_label = fmt::format("信任  {} / 3", std::min(3, run_.affection));
-    goal = run_.flag_bool("letter") ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
+    p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
+    goal = run_.flag_bool(flag::letter) ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
   }
-  const EscapePlan* plan = find_plan(run_.flag_text("escape_plan"));
+  const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
   goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}", daily_order_text(),
-                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(),
-                      identity_name());
-  if (const DailySituation* s = current_situation()) goal += fmt::format("\n今日局势：{}", s->name);
-  if (run_.difficulty == "绝望" && run_.flag_int("ban_day", -1) == run_.day &&
-      !run_.flag_text("ban_name").empty())
-    goal += fmt::format("\n今日禁令：{}", run_.flag_text("ban_name"));
+                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(run_),
+                      identity_name(run_));
+  if (const DailySituation* s = current_situation(run_)) goal += fmt::format("\n今日局势：{}", s->name);
+  if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day &&
+      !run_.flag_text(flag::ban_name).empty())
+    goal += fmt::format("\n今日禁令：{}", run_.flag_text(flag::ban_name));
   p.quest_label = goal;
   for (auto& tab : p.tabs) tab.enabled = tab.text != run_.current_npc;
   bump(LayerId::Game);

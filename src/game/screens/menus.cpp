@@ -39,7 +39,7 @@ void GameController::build_main_menu() {
 }
 
 void GameController::refresh_meta_labels() {
-  const int total = growth_total_level();
+  const int total = growth_total_level(meta_);
   screen_.menu.memory_label = fmt::format("残忆  {}", meta_.residual_memories);
   screen_.menu.buttons[GROWTH].text = fmt::format("残忆养成  {} / 15级", total);
   bump(LayerId::Menu);

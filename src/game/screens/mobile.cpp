@@ -31,9 +31,11 @@ void GameController::show_mobile_actions() {
     return;
   }
   std::vector<EventChoice> choices;
-  for (const auto& a : l->actions)
-    choices.push_back({fmt::format("{}\n{}", a.label, a.hint), false, {},
-                       ActionPreview{std::string(a.id), std::string(a.label), std::string(a.hint)}});
+  for (const auto& id : l->actions) {
+    const ActionInfo& a = *find_action(id);
+    choices.push_back({fmt::format("{}\n{}", a.label, action_hint(run_, meta_, a)), false, {},
+                       ActionPreview{std::string(a.id)}});
+  }
   choices.push_back({"返回游戏", false, {}, CancelEvent{}});
   show_event(fmt::format("行动选择 · {}", l->key), "选择下一步行动。确认前会展示耗时与风险提示。", std::move(choices));
 }
@@ -41,8 +43,8 @@ void GameController::show_mobile_actions() {
 void GameController::show_map_shortcuts() {
   std::vector<EventChoice> choices;
   for (const auto& l : locations()) {
-    const bool unlocked = l.unlock_flag.empty() || run_.flag_bool(std::string(l.unlock_flag));
-    const std::string seal = temporary_lock_reason(l.key);
+    const bool unlocked = !l.unlock_flag || run_.flag_bool(*l.unlock_flag);
+    const std::string seal = temporary_lock_reason(run_, l.key);
     const bool locked = !unlocked || !seal.empty();
     const std::string reason = !seal.empty() ? seal : "尚未解锁，需要先找到对应的钥匙或线索";
     choices.push_back({fmt::format("{} {}{}", l.symbol, l.key, locked ? " · 锁定" : ""), locked,

@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "persistence/run_fields.h"
+
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -118,44 +120,10 @@ void ScriptRunner::dump(const json& sections, std::ostream& out) {
   out.flush();
 }
 
-void ScriptRunner::apply_set(const json& f) {
-  RunState& r = game_->run();
-  auto whole = [](const json& v, int fallback) {
-    return whole_int(v, -1'000'000'000, 1'000'000'000, fallback);
-  };
-  auto texts = [](const json& v) {
-    std::vector<std::string> out;
-    if (v.is_array())
-      for (const auto& e : v)
-        if (e.is_string()) out.push_back(e.get<std::string>());
-    return out;
-  };
-  for (auto it = f.begin(); it != f.end(); ++it) {
-    const std::string& k = it.key();
-    const json& v = it.value();
-    if (k == "day") r.day = whole(v, r.day);
-    else if (k == "hour") r.hour = whole(v, r.hour);
-    else if (k == "coins") r.coins = whole(v, r.coins);
-    else if (k == "difficulty" && v.is_string()) r.difficulty = v.get<std::string>();
-    else if (k == "current_location" && v.is_string()) r.current_location = v.get<std::string>();
-    else if (k == "current_npc" && v.is_string()) r.current_npc = v.get<std::string>();
-    else if (k == "rest_uses_today") r.rest_uses_today = whole(v, r.rest_uses_today);
-    else if (k == "affection") r.affection = whole(v, r.affection);
-    else if (k == "laochen_affection") r.laochen_affection = whole(v, r.laochen_affection);
-    else if (k == "ayu_affection") r.ayu_affection = whole(v, r.ayu_affection);
-    else if (k == "stats" && v.is_object()) {
-      for (auto s = v.begin(); s != v.end(); ++s)
-        if (stat_index(s.key()) >= 0) r.set_stat(s.key(), whole(s.value(), r.stat(s.key())));
-    } else if (k == "items") r.items = texts(v);
-    else if (k == "active_relics") r.active_relics = texts(v);
-    else if (k == "flags" && v.is_object()) {
-      for (auto fl = v.begin(); fl != v.end(); ++fl) {
-        if (fl.value().is_null()) r.erase_flag(fl.key());
-        else r.set_flag(fl.key(), fl.value());
-      }
-    }
-  }
+std::string ScriptRunner::apply_set(const json& f) {
+  std::string why = apply_run_setup(game_->run(), f);
   game_->refresh_after_setup();
+  return why;
 }
 
 void ScriptRunner::apply_meta(const json& f) {
@@ -234,7 +202,10 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
       why = "set takes an object";
       return 2;
     }
-    apply_set(cmd["set"]);
+    if (std::string refused = apply_set(cmd["set"]); !refused.empty()) {
+      why = "set: " + refused;
+      return 2;
+    }
   } else if (cmd.contains("meta")) {
     if (!cmd["meta"].is_object()) {
       why = "meta takes an object";

@@ -51,7 +51,7 @@ class ScriptRunner {
   void wait_seconds(double seconds);
   int press(const std::string& text, std::string& why);
   void dump(const json& sections, std::ostream& out);
-  void apply_set(const json& fields);
+  std::string apply_set(const json& fields);  // why a field was refused, or empty
   void apply_meta(const json& fields);
 
   RunnerOptions options_;

@@ -1,0 +1,55 @@
+#pragma once
+// Every action the locations offer, one row each: what the button says, how long it
+// takes, what gates it, how it is marked done, and the operation that carries it out.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/run_state.h"
+#include "meta/meta_progress.h"
+
+namespace greylamp {
+
+class GameController;
+
+// Finished for the run without a flag of its own.
+enum class Exhausted { Never, XiaomanTrust, SkillMax };
+
+// Refusals the dispatcher makes once the common gates have passed.
+enum class Refusal { None, RestLimit, LowStamina, Treatment, Bribe };
+
+// How the preview names the risk.
+enum class Risk { Low, Anomaly, Alarm };
+
+struct ActionInfo {
+  std::string_view id;
+  std::string_view label;
+  std::string_view note;  // shown after the hours on the button ("稳定收入"), may be empty
+  int hours;
+  bool dangerous;  // a dangerous investigation: identity checks, suspicion gate, identity −4
+  Risk risk;
+  // Open hours: from `from_hour`, before `until_hour`; `closed_text` says why not now.
+  int from_hour;
+  int until_hour;
+  std::string_view closed_text;
+  bool on_the_hill;  // closed by the rain with the graveyard
+  // Done: for the run once `once` is set, for the day while `today` holds today's day.
+  std::optional<FlagKey> once;
+  std::optional<FlagKey> today;
+  Exhausted exhausted;
+  Refusal refusal;
+  int min_stamina;  // with Refusal::LowStamina
+  std::string_view refusal_text;
+  // Null for the companions' talks and the escape, whose systems are not in this game yet.
+  void (GameController::*handler)();
+};
+
+const std::vector<ActionInfo>& actions();
+const ActionInfo* find_action(std::string_view id);
+// Hours an action takes; 0 for an id the table does not know.
+int action_hours(std::string_view id);
+
+}  // namespace greylamp

@@ -1,0 +1,36 @@
+#pragma once
+// The run's fields as the save file and the driver's set-up know them: one row each, in
+// the file's order, with how it is written, read back (defaults and clamps) and set.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/run_state.h"
+#include "meta/meta_progress.h"
+
+namespace greylamp {
+
+struct RunFieldContext {
+  const MetaProgress& meta;   // which relics a run may hold
+  std::string legacy_run_id;  // for a save older than run ids
+};
+
+struct RunField {
+  std::string_view key;
+  json (*write)(const RunState& run);
+  // From a whole save file: a missing or unusable value takes the documented default.
+  void (*load)(RunState& run, const json& file, const RunFieldContext& context);
+  // From set-up: merges or replaces as the field's kind says; null when set-up cannot set it.
+  // Returns why the value was refused, or empty.
+  std::string (*set)(RunState& run, const json& value);
+};
+
+const std::vector<RunField>& run_fields();
+
+json run_to_json(const RunState& run);
+RunState run_from_json(const json& file, const RunFieldContext& context);
+// Applies a set-up object; keys it does not name are ignored. Returns why it refused one.
+std::string apply_run_setup(RunState& run, const json& fields);
+
+}  // namespace greylamp
