@@ -186,7 +186,7 @@ void GameController::back() {
     pending_result_.reset();
     close_modal();
   } else if (screen_.story.visible) toast("请先读完当前剧情");
-  else if (screen_.game.visible && !screen_.ending.visible) show_pause_menu();
+  else if (screen_.game.visible && !run_ended_) show_pause_menu();
   run_deferred();
 }
 
@@ -196,7 +196,7 @@ void GameController::click_dialogue() {
 }
 
 void GameController::app_pause() {
-  if (screen_.game.visible && !screen_.ending.visible) save_game();
+  if (screen_.game.visible && !run_ended_) save_game();
   platform_.pause_audio();
 }
 

@@ -151,7 +151,7 @@ TEST(Briefing, TheBroadcastPageNamesTheDay) {
   const std::string& page = g.s().story.story_page_text;
   for (const char* part :
        {"第 11 天 / 11", "今日指标：结束今天时阳气不低于55", "今日局势：安静班次\n主管整日没有露面",
-        "今日禁令：禁止前往后山", "本轮特质：惜物：", "最后一天：今天结束前必须主动执行逃生，否则会直接失败。"})
+        "今日禁令：禁止前往后山", "本轮特质：惜物 · ", "最后一天：今天结束前必须主动执行逃生，否则会直接失败。"})
     EXPECT_NE(page.find(part), std::string::npos) << part;
   // A ready plan on the last day says so instead.
   g.run().set_flag(flag::escape_plan, "ransom");

@@ -217,7 +217,7 @@ void GameController::show_action_preview(const std::string& id) {
   const std::string identity_note =
       identity == DANGEROUS_IDENTITY && a->dangerous
           ? "身份影响：可疑员工进行此行动会触发检查"
-          : fmt::format("身份影响：{}", identity);
+          : fmt::format("身份影响：{} · {}", identity, identity_description(identity));
   show_event("行动预览",
              fmt::format("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n{}\n\n{}\n\n"
                          "执行后可能改变体力、警报、人物关系或路线准备。",

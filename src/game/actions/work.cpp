@@ -2,45 +2,64 @@
 
 #include <cmath>
 
+#include "actions/work.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
 
 namespace greylamp {
 
-namespace {
-
-struct WorkModeInfo {
-  const char* id;
-  const char* name;
-  const char* label;
-  int hours, stamina;
-  double pay;
-  int suspicion;
-  int worker_trust, park_alert, anomaly_gaze;
-  int identity;
-  const char* identity_reason;
-};
-
-constexpr WorkModeInfo WORK_MODES[] = {
-    {"normal", "隐蔽订单", "隐蔽订单 · 4小时 · 身份＋", 4, 24, 1.0, -8, 2, 0, 0, 4, "完成正常工作"},
-    {"precision", "高薪精细订单", "高薪精细订单 · 5小时 · 技巧30", 5, 30, 1.45, -10, 0, 0, 0, 2, "完成精细扎纸"},
-    {"shortcut", "人情订单", "人情订单 · 3小时 · 员工信任＋", 3, 13, 0.78, 3, 7, 0, 0, -6, "留下违规工作记录"},
-    {"stash", "异常订单", "异常订单 · 4小时 · 获得异常物资", 4, 21, 0.62, 9, 0, 5, 7, -6, "留下违规工作记录"},
-};
-
-const WorkModeInfo& work_mode(const std::string& id) {
-  for (const auto& m : WORK_MODES)
-    if (id == m.id) return m;
-  return WORK_MODES[0];
+const std::vector<WorkOrder>& work_modes() {
+  static const std::vector<WorkOrder> WORK_MODES{
+      {"normal", "隐蔽订单", "隐蔽订单 · 4小时 · 身份＋", 4, 24, 1.0, -8, 2, 0, 0, 4, "完成正常工作"},
+      {"precision", "高薪精细订单", "高薪精细订单 · 5小时 · 技巧30", 5, 30, 1.45, -10, 0, 0, 0, 2, "完成精细扎纸"},
+      {"shortcut", "人情订单", "人情订单 · 3小时 · 员工信任＋", 3, 13, 0.78, 3, 7, 0, 0, -6, "留下违规工作记录"},
+      {"stash", "异常订单", "异常订单 · 4小时 · 获得异常物资", 4, 21, 0.62, 9, 0, 5, 7, -6, "留下违规工作记录"},
+  };
+  return WORK_MODES;
 }
 
-}  // namespace
+const WorkOrder& work_mode(std::string_view id) {
+  for (const auto& m : work_modes())
+    if (id == m.id) return m;
+  return work_modes().front();
+}
+
+int work_pay(const RunState& run, const MetaProgress& meta, const WorkOrder& m) {
+  // Pay truncates after every factor.
+  double pay = std::trunc((150 + run.stat(Stat::Skill) * 9) * difficulty_data(run.difficulty).income);
+  pay = std::trunc(pay * situation_modifier(run, "work_income", 1.0));
+  if (run.flag_text(flag::escape_plan) == "ransom") pay = std::trunc(pay * 1.1);
+  if (run.flag_bool(flag::quota_relief)) pay += 50;
+  if (has_relic(run, "债清红章")) {
+    static constexpr double STAMP[] = {1.1, 1.15, 1.2};
+    pay = std::trunc(pay * STAMP[relic_level(meta, "债清红章") - 1]);
+  }
+  if (growth_level(meta, "craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale(run)));
+  if (run_trait_id(run) == "veteran") pay = std::trunc(pay * 1.12);
+  if (identity_name(run) == MODEL_IDENTITY && m.id == "normal") pay = std::trunc(pay * 1.08);
+  if (m.id == "precision" && growth_level(meta, "craft") >= 5) pay = std::trunc(pay * 1.2);
+  return int(std::trunc(pay * m.pay));
+}
+
+int work_stamina_needed(const RunState& run, const MetaProgress&, const WorkOrder& m) {
+  return m.stamina + int(situation_modifier(run, "work_stamina", 0.0));
+}
+
+int work_stamina_spent(const RunState& run, const MetaProgress& meta, const WorkOrder& m) {
+  int cost = work_stamina_needed(run, meta, m);
+  if (m.id == "precision" && growth_level(meta, "craft") >= 5) cost -= 5;
+  if (run_trait_id(run) == "quick") cost = std::max(1, cost - 3);
+  if (run.flag_bool(flag::quota_relief)) cost -= 6;
+  if (run.stat(Stat::Skill) >= 30) cost -= 3;
+  return cost;
+}
 
 void GameController::work() {
   std::vector<EventChoice> choices;
-  for (const auto& m : WORK_MODES) {
+  for (const auto& m : work_modes()) {
     const bool locked = std::string(m.id) == "precision" && run_.stat(Stat::Skill) < 30;
-    choices.push_back({m.label, locked, locked ? "技巧达到30才能接精细订单。" : "", WorkMode{m.id}});
+    choices.push_back({std::string(m.label), locked, locked ? "技巧达到30才能接精细订单。" : "",
+                       WorkMode{std::string(m.id)}});
   }
   choices.push_back({"暂不工作", false, {}, CancelEvent{}});
   show_event("选择今日工坊订单",
@@ -50,52 +69,32 @@ void GameController::work() {
 }
 
 void GameController::perform_work_mode(const std::string& mode_id) {
-  const WorkModeInfo& m = work_mode(mode_id);
-  const std::string id = m.id;
+  const WorkOrder& m = work_mode(mode_id);
+  const std::string id(m.id);
   if (id == "precision" && run_.stat(Stat::Skill) < 30) {
     toast("技巧不足30，无法完成精细扎纸");
     return;
   }
-  int cost = m.stamina + int(situation_modifier(run_, "work_stamina", 0.0));
   if (run_.hour + m.hours > 22) {
     toast("时间不足，无法在22:00前完成这种工作");
     return;
   }
-  if (run_.stat(Stat::Stamina) < cost) {
-    toast(fmt::format("体力不足，需要至少{}点", cost));
+  if (const int needed = work_stamina_needed(run_, meta_, m); run_.stat(Stat::Stamina) < needed) {
+    toast(fmt::format("体力不足，需要至少{}点", needed));
     return;
   }
-  // Pay truncates after every factor.
-  double pay = std::trunc((150 + run_.stat(Stat::Skill) * 9) * difficulty_data(run_.difficulty).income);
-  pay = std::trunc(pay * situation_modifier(run_, "work_income", 1.0));
-  if (run_.flag_text(flag::escape_plan) == "ransom") pay = std::trunc(pay * 1.1);
-  if (run_.flag_bool(flag::quota_relief)) pay += 50;
-  if (has_relic(run_, "债清红章")) {
-    static constexpr double STAMP[] = {1.1, 1.15, 1.2};
-    pay = std::trunc(pay * STAMP[relic_level(meta_, "债清红章") - 1]);
-  }
-  if (growth_level(meta_, "craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale(run_)));
-  if (run_trait_id(run_) == "veteran") pay = std::trunc(pay * 1.12);
-  if (identity_name(run_) == "模范员工" && id == "normal") pay = std::trunc(pay * 1.08);
-  if (id == "precision" && growth_level(meta_, "craft") >= 5) {
-    pay = std::trunc(pay * 1.2);
-    cost -= 5;
-  }
-  if (run_trait_id(run_) == "quick") cost = std::max(1, cost - 3);
-  pay = std::trunc(pay * m.pay);
-  const int coins = int(pay);
-
+  const int coins = work_pay(run_, meta_, m);
   gain_coins(coins);
   if (m.worker_trust) change_district_value(flag::worker_trust, m.worker_trust);
   if (m.park_alert) change_district_value(flag::park_alert, m.park_alert);
   if (m.anomaly_gaze) change_district_value(flag::anomaly_gaze, m.anomaly_gaze);
   run_.set_flag(flag::worked_day, run_.day);
   check_daily_opportunity("work");
-  change_identity(m.identity, m.identity_reason);
+  change_identity(m.identity, std::string(m.identity_reason));
   run_.set_flag(flag::last_work_mode, id);
   time(m.hours);
-  if (run_.flag_bool(flag::quota_relief)) cost -= 6;
-  if (run_.stat(Stat::Skill) >= 30) cost -= 3;
+  // Skill may have grown while the hours passed; the relief for it counts at the end.
+  const int cost = work_stamina_spent(run_, meta_, m);
   effect({{Stat::Stamina, -cost}, {Stat::Satiety, run_trait_id(run_) == "quick" ? -10 : -8}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
   log(fmt::format("你以“{}”完成指标，获得 {} 冥币。", m.name, coins));
 

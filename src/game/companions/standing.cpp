@@ -74,9 +74,8 @@ void GameController::resolve_identity_check(const std::string& method) {
   run_.set_flag(flag::identity_check_cleared_day, run_.day);
   close_modal();
   toast("身份检查通过，可继续调查");
-  update_ui();
-  save_game();
-  act(run_.flag_text(flag::identity_check_action));
+  end_step({});
+  if (!run_ended_) act(run_.flag_text(flag::identity_check_action));
 }
 
 }  // namespace greylamp

@@ -3,22 +3,29 @@
 #include <cmath>
 
 #include "core/difficulty.h"
+#include "core/effects.h"
 #include "game_controller.h"
 
 namespace greylamp {
 
+int scaled_change(const RunState& run, const MetaProgress& meta, Stat stat, int delta) {
+  if (delta <= 0) return delta;  // losses are never scaled
+  double d = delta;
+  if (stat == Stat::Suspicion) d = std::ceil(d * situation_modifier(run, "suspicion_gain", 1.0));
+  if (stat == Stat::Pollution) {
+    d = std::ceil(d * situation_modifier(run, "pollution_gain", 1.0));
+    if (run_trait_id(run) == "second_sight") d = std::ceil(d * 1.15);
+    // The spirit route's damping is a rule, not a number: no difficulty weakens it.
+    if (growth_level(meta, "spirit") >= 2) d = std::max(0.0, std::floor(d * 0.9));
+  }
+  return int(d);
+}
+
 void GameController::effect(const StatChanges& changes) {
   for (const auto& [key, delta] : changes) {
-    double d = delta;
-    if (key == Stat::Suspicion && d > 0) d = std::ceil(d * situation_modifier(run_, "suspicion_gain", 1.0));
-    if (key == Stat::Pollution && d > 0) {
-      d = std::ceil(d * situation_modifier(run_, "pollution_gain", 1.0));
-      if (run_trait_id(run_) == "second_sight") d = std::ceil(d * 1.15);
-      // The spirit route's damping is a rule, not a number: no difficulty weakens it.
-      if (growth_level(meta_, "spirit") >= 2) d = std::max(0.0, std::floor(d * 0.9));
-    }
+    const int d = scaled_change(run_, meta_, key, delta);
     const int current = run_.stat(key);
-    const double n = current + d;
+    const int n = current + d;
     const bool lethal_stat = key == Stat::Satiety || key == Stat::Yang || key == Stat::Sanity;
     if (n <= 0 && current > 0 && lethal_stat && growth_level(meta_, "survival") >= 5 &&
         !run_.flag_bool(flag::growth_last_stand_used)) {
@@ -28,7 +35,7 @@ void GameController::effect(const StatChanges& changes) {
       log(fmt::format("求生本能让你的{}勉强保留1点，但异常状态引起了主管注意。", stat_name(key)));
       continue;
     }
-    run_.set_stat(key, int(std::clamp(n, 0.0, 100.0)));
+    run_.set_stat(key, n);
   }
   bump(LayerId::Game);
 }

@@ -67,6 +67,14 @@ bool is_known_item(std::string_view name) {
                      [&](const ItemInfo& i) { return i.name == name; });
 }
 
+int item_boost(const RunState& run, const MetaProgress& meta, int delta) {
+  if (delta <= 0) return delta;
+  double v = delta;
+  if (growth_level(meta, "survival") >= 2) v = std::round(v * (1.0 + 0.08 * growth_numeric_scale(run)));
+  if (run_trait_id(run) == "thrifty") v = std::round(v * 1.15);
+  return int(v);
+}
+
 int GameController::item_count(const std::string& name) const {
   return int(std::count(run_.items.begin(), run_.items.end(), name));
 }
@@ -106,17 +114,11 @@ void GameController::use_selected_item() {
   }
   remove_item(name);
   StatChanges changes;
-  for (const auto& e : info.effects) {
-    double v = e.delta;
-    if (v > 0 && growth_level(meta_, "survival") >= 2)
-      v = std::round(v * (1.0 + 0.08 * growth_numeric_scale(run_)));
-    if (v > 0 && run_trait_id(run_) == "thrifty") v = std::round(v * 1.15);
-    changes.emplace_back(e.stat, int(v));
-  }
+  for (const auto& e : info.effects) changes.emplace_back(e.stat, item_boost(run_, meta_, e.delta));
   effect(changes);
   log(fmt::format("你使用了{}。", name));
-  bump(LayerId::Game);
-  save_game();
+  end_step({});
+  if (run_ended_) return;
   show_bag();
   toast(fmt::format("已使用{}", name));
 }

@@ -3,7 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/run_state.h"
 #include "days/daily_situations.h"
+#include "meta/meta_progress.h"
 
 namespace greylamp {
 
@@ -20,5 +22,8 @@ const std::vector<ItemInfo>& item_data();
 // The record of the name, or that of "未知证物" for a name the table does not know.
 const ItemInfo& item_info(std::string_view name);
 bool is_known_item(std::string_view name);
+// An item's effect as it lands: gains grow with the survival route and the thrifty trait,
+// each step rounded half away from zero; losses stay as they are.
+int item_boost(const RunState& run, const MetaProgress& meta, int delta);
 
 }  // namespace greylamp

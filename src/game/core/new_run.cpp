@@ -61,8 +61,7 @@ void GameController::start_game() {
                   "落款处已经按好了你的红手印。",
                   run_.difficulty));
   log(fmt::format("[color=#8a6028]本轮特质：{}[/color]", run_trait_text(run_)));
-  update_ui();
-  save_game();
+  end_step({});
   defer([this] { show_daily_intro(); });
 }
 

@@ -18,7 +18,8 @@ std::string run_trait_id(const RunState& run) {
 
 std::string run_trait_text(const RunState& run) {
   const RunTrait* t = find_trait(run.flag_text(flag::run_trait));
-  return t ? fmt::format("{}：{}", t->name, t->description) : std::string();
+  // One colon only: the text follows "本轮特质：" wherever it is shown.
+  return t ? fmt::format("{} · {}", t->name, t->description) : std::string();
 }
 
 }  // namespace greylamp

@@ -25,6 +25,6 @@ inline constexpr std::array<RunTrait, 4> RUN_TRAITS{{
 const RunTrait* find_trait(std::string_view id);
 // This run's trait id, empty when the run names none the table knows.
 std::string run_trait_id(const RunState& run);
-std::string run_trait_text(const RunState& run);  // "名称：描述", or empty
+std::string run_trait_text(const RunState& run);  // "名称 · 描述", or empty
 
 }  // namespace greylamp

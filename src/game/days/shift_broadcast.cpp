@@ -82,8 +82,7 @@ void GameController::resolve_shift_broadcast(const std::string& value) {
     }
     if (lines) log(fmt::format("[color=#9d3e43]{}[/color]", lines->exploit));
   }
-  update_ui();
-  save_game();
+  end_step({});
 }
 
 }  // namespace greylamp

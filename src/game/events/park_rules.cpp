@@ -82,7 +82,7 @@ int GameController::verified_rule_count() const {
 namespace greylamp {
 
 void GameController::maybe_rule_clue(const std::string& action) {
-  if (screen_.modal.visible || screen_.dialogue.visible || screen_.ending.visible) return;
+  if (choice_open_ || dialogue_open_ || run_ended_) return;
   if (const ParkRule* rule = rule_clue_for_action(action)) {
     show_rule_clue(std::string(rule->id));
     return;

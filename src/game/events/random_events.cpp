@@ -84,7 +84,7 @@ double GameController::random_event_chance() const {
 }
 
 void GameController::maybe_random_event(const std::string& action) {
-  if (screen_.modal.visible || screen_.dialogue.visible || screen_.ending.visible || action == "escape") return;
+  if (choice_open_ || dialogue_open_ || run_ended_ || action == "escape") return;
   if (platform_.uniform_real() > random_event_chance()) return;
   std::vector<const Incident*> pool;
   for (const auto& i : incidents()) {

@@ -64,8 +64,11 @@ std::string GameController::ending_epilogue(const std::string& title) const {
     parts.push_back("【未寄出的信】\n那封没有地址的家书一直在你身边。每逢下雨的夜里，它都会变轻一点，像有人正在读它。");
   if (has_item("阿玉的纸心"))
     parts.push_back("【纸心余温】\n阿玉的纸心还留着一点温度。每当你要做决定，它总会先暖一下。");
-  if (verified_rule_count() >= 3)
-    parts.push_back("【规则之外】\n你带走了三条验证过的园区规则。它们在外面不再管用，你却始终记得。");
+  if (const int rules = verified_rule_count(); rules >= 3) {
+    static constexpr const char* COUNT[] = {"三", "四", "五"};
+    parts.push_back(fmt::format("【规则之外】\n你带走了{}条验证过的园区规则。它们在外面不再管用，你却始终记得。",
+                                COUNT[std::min(rules, 5) - 3]));
+  }
   const std::string plan = run_.flag_text(flag::escape_plan);
   if (const auto quality = run_.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
     parts.push_back(fmt::format(

@@ -116,8 +116,7 @@ void GameController::finish_dialogue() {
   }
   auto finish = std::move(dialogue_finish_);
   dialogue_finish_ = nullptr;
-  update_ui();
-  save_game();
+  end_step({});
   if (finish) finish();
   else if (!notices_.empty()) defer([this] { show_next_item_notice(); });
 }

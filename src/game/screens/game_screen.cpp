@@ -94,9 +94,10 @@ void GameController::update_npc_panel() {
     goal = run_.flag_bool(flag::letter) ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
   }
   const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
-  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}", daily_order_text(),
-                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(run_),
-                      identity_name(run_));
+  const std::string_view identity = identity_name(run_);
+  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}\n{}", daily_order_text(),
+                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(run_), identity,
+                      identity_description(identity));
   if (const DailySituation* s = current_situation(run_)) goal += fmt::format("\n今日局势：{}", s->name);
   if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day &&
       !run_.flag_text(flag::ban_name).empty())
