@@ -99,7 +99,7 @@ bool GameController::press_now(const Button& button) {
   }
   if (const auto* item = std::get_if<ItemPress>(&button.press)) {
     if (!screen_.bag.visible) return false;
-    show_item_detail(item->name, item_count(item->name));
+    show_item_detail(item->name, item_count(run_, item->name));
     return true;
   }
   if (std::holds_alternative<EventChoice>(button.press)) {

@@ -12,9 +12,15 @@
 #include "actions/result.h"
 #include "companions/standing.h"
 #include "core/difficulty.h"
+#include "core/items.h"
 #include "core/run_state.h"
 #include "core/traits.h"
+#include "days/daily_rolls.h"
 #include "days/daily_situations.h"
+#include "escape/plans.h"
+#include "events/park_rules.h"
+#include "events/random_events.h"
+#include "meta/endings.h"
 #include "meta/growth.h"
 #include "meta/relics.h"
 #include "meta/meta_progress.h"
@@ -80,12 +86,9 @@ class GameController {
   void check_fail(int day_survived = 0);
 
   // Items (core/items.cpp).
-  int item_count(const std::string& name) const;
-  bool has_item(const std::string& name) const;
   void add_item(const std::string& name, int amount = 1, bool show_notice = true);
   bool remove_item(const std::string& name);  // one unit, the first held
   void use_selected_item();
-  PictureRegion item_icon(const ItemInfo& info) const;
 
   // Locations and the action buttons (actions/locations.cpp).
   void change_location(const std::string& key, bool announce = true);
@@ -134,7 +137,6 @@ class GameController {
   void guard_locker();
 
   // Random events (events/random_events.cpp) and identity checks (companions/standing.cpp).
-  double random_event_chance() const;
   void maybe_random_event(const std::string& action);
   void show_identity_check(const std::string& action);
   void resolve_identity_check(const std::string& method);
@@ -148,10 +150,8 @@ class GameController {
   void show_rule_clue(const std::string& id);
   void discover_rule(const std::string& id);
   void verify_rule(const std::string& id);
-  int verified_rule_count() const;
 
   // Daily situation, order, opportunity, ban and shift broadcast (days/).
-  const DailyOpportunity* current_opportunity() const;
   // The day's order, ban, situation and opportunity, in that order.
   void roll_daily_cards();
   void roll_daily_order();
@@ -159,8 +159,6 @@ class GameController {
   void roll_daily_situation();
   void roll_daily_opportunity();
   void check_daily_opportunity(const std::string& action);
-  std::string daily_order_text() const;
-  bool is_daily_order_complete() const;
   void trigger_shift_broadcast();
   void resolve_shift_broadcast(const std::string& value);
 
@@ -170,11 +168,9 @@ class GameController {
   void show_night_patrol();
   void resolve_night_patrol(const std::string& method);
   void apply_night_patrol_consequence();
-  std::string select_night_page() const;
   void show_night_summary();
   void advance_to_next_day();
   void evaluate_daily_order();
-  std::string escape_missing_text() const;
 
   // Morning briefing and story days (days/briefing.cpp).
   void show_daily_intro();
@@ -185,16 +181,10 @@ class GameController {
   void change_district_value(FlagKey key, int amount);
   void change_identity(int amount, const std::string& reason = {});
 
-  // Escape plans (escape/plans.cpp).
-  int completed_character_routes() const;
-  std::vector<bool> escape_plan_states(const std::string& id) const;
-  bool escape_requirements_met(const std::string& plan = {}) const;
-  bool escape_window_open(const std::string& plan = {}) const;
 
   // Endings and run summary (meta/ending.cpp), archive (meta/archive.cpp).
   void ending(const std::string& title, const std::string& description);
   void ending(const std::string& title, int day_survived, const std::string& description);
-  std::string ending_epilogue(const std::string& title) const;
   struct RunSummary {
     std::string title;
     int gain = 0;

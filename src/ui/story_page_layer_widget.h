@@ -13,9 +13,6 @@ namespace greylamp::ui {
 
 class PaperButton;
 class TypewriterText;
-}
-
-namespace greylamp::ui {
 
 class StoryPageLayerWidget : public BackdropLayerWidget {
  public:

@@ -167,7 +167,7 @@ TEST(Work, TheFirstShiftFindsTheFacelessDoll) {
   g.choose("隐蔽订单 · 4小时 · 身份＋");
   ASSERT_EQ(g.s().modal.modal_title, "多出来的纸人");
   g.choose("藏进背包");
-  EXPECT_EQ(g.game.item_count("无脸纸人"), 1);
+  EXPECT_EQ(item_count(g.run(), "无脸纸人"), 1);
   EXPECT_EQ(g.run().hour, 11);
 }
 
@@ -236,6 +236,6 @@ TEST(Upkeep, RestPracticeAndTheShops) {
   g.run().coins = 100;
   g.choose("粗粮饼 · 45冥币");
   EXPECT_EQ(g.run().coins, 55);
-  EXPECT_EQ(g.game.item_count("粗粮饼"), 1);
+  EXPECT_EQ(item_count(g.run(), "粗粮饼"), 1);
   EXPECT_EQ(g.run().flag_int(flag::meal_ticket_day), 1);
 }

@@ -181,7 +181,7 @@ TEST(Items, UsingASupplyAppliesItsBoostedEffects) {
     g.game.use_selected_item();
     EXPECT_EQ(g.run().stat(Stat::Satiety), c.satiety_after) << c.trait << c.survival << c.difficulty;
     EXPECT_EQ(g.run().stat(Stat::Stamina), c.stamina_after) << c.trait << c.survival << c.difficulty;
-    EXPECT_EQ(g.game.item_count(c.item), 1);
+    EXPECT_EQ(item_count(g.run(), c.item), 1);
     EXPECT_EQ(g.game.screen().toast.text, "已使用粗粮饼");
   }
 }
@@ -195,10 +195,10 @@ TEST(Items, UseIsRefusedWhenItCannotHelp) {
   EXPECT_EQ(g.game.screen().bag.bag_use_button->text, "使用 安神药");
   g.game.use_selected_item();
   EXPECT_EQ(g.game.screen().toast.text, "当前状态很好，不需要使用这个物品");
-  EXPECT_EQ(g.game.item_count("安神药"), 1);
+  EXPECT_EQ(item_count(g.run(), "安神药"), 1);
   g.run().set_stat(Stat::Pollution, 5);  // pollution can still fall
   g.game.use_selected_item();
-  EXPECT_EQ(g.game.item_count("安神药"), 0);
+  EXPECT_EQ(item_count(g.run(), "安神药"), 0);
   EXPECT_EQ(g.run().stat(Stat::Pollution), 2);
   g.game.show_item_detail("旧手机");
   EXPECT_FALSE(g.game.screen().bag.bag_use_button.has_value());

@@ -84,17 +84,17 @@ TEST(EndingRewards, APaidRunIsRecordedAndArchived) {
 
 TEST(EndingRewards, SuccessEpiloguesCollectTheirFragments) {
   Ended plain(with({}), "生存", 9, "独自归途");
-  EXPECT_EQ(plain.g.game.ending_epilogue("独自归途"), "");
+  EXPECT_EQ(ending_epilogue(plain.g.run(), "独自归途"), "");
   Ended rich(with({}), "生存", 9, "独自归途", [](RunState& r) {
     r.items = {"转卖记录", "小满的家书"};
     r.set_flag(flag::worker_trust, 50);
   });
-  const std::string epilogue = rich.g.game.ending_epilogue("独自归途");
+  const std::string epilogue = ending_epilogue(rich.g.run(), "独自归途");
   EXPECT_EQ(epilogue.rfind("\n\n【带出的真相】", 0), 0u);
   EXPECT_NE(epilogue.find("【未寄出的信】"), std::string::npos);
   EXPECT_NE(epilogue.find("【有人记得你】"), std::string::npos);
   EXPECT_EQ(epilogue.find("【警报余响】"), std::string::npos);
-  EXPECT_EQ(rich.g.game.ending_epilogue("空腹纸人"), "");
+  EXPECT_EQ(ending_epilogue(rich.g.run(), "空腹纸人"), "");
 }
 
 TEST(RunSummary, TwoPagesThenTheMainMenu) {

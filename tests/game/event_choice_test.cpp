@@ -74,9 +74,9 @@ TEST(EventChoice, ItemsTrustAndFlagsFollowTheirRules) {
   c.set_flags = {{flag::timing, true}, {flag::route_ready_bonus, true}};
   open(g, c);
   g.choose("收下");
-  EXPECT_EQ(g.game.item_count("旧手机"), 1);
-  EXPECT_EQ(g.game.item_count("断线钳"), 1);
-  EXPECT_EQ(g.game.item_count("半瓶清水"), 1);
+  EXPECT_EQ(item_count(g.run(), "旧手机"), 1);
+  EXPECT_EQ(item_count(g.run(), "断线钳"), 1);
+  EXPECT_EQ(item_count(g.run(), "半瓶清水"), 1);
   EXPECT_EQ(g.run().trust_of(Companion::Xiaoman), 3);
   EXPECT_EQ(g.run().trust_of(Companion::Laochen), 4);
   EXPECT_EQ(g.run().trust_of(Companion::Ayu), 2);
@@ -90,7 +90,7 @@ TEST(EventChoice, ItemsTrustAndFlagsFollowTheirRules) {
   open(shop, buy);
   shop.run().items.push_back("粗粮饼");
   shop.choose("粗粮饼");
-  EXPECT_EQ(shop.game.item_count("粗粮饼"), 2);
+  EXPECT_EQ(item_count(shop.run(), "粗粮饼"), 2);
 }
 
 TEST(EventChoice, TheSpiritGuardBlocksOneSevereBacklashPerRun) {

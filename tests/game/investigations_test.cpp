@@ -277,7 +277,7 @@ TEST(Investigation, WorshipBurnsOneIncenseAndTheProcessionStrengthensIt) {
     EXPECT_EQ(g.run().hour, 18);
     EXPECT_EQ(g.run().stats,
               plus(MID, {{Stat::Sanity, c.sanity}, {Stat::Pollution, c.pollution}, {Stat::Yang, c.yang}, {Stat::Satiety, -2}}));
-    EXPECT_EQ(g.game.item_count("安神香"), 1);
+    EXPECT_EQ(item_count(g.run(), "安神香"), 1);
     EXPECT_FALSE(g.s().modal.visible);
   }
 }
@@ -319,8 +319,8 @@ TEST(Investigation, TheLockerLeavesTheBedsKeyInTheBag) {
   settle(g);
   g.game.bed();
   g.game.locker();
-  EXPECT_EQ(g.game.item_count("生锈的小钥匙"), 1);
-  EXPECT_TRUE(g.game.has_item("旧员工证"));
+  EXPECT_EQ(item_count(g.run(), "生锈的小钥匙"), 1);
+  EXPECT_TRUE(has_item(g.run(), "旧员工证"));
 }
 
 TEST(Investigation, TheBribeCostsThePriceOnceForTheWholeRun) {

@@ -72,7 +72,7 @@ TEST(NewRun, DayOneOpensWithItsChapterAndBroadcast) {
   EXPECT_NE(log[1].find("[b]第一天，07:00 · 生存模式[/b]"), std::string::npos);
   EXPECT_EQ(log[2].rfind("[color=#8a6028]本轮特质：", 0), 0u);
   EXPECT_EQ(g.run().flag_text(flag::daily_order), "work");
-  EXPECT_EQ(g.game.daily_order_text(), "完成一次纸人工作指标");
+  EXPECT_EQ(daily_order_text(g.run()), "完成一次纸人工作指标");
   g.read_pages();
   EXPECT_FALSE(g.s().story.visible);
   EXPECT_NE(g.s().story_log.entries.back().find("第1天开始。"), std::string::npos);
@@ -192,7 +192,7 @@ TEST(StoryDays, EachFiresOnItsDayOnce) {
     g.choose(c.choice);
     EXPECT_FALSE(g.s().modal.visible);
     if (*c.item) {
-      EXPECT_EQ(g.game.item_count(c.item), 1) << c.item;
+      EXPECT_EQ(item_count(g.run(), c.item), 1) << c.item;
     }
     g.game.trigger_story_day();
     EXPECT_FALSE(g.s().modal.visible) << "fired twice: " << c.title;
@@ -214,8 +214,8 @@ TEST(StoryDays, TheCountHidesTheDollOnlyWhenItIsHeldAndUsesItUp) {
       continue;
     }
     g.choose("把无脸纸人藏到空床");
-    EXPECT_EQ(g.game.item_count("无脸纸人"), 0);
-    EXPECT_EQ(g.game.item_count("清点红章"), 1);
+    EXPECT_EQ(item_count(g.run(), "无脸纸人"), 0);
+    EXPECT_EQ(item_count(g.run(), "清点红章"), 1);
   }
 }
 

@@ -46,7 +46,7 @@ class AssetsTest : public QObject {
     FakePlatform platform;
     GameController game(platform);
     for (const auto& item : item_data()) {
-      const PictureRegion icon = game.item_icon(item);
+      const PictureRegion icon = greylamp::item_icon(item);
       const QSize size = picture_size(icon.file);
       QVERIFY2(size.isValid(), icon.file.c_str());
       QVERIFY2(icon.x + icon.w <= size.width() && icon.y + icon.h <= size.height(), icon.file.c_str());

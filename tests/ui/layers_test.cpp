@@ -425,7 +425,7 @@ class LayersTest : public QObject {
     QVERIFY(revisions(model()) == before);
 
     click(bag()->use_button());
-    QCOMPARE(game_->item_count("粗粮饼"), 1);
+    QCOMPARE(greylamp::item_count(game_->run(), "粗粮饼"), 1);
     QVERIFY(bag()->detail()->toPlainText().contains(QStringLiteral("旧手机")) ||
             bag()->detail()->toPlainText().contains(QStringLiteral("粗粮饼")));
     click(bag()->close_button());

@@ -125,7 +125,7 @@ void GameController::warehouse() {
 }
 
 void GameController::locker() {
-  if (!has_item("生锈的小钥匙")) {
+  if (!has_item(run_, "生锈的小钥匙")) {
     toast("钥匙也许藏在宿舍");
     return;
   }
@@ -196,7 +196,7 @@ void GameController::hill() {
 }
 
 void GameController::worship() {
-  if (!has_item("安神香")) {
+  if (!has_item(run_, "安神香")) {
     toast("你没有香");
     return;
   }
@@ -310,7 +310,7 @@ void GameController::guard_locker() {
   spend(*this, "guard_locker", {{Stat::Stamina, -10}, {Stat::Pollution, 4}});
   run_.set_flag(flag::guard_locker_open, true);
   // The blackout can hand over the same card; there is only one.
-  if (!has_item("沾血的门卡")) add_item("沾血的门卡");
+  if (!has_item(run_, "沾血的门卡")) add_item("沾血的门卡");
   log("[color=#796b70]警械柜里没有一件武器。只有一张沾着干血、还能刷开门的门卡，"
       "和十五枚空弹壳。每一枚弹壳上都刻着一个员工的名字。[/color]");
 }

@@ -37,7 +37,7 @@ void GameController::listen() {
   effect({{Stat::Stamina, -4}, {Stat::Sanity, situation_modifier(run_, "listen_safe", 0.0) > 0 ? -1 : -3}});
   run_.set_flag(flag::timing, true);
   run_.set_flag(flag::guard_listened, true);
-  if (!has_item("换班时刻表")) add_item("换班时刻表");
+  if (!has_item(run_, "换班时刻表")) add_item("换班时刻表");
   log("你蹲在食堂后窗下听守卫闲聊。他们说漏了嘴：每次换班，大门都会空出整整十分钟，没有人看守。");
 }
 

@@ -1,8 +1,9 @@
+#include "actions/work.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
 
-#include "actions/work.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
 

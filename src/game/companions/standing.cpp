@@ -50,7 +50,7 @@ void GameController::show_identity_check(const std::string& action) {
   const bool skilled = run_.stat(Stat::Skill) >= 35;
   choices.push_back({"用技巧伪造工作记录 · 技巧35", !skilled, skilled ? "" : "技巧达到35才能伪造工作记录。",
                      IdentityCheck{"forge"}});
-  if (has_item("旧员工证")) choices.push_back({"出示旧员工证 · 消耗证件", false, {}, IdentityCheck{"badge"}});
+  if (has_item(run_, "旧员工证")) choices.push_back({"出示旧员工证 · 消耗证件", false, {}, IdentityCheck{"badge"}});
   if (run_.flag_bool(flag::commitment_laochen)) choices.push_back({"请老陈作证", false, {}, IdentityCheck{"laochen"}});
   show_event("身份检查", "守卫拦下了你，要求说明为何出现在不属于你的区域。可疑身份会让危险调查变得更难。",
              std::move(choices));

@@ -75,16 +75,16 @@ int item_boost(const RunState& run, const MetaProgress& meta, int delta) {
   return int(v);
 }
 
-int GameController::item_count(const std::string& name) const {
-  return int(std::count(run_.items.begin(), run_.items.end(), name));
+int item_count(const RunState& run, std::string_view name) {
+  return int(std::count(run.items.begin(), run.items.end(), name));
 }
 
-bool GameController::has_item(const std::string& name) const { return item_count(name) > 0; }
+bool has_item(const RunState& run, std::string_view name) { return item_count(run, name) > 0; }
 
 void GameController::add_item(const std::string& name, int amount, bool show_notice) {
   if (amount <= 0) return;
   run_.items.insert(run_.items.end(), std::size_t(amount), name);
-  if (show_notice) queue_notice({name, amount, item_count(name), false});
+  if (show_notice) queue_notice({name, amount, item_count(run_, name), false});
   bump(LayerId::Game);
 }
 
@@ -98,7 +98,7 @@ bool GameController::remove_item(const std::string& name) {
 
 void GameController::use_selected_item() {
   const std::string name = screen_.bag.bag_selected_item;
-  if (name.empty() || !has_item(name)) return;
+  if (name.empty() || !has_item(run_, name)) return;
   const ItemInfo& info = item_info(name);
   if (!is_known_item(name) || info.effects.empty()) {
     toast("这个物品不能直接使用");
@@ -123,7 +123,7 @@ void GameController::use_selected_item() {
   toast(fmt::format("已使用{}", name));
 }
 
-PictureRegion GameController::item_icon(const ItemInfo& info) const {
+PictureRegion item_icon(const ItemInfo& info) {
   if (info.atlas_index >= 0) {
     // Two by two cells, each half of the 512 × 512 atlas.
     const int cell = 256;

@@ -6,6 +6,7 @@
 #include "core/run_state.h"
 #include "days/daily_situations.h"
 #include "meta/meta_progress.h"
+#include "screens/screen_model.h"
 
 namespace greylamp {
 
@@ -25,5 +26,9 @@ bool is_known_item(std::string_view name);
 // An item's effect as it lands: gains grow with the survival route and the thrifty trait,
 // each step rounded half away from zero; losses stay as they are.
 int item_boost(const RunState& run, const MetaProgress& meta, int delta);
+int item_count(const RunState& run, std::string_view name);
+bool has_item(const RunState& run, std::string_view name);
+// Its own icon, or its cell of the supply atlas.
+PictureRegion item_icon(const ItemInfo& info);
 
 }  // namespace greylamp

@@ -15,7 +15,7 @@ void GameController::show_daily_intro() {
   std::vector<std::string> pages(chapter.pages.begin(), chapter.pages.end());
   std::string broadcast =
       fmt::format("[center][b]第 {:02d} 天 / {}[/b][/center]\n\n今日指标：{}", run_.day, d.max_day,
-                  daily_order_text());
+                  daily_order_text(run_));
   if (const DailySituation* s = current_situation(run_))
     broadcast += fmt::format("\n今日局势：{}\n{}", s->name, s->text);
   if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day) {
@@ -26,7 +26,7 @@ void GameController::show_daily_intro() {
     broadcast += fmt::format("\n本轮特质：{}", trait);
   if (run_.day >= d.max_day) {
     const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
-    if (plan && escape_requirements_met() && escape_window_open())
+    if (plan && escape_requirements_met(run_) && escape_window_open(run_))
       broadcast += fmt::format(
           "\n\n[font_size=24][color=#9d3e43]最后一天：{}已就绪。请从“任务 → 逃生”立即执行，或前往园区大门尝试逃离。结束今天不会自动通关。[/color][/font_size]",
           plan->name);
@@ -38,7 +38,7 @@ void GameController::show_daily_intro() {
 }
 
 void GameController::finish_daily_intro() {
-  log(fmt::format("\n[color=#9d3e43]第{}天开始。[/color] 今日指标：{}", run_.day, daily_order_text()));
+  log(fmt::format("\n[color=#9d3e43]第{}天开始。[/color] 今日指标：{}", run_.day, daily_order_text(run_)));
   trigger_story_day();
   if (feature_unlocked_on_day(run_, meta_, 3) && !choice_open_ && !dialogue_open_) trigger_shift_broadcast();
   end_step({});
@@ -49,7 +49,7 @@ void GameController::trigger_story_day() {
   if (run_.day == 3 && !run_.flag_bool(flag::day3_inspection)) {
     run_.set_flag(flag::day3_inspection, true);
     // The doll hidden is the one from the workshop: without it there is nothing to hide.
-    const bool holds_doll = has_item("无脸纸人");
+    const bool holds_doll = has_item(run_, "无脸纸人");
     EventChoice hide("把无脸纸人藏到空床", !holds_doll, holds_doll ? "" : "你的背包里没有无脸纸人。");
     hide.remove_item = "无脸纸人";
     hide.effects = {{Stat::Sanity, -5}, {Stat::Pollution, 4}};

@@ -53,10 +53,10 @@ const DailyOpportunity* find_opportunity(std::string_view id) {
   return nullptr;
 }
 
-const DailyOpportunity* GameController::current_opportunity() const {
-  if (!feature_unlocked_on_day(run_, meta_, 2)) return nullptr;
-  if (run_.flag_int(flag::opportunity_day, -1) != run_.day) return nullptr;
-  return find_opportunity(run_.flag_text(flag::daily_opportunity));
+const DailyOpportunity* current_opportunity(const RunState& run, const MetaProgress& meta) {
+  if (!feature_unlocked_on_day(run, meta, 2)) return nullptr;
+  if (run.flag_int(flag::opportunity_day, -1) != run.day) return nullptr;
+  return find_opportunity(run.flag_text(flag::daily_opportunity));
 }
 
 void GameController::roll_daily_order() {
@@ -109,7 +109,7 @@ void GameController::roll_daily_opportunity() {
 
 void GameController::check_daily_opportunity(const std::string& action) {
   if (run_.flag_bool(flag::opportunity_done)) return;
-  const DailyOpportunity* o = current_opportunity();
+  const DailyOpportunity* o = current_opportunity(run_, meta_);
   if (!o) return;
   const bool talk = action == "talk" || action == "talk_laochen" || action == "talk_ayu";
   if (!(action == o->action || (o->action == "talk_any" && talk))) return;
@@ -125,29 +125,25 @@ void GameController::check_daily_opportunity(const std::string& action) {
   update_ui();
 }
 
-std::string GameController::daily_order_text() const {
-  if (run_.flag_int(flag::forced_work_day, -1) == run_.day) return "主管施压：必须完成一次纸人工作";
-  const std::string kind = run_.flag_text(flag::daily_order);
+std::string daily_order_text(const RunState& run) {
+  if (run.flag_int(flag::forced_work_day, -1) == run.day) return "主管施压：必须完成一次纸人工作";
+  const std::string kind = run.flag_text(flag::daily_order);
   if (kind == "hunger") return "结束今天时饱腹不低于50";
   if (kind == "yang") return "结束今天时阳气不低于55";
   return "完成一次纸人工作指标";
 }
 
-bool GameController::is_daily_order_complete() const {
-  const bool worked = run_.flag_int(flag::worked_day, -1) == run_.day;
-  if (run_.flag_int(flag::forced_work_day, -1) == run_.day) return worked;
-  const std::string kind = run_.flag_text(flag::daily_order);
-  if (kind == "hunger") return run_.stat(Stat::Satiety) >= 50;
-  if (kind == "yang") return run_.stat(Stat::Yang) >= 55;
+bool is_daily_order_complete(const RunState& run) {
+  const bool worked = run.flag_int(flag::worked_day, -1) == run.day;
+  if (run.flag_int(flag::forced_work_day, -1) == run.day) return worked;
+  const std::string kind = run.flag_text(flag::daily_order);
+  if (kind == "hunger") return run.stat(Stat::Satiety) >= 50;
+  if (kind == "yang") return run.stat(Stat::Yang) >= 55;
   return worked;
 }
 
-}  // namespace greylamp
-
-namespace greylamp {
-
 void GameController::evaluate_daily_order() {
-  bool done = is_daily_order_complete();
+  bool done = is_daily_order_complete(run_);
   if (!done && run_.stat(Stat::Skill) >= 70 && !run_.flag_bool(flag::forgery_used)) {
     run_.set_flag(flag::forgery_used, true);
     done = true;

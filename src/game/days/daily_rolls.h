@@ -1,9 +1,12 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/run_state.h"
 #include "days/daily_situations.h"
+#include "meta/meta_progress.h"
 
 namespace greylamp {
 
@@ -28,5 +31,12 @@ const std::vector<DailyOpportunity>& daily_opportunities();
 const std::vector<DailyBan>& daily_bans();
 const std::vector<ShiftBroadcastInfo>& shift_broadcasts();
 const DailyOpportunity* find_opportunity(std::string_view id);
+
+// Today's opportunity, or null before it has opened or after its day.
+const DailyOpportunity* current_opportunity(const RunState& run, const MetaProgress& meta);
+std::string daily_order_text(const RunState& run);
+bool is_daily_order_complete(const RunState& run);
+// Which night vignette the day earned.
+std::string select_night_page(const RunState& run);
 
 }  // namespace greylamp

@@ -9,10 +9,10 @@
 
 namespace greylamp {
 
-std::string GameController::escape_missing_text() const {
-  const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
+std::string escape_missing_text(const RunState& run) {
+  const EscapePlan* plan = find_plan(run.flag_text(flag::escape_plan));
   if (!plan) return "你还没有锁定逃生计划。";
-  const auto states = escape_plan_states(std::string(plan->id));
+  const auto states = escape_plan_states(run, std::string(plan->id));
   std::string text = "当前路线仍缺少：";
   for (std::size_t i = 0; i < states.size() && i < plan->requirements.size(); ++i)
     if (!states[i]) text += fmt::format("\n· {}", plan->requirements[i]);
@@ -24,7 +24,7 @@ void GameController::end_day() {
   const Difficulty& d = difficulty_data(run_.difficulty);
   if (run_.day >= d.max_day) {
     const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
-    if (plan && escape_requirements_met() && escape_window_open()) {
+    if (plan && escape_requirements_met(run_) && escape_window_open(run_)) {
       show_event("最后一天 · 逃生已经就绪",
                  fmt::format("你锁定的{}已经满足全部条件。\n\n[color=#9d3e43][b]条件完成不等于自动离厂。现在结束今天仍会触发失败结局。[/b][/color]\n\n请立即执行逃生；终局中还需要完成三次选择。",
                              plan->name),
@@ -33,14 +33,14 @@ void GameController::end_day() {
     } else {
       show_event("最后一天 · 结束即失败",
                  fmt::format("{}\n\n[color=#9d3e43][b]这是最后一天。继续结束今天会直接进入失败结局。[/b][/color]",
-                             escape_missing_text()),
+                             escape_missing_text(run_)),
                  {{"查看逃生计划板", false, {}, EscapeBoard{}},
                   {"继续行动", false, {}, CancelEvent{}},
                   {"放弃逃生并结束本轮", false, {}, EndDayConfirm{}}});
     }
     return;
   }
-  const bool order_done = is_daily_order_complete();
+  const bool order_done = is_daily_order_complete(run_);
   if (run_.hour < 18 || !order_done) {
     show_event("确认结束今天",
                fmt::format("现在是{:02d}:00。{}", run_.hour,
@@ -58,15 +58,15 @@ void GameController::begin_night_sequence() {
   else show_night_summary();
 }
 
-std::string GameController::select_night_page() const {
-  if (run_.stat(Stat::Satiety) < 30) return "hunger";
-  if (run_.stat(Stat::Yang) < 30) return "yang";
-  if (run_.stat(Stat::Pollution) >= 45) return "pollution";
-  if (run_.stat(Stat::Suspicion) >= 60) return "suspicion";
-  if (!run_.flag_bool(flag::last_order_success)) return "failure";
-  if (run_.trust_of(Companion::Xiaoman) >= 3) return "xiaoman";
-  if (run_.trust_of(Companion::Laochen) >= 4) return "laochen";
-  if (run_.trust_of(Companion::Ayu) >= 4) return "ayu";
+std::string select_night_page(const RunState& run) {
+  if (run.stat(Stat::Satiety) < 30) return "hunger";
+  if (run.stat(Stat::Yang) < 30) return "yang";
+  if (run.stat(Stat::Pollution) >= 45) return "pollution";
+  if (run.stat(Stat::Suspicion) >= 60) return "suspicion";
+  if (!run.flag_bool(flag::last_order_success)) return "failure";
+  if (run.trust_of(Companion::Xiaoman) >= 3) return "xiaoman";
+  if (run.trust_of(Companion::Laochen) >= 4) return "laochen";
+  if (run.trust_of(Companion::Ayu) >= 4) return "ayu";
   return "success";
 }
 
@@ -74,11 +74,11 @@ void GameController::show_night_summary() {
   const std::string summary = fmt::format(
       "[center][color=#6c252c][b]第 {:02d} 天结束[/b][/color][/center]\n\n今日指标：{}\n结算结果：{}\n当前冥币：{}\n"
       "体力 {}\u3000饱腹 {}\u3000阳气 {}\n理智 {}\u3000污染 {}\u3000怀疑 {}",
-      run_.day, daily_order_text(), run_.flag_bool(flag::last_order_success) ? "完成" : "失败", run_.coins,
+      run_.day, daily_order_text(run_), run_.flag_bool(flag::last_order_success) ? "完成" : "失败", run_.coins,
       run_.stat(Stat::Stamina), run_.stat(Stat::Satiety), run_.stat(Stat::Yang), run_.stat(Stat::Sanity), run_.stat(Stat::Pollution),
       run_.stat(Stat::Suspicion));
   show_story_pages(fmt::format("第 {:02d} 夜 · 今日记录", run_.day),
-                   {summary, std::string(StoryContent::night_page(select_night_page()))}, "night_end");
+                   {summary, std::string(StoryContent::night_page(select_night_page(run_)))}, "night_end");
 }
 
 void GameController::advance_to_next_day() {

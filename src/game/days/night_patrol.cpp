@@ -53,7 +53,7 @@ void GameController::show_night_patrol() {
   for (const auto& m : PATROL_METHODS) {
     const std::string id = m.id;
     if (id == "signal" && !run_.flag_bool(flag::guard_bribed)) continue;
-    if (id == "talisman" && !has_item("镇魂符")) continue;
+    if (id == "talisman" && !has_item(run_, "镇魂符")) continue;
     choices.push_back({m.label, id == "bluff" && run_.stat(Stat::Skill) < 25, {}, NightPatrol{id}});
   }
   show_event("夜间巡逻",
@@ -103,7 +103,7 @@ void GameController::apply_night_patrol_consequence() {
       static const std::vector<std::string> SUPPLIES{"粗粮饼", "红糖姜汤", "回春散", "镇魂符", "安神香", "安神药"};
       std::vector<std::string> held;
       for (const auto& s : SUPPLIES)
-        if (has_item(s)) held.push_back(s);
+        if (has_item(run_, s)) held.push_back(s);
       if (held.empty()) {
         effect({{Stat::Suspicion, 4}});
         log("夜巡把你的床铺翻了个底朝天，什么也没找到，却把你的床号记了下来。");

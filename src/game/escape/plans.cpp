@@ -1,5 +1,8 @@
 #include "escape/plans.h"
 
+#include "core/difficulty.h"
+#include "game_controller.h"
+
 namespace greylamp {
 
 const std::vector<EscapePlan>& escape_plans() {
@@ -24,49 +27,42 @@ const EscapePlan* find_plan(std::string_view id) {
   return nullptr;
 }
 
-}  // namespace greylamp
-
-#include "core/difficulty.h"
-#include "game_controller.h"
-
-namespace greylamp {
-
-int GameController::completed_character_routes() const {
+int completed_character_routes(const RunState& run) {
   int n = 0;
-  if (run_.trust_of(Companion::Xiaoman) >= 3 && run_.flag_bool(flag::truth)) ++n;
-  if (run_.trust_of(Companion::Laochen) >= 4 && run_.flag_bool(flag::laochen_ready)) ++n;
-  if (run_.trust_of(Companion::Ayu) >= 4 && run_.flag_bool(flag::ayu_ready)) ++n;
+  if (run.trust_of(Companion::Xiaoman) >= 3 && run.flag_bool(flag::truth)) ++n;
+  if (run.trust_of(Companion::Laochen) >= 4 && run.flag_bool(flag::laochen_ready)) ++n;
+  if (run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)) ++n;
   return n;
 }
 
-std::vector<bool> GameController::escape_plan_states(const std::string& id) const {
-  const int ransom = difficulty_data(run_.difficulty).ransom;
+std::vector<bool> escape_plan_states(const RunState& run, const std::string& id) {
+  const int ransom = difficulty_data(run.difficulty).ransom;
   if (id == "tunnel")
-    return {run_.flag_bool(flag::tunnel), has_item("断线钳"), run_.flag_bool(flag::timing)};
+    return {run.flag_bool(flag::tunnel), has_item(run, "断线钳"), run.flag_bool(flag::timing)};
   if (id == "disguise")
-    return {has_item("旧员工证"), run_.flag_bool(flag::guard_bribed), run_.coins >= 800};
+    return {has_item(run, "旧员工证"), run.flag_bool(flag::guard_bribed), run.coins >= 800};
   if (id == "waste")
-    return {has_item("废料通道编号"), has_item("阿玉的纸心"),
-            run_.trust_of(Companion::Ayu) >= 4 && run_.flag_bool(flag::ayu_ready)};
-  if (id == "ransom") return {run_.coins >= ransom};
+    return {has_item(run, "废料通道编号"), has_item(run, "阿玉的纸心"),
+            run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)};
+  if (id == "ransom") return {run.coins >= ransom};
   if (id == "alliance")
-    return {completed_character_routes() >= 2, has_item("大门总钥匙"), run_.flag_bool(flag::timing)};
+    return {completed_character_routes(run) >= 2, has_item(run, "大门总钥匙"), run.flag_bool(flag::timing)};
   return {};
 }
 
-bool GameController::escape_requirements_met(const std::string& plan) const {
-  const std::string id = plan.empty() ? run_.flag_text(flag::escape_plan) : plan;
-  const auto states = escape_plan_states(id);
+bool escape_requirements_met(const RunState& run, const std::string& plan) {
+  const std::string id = plan.empty() ? run.flag_text(flag::escape_plan) : plan;
+  const auto states = escape_plan_states(run, id);
   if (states.empty()) return false;
   for (bool s : states)
     if (!s) return false;
   return true;
 }
 
-bool GameController::escape_window_open(const std::string& plan) const {
-  const std::string id = plan.empty() ? run_.flag_text(flag::escape_plan) : plan;
+bool escape_window_open(const RunState& run, const std::string& plan) {
+  const std::string id = plan.empty() ? run.flag_text(flag::escape_plan) : plan;
   if (!find_plan(id)) return false;
-  return id == "ransom" || run_.day >= difficulty_data(run_.difficulty).blackout_day;
+  return id == "ransom" || run.day >= difficulty_data(run.difficulty).blackout_day;
 }
 
 }  // namespace greylamp

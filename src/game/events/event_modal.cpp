@@ -188,9 +188,9 @@ void GameController::apply_effect_choice(const EventChoice& c) {
       run_.trust_of(who.who) = std::min(who.trust_max, run_.trust_of(who.who) + add);
   if (!c.discover_rule.empty()) discover_rule(c.discover_rule);
   if (!c.verify_rule.empty()) verify_rule(c.verify_rule);
-  if (!c.item.empty() && (c.stackable || !has_item(c.item))) add_item(c.item);
+  if (!c.item.empty() && (c.stackable || !has_item(run_, c.item))) add_item(c.item);
   for (const auto& item : c.items)
-    if (!has_item(item)) add_item(item);
+    if (!has_item(run_, item)) add_item(item);
   if (!c.remove_item.empty()) remove_item(c.remove_item);
   for (const auto& [key, value] : c.set_flags) run_.set_flag(key, value);
   if (!c.log.empty()) log(c.log);

@@ -70,16 +70,12 @@ void GameController::verify_rule(const std::string& id) {
   }
 }
 
-int GameController::verified_rule_count() const {
+int verified_rule_count(const RunState& run) {
   int n = 0;
-  for (const auto& id : run_.flag_list(flag::known_rules))
-    if (run_.flag_bool(flag_rule_verified(id))) ++n;
+  for (const auto& id : run.flag_list(flag::known_rules))
+    if (run.flag_bool(flag_rule_verified(id))) ++n;
   return n;
 }
-
-}  // namespace greylamp
-
-namespace greylamp {
 
 void GameController::maybe_rule_clue(const std::string& action) {
   if (choice_open_ || dialogue_open_ || run_ended_) return;

@@ -71,21 +71,21 @@ const std::vector<Incident>& incidents() {
 
 }  // namespace
 
-double GameController::random_event_chance() const {
-  double chance = run_.flag_bool(flag::pipe_blocked) ? 0.14 : run_.flag_bool(flag::listen_pipe) ? 0.20 : 0.32;
-  if (run_.stat(Stat::Yang) < 30) chance += 0.15;
-  if (run_.stat(Stat::Pollution) >= 50) chance += 0.10;
-  if (run_.stat(Stat::Suspicion) >= 50) chance += 0.08;
-  chance += difficulty_data(run_.difficulty).event_bonus;
-  chance += district_value(run_, flag::anomaly_gaze) / 500.0;
-  chance += situation_modifier(run_, "event_chance", 0.0);
-  if (has_relic(run_, "无脸纸面")) chance += 0.08;
+double random_event_chance(const RunState& run, const MetaProgress& meta) {
+  double chance = run.flag_bool(flag::pipe_blocked) ? 0.14 : run.flag_bool(flag::listen_pipe) ? 0.20 : 0.32;
+  if (run.stat(Stat::Yang) < 30) chance += 0.15;
+  if (run.stat(Stat::Pollution) >= 50) chance += 0.10;
+  if (run.stat(Stat::Suspicion) >= 50) chance += 0.08;
+  chance += difficulty_data(run.difficulty).event_bonus;
+  chance += district_value(run, flag::anomaly_gaze) / 500.0;
+  chance += situation_modifier(run, "event_chance", 0.0);
+  if (has_relic(run, "无脸纸面")) chance += 0.08;
   return std::min(chance, 0.65);
 }
 
 void GameController::maybe_random_event(const std::string& action) {
   if (choice_open_ || dialogue_open_ || run_ended_ || action == "escape") return;
-  if (platform_.uniform_real() > random_event_chance()) return;
+  if (platform_.uniform_real() > random_event_chance(run_, meta_)) return;
   std::vector<const Incident*> pool;
   for (const auto& i : incidents()) {
     const bool here = std::find_if(i.locations.begin(), i.locations.end(), [&](const char* l) {

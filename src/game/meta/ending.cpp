@@ -54,30 +54,30 @@ std::string GameController::final_plan_name(const char* none) const {
   return p ? std::string(p->name) : std::string(none);
 }
 
-std::string GameController::ending_epilogue(const std::string& title) const {
+std::string ending_epilogue(const RunState& run, const std::string& title) {
   const EndingInfo* e = find_ending(title);
   if (!e || !e->success) return {};
   std::vector<std::string> parts;
-  if (has_item("转卖记录"))
+  if (has_item(run, "转卖记录"))
     parts.push_back("【带出的真相】\n那叠转卖记录被你带到了外面。很多年后，有人按照上面的名字，把那片地一寸一寸挖开。");
-  if (has_item("小满的家书"))
+  if (has_item(run, "小满的家书"))
     parts.push_back("【未寄出的信】\n那封没有地址的家书一直在你身边。每逢下雨的夜里，它都会变轻一点，像有人正在读它。");
-  if (has_item("阿玉的纸心"))
+  if (has_item(run, "阿玉的纸心"))
     parts.push_back("【纸心余温】\n阿玉的纸心还留着一点温度。每当你要做决定，它总会先暖一下。");
-  if (const int rules = verified_rule_count(); rules >= 3) {
+  if (const int rules = verified_rule_count(run); rules >= 3) {
     static constexpr const char* COUNT[] = {"三", "四", "五"};
     parts.push_back(fmt::format("【规则之外】\n你带走了{}条验证过的园区规则。它们在外面不再管用，你却始终记得。",
                                 COUNT[std::min(rules, 5) - 3]));
   }
-  const std::string plan = run_.flag_text(flag::escape_plan);
-  if (const auto quality = run_.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
+  const std::string plan = run.flag_text(flag::escape_plan);
+  if (const auto quality = run.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
     parts.push_back(fmt::format(
         "【演练过的路】\n演练时记下的{}处修正，让你在黑暗里没有拐进错误的岔路。", quality));
-  if (district_value(run_, flag::worker_trust) >= 45)
+  if (district_value(run, flag::worker_trust) >= 45)
     parts.push_back("【有人记得你】\n你离开的那天夜里，有人悄悄擦掉了门上你的工号。");
-  if (district_value(run_, flag::park_alert) >= 65)
+  if (district_value(run, flag::park_alert) >= 65)
     parts.push_back("【警报余响】\n直到现在，你还会在半夜被一阵并不存在的警报惊醒。");
-  if (district_value(run_, flag::anomaly_gaze) >= 55)
+  if (district_value(run, flag::anomaly_gaze) >= 55)
     parts.push_back("【雾中的目光】\n每次你要做选择之前，雾里好像都有什么东西眨了一下眼。");
   if (parts.empty()) return {};
   std::string out;
@@ -93,7 +93,7 @@ void GameController::ending(const std::string& title, int day_survived, const st
   const int days = day_survived > 0 ? day_survived : run_.day;
   close_game_overlays();
   run_ended_ = true;
-  std::string text = description + ending_epilogue(title);
+  std::string text = description + ending_epilogue(run_, title);
   archive_add("结局", title,
               fmt::format("第{}天以{}路线结束本轮回。", days, final_plan_name("未定")));
   platform_.set_music_volume_db(-22.0);
@@ -161,7 +161,7 @@ void GameController::show_run_summary(const RunSummary& summary) {
   std::string page2 = fmt::format(
       "[center][font_size=28][color=#6c252c]你 留 下 的 痕 迹[/color][/font_size][/center]\n\n{}\n\n"
       "你验证了 {} 条园区规则，园区档案收录 {} 条记录。\n{}\n\n获得残忆：{}",
-      tone, verified_rule_count(), meta_.archive_entries.size(),
+      tone, verified_rule_count(run_), meta_.archive_entries.size(),
       run_.flag_text(flag::backup_plan).empty() ? "这一次，你没有为自己留下备用计划。" : "你还保留了备用计划。",
       gain);
   if (!note.empty()) page2 += "\n" + note;

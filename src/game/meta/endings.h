@@ -36,6 +36,9 @@ const EndingInfo* find_ending(std::string_view title);
 const EndingInfo* ending_of_relic(std::string_view relic);
 
 // What an ending pays into the cross-run record, once per run.
+// The epilogue of a success ending: what the run carried out, as fragments; empty for failures.
+std::string ending_epilogue(const RunState& run, const std::string& title);
+
 struct EndingReward {
   int gain = 0;  // residual memories
   std::string note;

@@ -4,6 +4,7 @@
 
 #include "core/difficulty.h"
 #include "core/lists.h"
+#include "game_controller.h"
 #include "meta/endings.h"
 #include "meta/growth.h"
 
@@ -88,12 +89,6 @@ MetaProgress meta_from_text(const std::string& text, bool* readable) {
   if (!parsed) return {};
   return meta_from_json(*parsed);
 }
-
-}  // namespace greylamp
-
-#include "game_controller.h"
-
-namespace greylamp {
 
 void GameController::load_meta() {
   meta_ = MetaProgress{};

@@ -1,9 +1,9 @@
 #include "persistence/save_file.h"
 
-namespace greylamp {
+#include <fmt/format.h>
 
-}  // namespace greylamp
-
+#include "actions/locations.h"
+#include "core/difficulty.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -25,15 +25,6 @@ void GameController::save_game(bool show_notice) {
   }
   if (show_notice) toast("进度已保存");
 }
-
-}  // namespace greylamp
-
-#include <fmt/format.h>
-
-#include "actions/locations.h"
-#include "core/difficulty.h"
-
-namespace greylamp {
 
 RunState GameController::run_from_json(const json& file) const {
   return greylamp::run_from_json(

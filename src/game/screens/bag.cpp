@@ -15,7 +15,7 @@ void GameController::show_bag() {
     if (std::find(names.begin(), names.end(), item) == names.end()) names.push_back(item);
   for (const auto& name : names) {
     const ItemInfo& info = item_info(name);
-    const int count = item_count(name);
+    const int count = item_count(run_, name);
     BagSlot slot;
     slot.name = name;
     slot.text = count > 1 ? fmt::format("{} ×{}", name, count) : name;
@@ -31,7 +31,7 @@ void GameController::show_bag() {
     bump(LayerId::Bag);
     return;
   }
-  show_item_detail(names.front(), item_count(names.front()));
+  show_item_detail(names.front(), item_count(run_, names.front()));
 }
 
 void GameController::show_item_detail(const std::string& name, int count) {

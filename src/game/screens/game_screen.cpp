@@ -43,18 +43,18 @@ void GameController::update_ui() {
   if (!mobile_) {
     const auto risk = run_.flag_int(flag::night_patrol_risk, 0);
     std::string advice;
-    const DailyOpportunity* o = current_opportunity();
+    const DailyOpportunity* o = current_opportunity(run_, meta_);
     if (run_.stat(Stat::Satiety) < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
     else if (run_.stat(Stat::Yang) < 35) advice = "阳气过低，建议治疗或使用镇魂符";
     else if (o && !run_.flag_bool(flag::opportunity_done)) advice = fmt::format("机遇：{}", o->name);
     else advice = "建议优先完成今日指标";
     g.survival_overview_label =
-        fmt::format("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}", daily_order_text(),
+        fmt::format("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}", daily_order_text(run_),
                     risk >= 5 ? "高" : risk >= 3 ? "中" : "低", district_value(run_, flag::park_alert),
                     identity_name(run_), advice);
   }
   const bool last_day = run_.day >= d.max_day;
-  const bool ready = last_day && escape_requirements_met() && escape_window_open();
+  const bool ready = last_day && escape_requirements_met(run_) && escape_window_open(run_);
   refresh_bottom_nav();
   g.coin_label = fmt::format("● {} 冥币\n赎身 {} / {}", run_.coins, std::min(run_.coins, d.ransom), d.ransom);
   if (g.npc)
@@ -69,7 +69,7 @@ void GameController::update_ui() {
   update_npc_panel();
   if (g.npc)
     g.npc->task_button.text =
-        fmt::format("查看今日任务 · {}", is_daily_order_complete() ? "已完成" : "未完成");
+        fmt::format("查看今日任务 · {}", is_daily_order_complete(run_) ? "已完成" : "未完成");
   bump(LayerId::Game);
 }
 
@@ -95,7 +95,7 @@ void GameController::update_npc_panel() {
   }
   const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
   const std::string_view identity = identity_name(run_);
-  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}\n{}", daily_order_text(),
+  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}\n{}", daily_order_text(run_),
                       plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(run_), identity,
                       identity_description(identity));
   if (const DailySituation* s = current_situation(run_)) goal += fmt::format("\n今日局势：{}", s->name);

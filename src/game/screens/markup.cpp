@@ -182,9 +182,6 @@ std::string plain_text(std::string_view text) {
   return out;
 }
 
-}  // namespace greylamp
-
-namespace greylamp {
 std::string markup_literal(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -194,4 +191,5 @@ std::string markup_literal(std::string_view text) {
   }
   return out;
 }
+
 }  // namespace greylamp

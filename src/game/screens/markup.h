@@ -29,10 +29,8 @@ std::string plain_text(std::string_view text);
 
 std::size_t utf8_length(std::string_view s);
 
-}  // namespace greylamp
-
-namespace greylamp {
 // Text from outside (a file) shown inside marked-up text: its brackets can never open a
 // tag. A word joiner after each '[' keeps it invisible.
 std::string markup_literal(std::string_view text);
+
 }  // namespace greylamp

@@ -19,7 +19,7 @@ void GameController::refresh_bottom_nav() {
   if (screen_.game.bottom_nav.size() < 6) return;
   const Difficulty& d = difficulty_data(run_.difficulty);
   const bool last = run_.day >= d.max_day;
-  screen_.game.bottom_nav[5].text = last && escape_requirements_met() && escape_window_open() ? "立即逃生"
+  screen_.game.bottom_nav[5].text = last && escape_requirements_met(run_) && escape_window_open(run_) ? "立即逃生"
                                     : last                                                   ? "最后一天"
                                                                                              : "结束今天";
 }
