@@ -9,6 +9,9 @@
 
 namespace greylamp::testing {
 
+// A key outside the flag registry fails the test that reads or writes it.
+inline const bool strict_flags = (set_strict_flag_checks(true), true);
+
 struct Game {
   FakePlatform platform;
   GameController game;

@@ -21,6 +21,7 @@ struct DialogueRecord {
   int day = 1;
   std::string speaker;
   std::string text;
+  bool operator==(const DialogueRecord&) const = default;
 };
 
 // Everything that belongs to one run.
@@ -54,6 +55,8 @@ struct RunState {
   bool flag_today(FlagKey key) const { return flag_int(key, -1) == day; }
   void set_flag(FlagKey key, json value);
   void erase_flag(FlagKey key);
+
+  bool operator==(const RunState&) const = default;
 };
 
 
