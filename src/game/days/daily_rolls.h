@@ -24,13 +24,16 @@ struct DailyBan {
 };
 
 struct ShiftBroadcastInfo {
-  std::string_view id, title, text, help, ignore, exploit;
+  std::string_view id, title, text;
+  std::string_view help, ignore, exploit;                 // the three answers
+  std::string_view help_line, ignore_line, exploit_line;  // and what the log says of each
 };
 
 const std::vector<DailyOpportunity>& daily_opportunities();
 const std::vector<DailyBan>& daily_bans();
 const std::vector<ShiftBroadcastInfo>& shift_broadcasts();
 const DailyOpportunity* find_opportunity(std::string_view id);
+const ShiftBroadcastInfo* find_shift_broadcast(std::string_view id);
 
 // Today's opportunity, or null before it has opened or after its day.
 const DailyOpportunity* current_opportunity(const RunState& run, const MetaProgress& meta);
