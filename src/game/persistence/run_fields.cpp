@@ -27,11 +27,16 @@ struct Whole {
   }
 };
 
-// A text field; `valid` picks what a loaded value may be.
-template <std::string RunState::*M>
-json write_text(const RunState& r) {
-  return r.*M;
-}
+// A text field taken as it is, with its default.
+template <std::string RunState::*M, const char* KEY, const char* DEFAULT>
+struct Text {
+  static json write(const RunState& r) { return r.*M; }
+  static void load(RunState& r, const json& f, const RunFieldContext&) { r.*M = text_or(member(f, KEY), DEFAULT); }
+  static std::string set(RunState& r, const json& v) {
+    r.*M = text_or(v, r.*M);
+    return {};
+  }
+};
 
 template <std::size_t C>
 struct TrustField {
@@ -52,6 +57,9 @@ void load_whole(RunState& r, const json& f, const RunFieldContext&) {
 }
 
 constexpr char DAY[] = "day", HOUR[] = "hour", COINS[] = "coins", REST[] = "rest_uses_today";
+constexpr char LOCATION[] = "current_location", NPC[] = "current_npc", DORMITORY[] = "员工宿舍", XIAOMAN[] = "小满";
+using LocationField = Text<&RunState::current_location, LOCATION, DORMITORY>;
+using NpcField = Text<&RunState::current_npc, NPC, XIAOMAN>;
 using DayField = Whole<&RunState::day, 1, 1000, 1>;
 using HourField = Whole<&RunState::hour, 0, 23, 7>;
 using CoinsField = Whole<&RunState::coins, 0, BIG, 80>;
@@ -156,27 +164,13 @@ const std::vector<RunField>& run_fields() {
       {"day", DayField::write, load_whole<DayField, DAY>, DayField::set},
       {"hour", HourField::write, load_whole<HourField, HOUR>, HourField::set},
       {"coins", CoinsField::write, load_whole<CoinsField, COINS>, CoinsField::set},
-      {"current_location", [](const RunState& r) { return json(r.current_location); },
-       [](RunState& r, const json& f, const RunFieldContext&) {
-         r.current_location = text_or(member(f, "current_location"), "员工宿舍");
-       },
-       [](RunState& r, const json& v) -> std::string {
-         r.current_location = text_or(v, r.current_location);
-         return {};
-       }},
+      {"current_location", LocationField::write, LocationField::load, LocationField::set},
       {"stats", write_stats, load_stats, set_stats},
       {"affection", TrustField<0>::write, TrustField<0>::load, TrustField<0>::set},
       {"laochen_affection", TrustField<1>::write, TrustField<1>::load, TrustField<1>::set},
       {"ayu_affection", TrustField<2>::write, TrustField<2>::load, TrustField<2>::set},
       {"rest_uses_today", RestField::write, load_whole<RestField, REST>, RestField::set},
-      {"current_npc", [](const RunState& r) { return json(r.current_npc); },
-       [](RunState& r, const json& f, const RunFieldContext&) {
-         r.current_npc = text_or(member(f, "current_npc"), "小满");
-       },
-       [](RunState& r, const json& v) -> std::string {
-         r.current_npc = text_or(v, r.current_npc);
-         return {};
-       }},
+      {"current_npc", NpcField::write, NpcField::load, NpcField::set},
       {"items", write_items, load_items, set_items},
       {"flags", write_flags, load_flags, set_flags},
       {"dialogue_history", write_history, load_history, nullptr},
