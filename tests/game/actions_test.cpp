@@ -57,6 +57,11 @@ TEST(Dispatch, EveryGateRefusesWithItsMessageAndSpendsNothing) {
        "治疗需要 90 冥币，你还差 10 冥币。"},
       {"swap stamina", "swap_material", "纸人工坊", 9, {14, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
        "体力不足，无法搬动整捆纸料。请先休息或使用恢复道具。"},
+      {"hill stamina", "hill", "后山乱葬岗", 17, {21, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存", "体力不足"},
+      {"no key", "locker", "废品仓库", 9, {80, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
+       "钥匙也许藏在宿舍"},
+      {"no incense", "worship", "后山乱葬岗", 17, {80, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
+       "你没有香"},
   };
   const MetaProgress meta = all_open();
   for (const auto& c : cases) {
@@ -76,6 +81,7 @@ TEST(Dispatch, EveryGateRefusesWithItsMessageAndSpendsNothing) {
     EXPECT_EQ(g.run().hour, before.hour) << c.name;
     EXPECT_EQ(g.run().coins, before.coins) << c.name;
     EXPECT_EQ(g.run().stats, before.stats) << c.name;
+    EXPECT_EQ(g.run(), before) << c.name << ": a refused action leaves no trace, not even a random event";
   }
 }
 

@@ -282,19 +282,19 @@ TEST(Investigation, WorshipBurnsOneIncenseAndTheProcessionStrengthensIt) {
   }
 }
 
-TEST(Investigation, RefusalsInsideTheHandlerChangeNothing) {
+TEST(Investigation, RefusalsOfTheirRowsChangeNothing) {
   const struct {
     const char* name;
-    Handler handler;
+    const char* action;
     int stamina;
     const char* plan;
     const char* toast;
   } cases[] = {
-      {"locker without the key", &GameController::locker, 60, "", "钥匙也许藏在宿舍"},
-      {"hill at 21 stamina", &GameController::hill, 21, "", "体力不足"},
+      {"locker without the key", "locker", 60, "", "钥匙也许藏在宿舍"},
+      {"hill at 21 stamina", "hill", 21, "", "体力不足"},
       // The cheaper climb of the tunnel plan does not lower the bar.
-      {"hill at 21 stamina on the tunnel plan", &GameController::hill, 21, "tunnel", "体力不足"},
-      {"worship without incense", &GameController::worship, 60, "", "你没有香"},
+      {"hill at 21 stamina on the tunnel plan", "hill", 21, "tunnel", "体力不足"},
+      {"worship without incense", "worship", 60, "", "你没有香"},
   };
   for (const auto& c : cases) {
     Game g;
@@ -302,7 +302,7 @@ TEST(Investigation, RefusalsInsideTheHandlerChangeNothing) {
     if (*c.plan) g.run().set_flag(flag::escape_plan, c.plan);
     g.run().stats[0] = c.stamina;
     const RunState before = g.run();
-    (g.game.*c.handler)();
+    g.game.act(c.action);
     SCOPED_TRACE(c.name);
     EXPECT_EQ(g.s().toast.text, c.toast);
     EXPECT_EQ(g.run().hour, before.hour);

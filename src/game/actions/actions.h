@@ -19,7 +19,7 @@ class GameController;
 enum class Exhausted { Never, XiaomanTrust, SkillMax };
 
 // Refusals the dispatcher makes once the common gates have passed.
-enum class Refusal { None, RestLimit, LowStamina, Treatment, Bribe };
+enum class Refusal { None, RestLimit, LowStamina, NeedsItem, Treatment, Bribe };
 
 // How the preview names the risk.
 enum class Risk { Low, Anomaly, Alarm };
@@ -41,7 +41,8 @@ struct ActionInfo {
   std::optional<FlagKey> today;
   Exhausted exhausted;
   Refusal refusal;
-  int min_stamina;  // with Refusal::LowStamina
+  int min_stamina;               // with Refusal::LowStamina
+  std::string_view needed_item;  // with Refusal::NeedsItem
   std::string_view refusal_text;
   // Null for the companions' talks and the escape, whose systems are not in this game yet.
   void (GameController::*handler)();

@@ -34,6 +34,8 @@ std::string GameController::action_refusal(const ActionInfo& a) const {
       return run_.rest_uses_today >= d.rest_limit ? std::string(a.refusal_text) : std::string();
     case Refusal::LowStamina:
       return run_.stat(Stat::Stamina) < a.min_stamina ? std::string(a.refusal_text) : std::string();
+    case Refusal::NeedsItem:
+      return has_item(run_, a.needed_item) ? std::string() : std::string(a.refusal_text);
     case Refusal::Treatment: return short_of(price(run_, meta_, treatment()));
     case Refusal::Bribe: return short_of(bribe_price(run_, meta_));
     case Refusal::None: break;

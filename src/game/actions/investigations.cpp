@@ -125,10 +125,6 @@ void GameController::warehouse() {
 }
 
 void GameController::locker() {
-  if (!has_item(run_, "生锈的小钥匙")) {
-    toast("钥匙也许藏在宿舍");
-    return;
-  }
   spend(*this, "locker");
   if (!first_time(*this, flag::locker)) return;
   // The key is not used up; it stays in the bag.
@@ -183,11 +179,6 @@ void GameController::diagnose() {
 // --- 后山乱葬岗 -----------------------------------------------------------------------
 
 void GameController::hill() {
-  // The refusal asks for the full climb even when the tunnel plan would make it cheaper.
-  if (run_.stat(Stat::Stamina) < 22) {
-    toast("体力不足");
-    return;
-  }
   const int stamina = run_.flag_text(flag::escape_plan) == "tunnel" ? -18 : -22;
   spend(*this, "hill", {{Stat::Stamina, stamina}, {Stat::Sanity, -10}, {Stat::Pollution, 10}});
   if (!first_time(*this, flag::tunnel)) return;
@@ -196,10 +187,6 @@ void GameController::hill() {
 }
 
 void GameController::worship() {
-  if (!has_item(run_, "安神香")) {
-    toast("你没有香");
-    return;
-  }
   remove_item("安神香");
   spend(*this, "worship");
   const double m = situation_modifier(run_, "worship_bonus", 1.0);
