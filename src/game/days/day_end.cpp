@@ -64,9 +64,8 @@ std::string select_night_page(const RunState& run) {
   if (run.stat(Stat::Pollution) >= 45) return "pollution";
   if (run.stat(Stat::Suspicion) >= 60) return "suspicion";
   if (!run.flag_bool(flag::last_order_success)) return "failure";
-  if (run.trust_of(Companion::Xiaoman) >= 3) return "xiaoman";
-  if (run.trust_of(Companion::Laochen) >= 4) return "laochen";
-  if (run.trust_of(Companion::Ayu) >= 4) return "ayu";
+  for (const auto& c : COMPANIONS)
+    if (run.trust_of(c.who) >= c.trust_max) return std::string(c.id);
   return "success";
 }
 

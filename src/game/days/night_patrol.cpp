@@ -115,13 +115,9 @@ void GameController::apply_night_patrol_consequence() {
       break;
     }
     case 2: {
-      static const char* LINES[] = {"小满整晚背对着你，没有再和你说话。她在怕什么，你心里清楚。",
-                                    "老陈远远看见你，把岗亭的窗户拉上了。探照灯下，他不想被人看见和你说话。",
-                                    "阿玉打饭时没有抬头。你的碗里只有一勺粥，和别人的一样。"};
-      const int who = platform_.uniform_int(0, 2);
-      int& trust = run_.trust[std::size_t(who)];
-      trust = std::max(0, trust - 1);
-      log(fmt::format("[color=#796b70]{}[/color]", LINES[who]));
+      const CompanionInfo& who = COMPANIONS[std::size_t(platform_.uniform_int(0, 2))];
+      run_.trust_of(who.who) = std::max(0, run_.trust_of(who.who) - 1);
+      log(fmt::format("[color=#796b70]{}[/color]", who.pulls_back));
       break;
     }
     default:

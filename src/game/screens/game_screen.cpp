@@ -82,16 +82,18 @@ void GameController::update_npc_panel() {
   p.portrait_tooltip = std::string(c.tooltip);
   p.npc_name_label = std::string(c.heading);
   p.npc_quote_label = std::string(c.quote);
+  p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
   std::string goal;
-  if (run_.current_npc == "老陈") {
-    p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
-    goal = run_.trust_of(Companion::Laochen) >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
-  } else if (run_.current_npc == "阿玉") {
-    p.relation_label = fmt::format("信任  {} / {}", run_.trust_of(c.who), c.trust_max);
-    goal = run_.trust_of(Companion::Ayu) >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
-  } else {
-    p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
-    goal = run_.flag_bool(flag::letter) ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
+  switch (c.who) {
+    case Companion::Laochen:
+      goal = run_.trust_of(c.who) >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
+      break;
+    case Companion::Ayu:
+      goal = run_.trust_of(c.who) >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
+      break;
+    case Companion::Xiaoman:
+      goal = run_.flag_bool(flag::letter) ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
+      break;
   }
   const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
   const std::string_view identity = identity_name(run_);
@@ -122,7 +124,7 @@ void GameController::toggle_audio() {
 }
 
 void GameController::show_pause_menu() {
-  if (screen_.ending.visible || screen_.story.visible || screen_.dialogue.visible) return;
+  if (run_ended_ || story_open_ || dialogue_open_) return;
   std::vector<EventChoice> choices{{"返回游戏", false, {}, CancelEvent{}},
                                    {"对话回顾", false, {}, DialogueHistory{}},
                                    {"保存游戏", false, {}, PauseSave{}},
