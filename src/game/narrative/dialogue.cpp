@@ -16,7 +16,7 @@ constexpr std::size_t HISTORY_LIMIT = 120;
 constexpr std::size_t HISTORY_SHOWN = 40;
 
 bool is_companion(const std::string& speaker) {
-  return speaker == "小满" || speaker == "老陈" || speaker == "阿玉";
+  return std::any_of(COMPANIONS.begin(), COMPANIONS.end(), [&](const CompanionInfo& c) { return c.key == speaker; });
 }
 }  // namespace
 

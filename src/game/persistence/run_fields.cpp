@@ -75,7 +75,7 @@ void load_stats(RunState& r, const json& f, const RunFieldContext&) {
   const json& stats = member(f, "stats");
   for (const auto& s : STATS)
     r.stats[stat_slot(s.stat)] = whole_int(member(stats, std::string(s.name).c_str()), 0, 100, s.start);
-  if (!member(stats, "技巧").is_number()) {
+  if (!member(stats, std::string(stat_name(Stat::Skill)).c_str()).is_number()) {
     // Saves from before skill was a stat kept practice as a counter.
     const int practiced = whole_int(member(member(f, "flags"), "skill"), 0, 100, 0);
     r.set_stat(Stat::Skill, std::clamp(10 + 8 * practiced, 10, 100));
