@@ -116,8 +116,8 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::ContinueGame: load_game(); break;
     case Command::ShowEndingBook: show_ending_book(); break;
     case Command::ShowArchive: show_archive(); break;
-    case Command::ShowRelicCabinet: break;
-    case Command::ShowGrowthTree: break;
+    case Command::ShowRelicCabinet: show_relic_cabinet(); break;
+    case Command::ShowGrowthTree: show_growth_tree(); break;
     case Command::ShowTutorial: show_tutorial(); break;
     case Command::ShowPrivacyPolicy: show_privacy_policy(); break;
     case Command::CloseLongText: close_long_text(); break;
@@ -167,7 +167,8 @@ void GameController::escape_key() {
       for (const Button& b : screen_.modal.modal_choices) {
         const auto* c = std::get_if<EventChoice>(&b.press);
         if (b.enabled && c && c->route &&
-            (std::holds_alternative<CancelEvent>(*c->route) || std::holds_alternative<CancelMenu>(*c->route))) {
+            (std::holds_alternative<CancelEvent>(*c->route) || std::holds_alternative<CancelMenu>(*c->route) ||
+             std::holds_alternative<RelicCabinet>(*c->route) || std::holds_alternative<GrowthMenu>(*c->route))) {
           press_now(Button(b));  // a copy: resolving refills the choices
           break;
         }

@@ -199,6 +199,18 @@ class GameController {
   void show_ending_book();
 
 
+  // The relic cabinet (meta/relic_cabinet.cpp) and the growth tree (meta/growth_tree.cpp),
+  // between runs, in the modal's frame over the main menu.
+  void show_relic_cabinet();
+  void show_relic_detail(const std::string& ending);
+  void toggle_relic(const std::string& relic);
+  void upgrade_relic(const std::string& ending);
+  void show_growth_tree();
+  void show_growth_detail(const std::string& route);
+  void upgrade_growth(const std::string& route);
+  void confirm_growth_reset();
+  void reset_growth();
+
   // Persistence (persistence/save_file.cpp, persistence/meta_file.cpp).
   void save_game(bool show_notice = false);
   void load_game();

@@ -1,9 +1,11 @@
 #include "modal_layer_widget.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -38,11 +40,21 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   body_ = new QTextBrowser(panel_);
   body_->setObjectName(QStringLiteral("modal_text"));
   set_up_reading_text(body_);
-  choice_column_ = new QVBoxLayout;
+  choice_scroll_ = new QScrollArea(panel_);
+  choice_scroll_->setObjectName(QStringLiteral("modal_choices"));
+  choice_scroll_->setFrameShape(QFrame::NoFrame);
+  choice_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  choice_scroll_->setWidgetResizable(true);
+  auto* choice_host = new QWidget;
+  choice_scroll_->viewport()->setAutoFillBackground(false);
+  choice_column_ = new QVBoxLayout(choice_host);
+  choice_column_->setContentsMargins(0, 0, 0, 0);
+  choice_scroll_->setWidget(choice_host);
+  choice_host->setAutoFillBackground(false);  // setWidget turns it on; the paper shows through
   column->addWidget(title_);
   column->addWidget(rule_);
   column->addWidget(body_, 1);
-  column->addLayout(choice_column_);
+  column->addWidget(choice_scroll_);
   // The whole layer, dimming included, fades in as it opens.
   fade_ = new MotionEffect(this);
   setGraphicsEffect(fade_);
@@ -63,7 +75,8 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
   }
   while (choice_widgets_.size() < choices.size()) {
     const std::size_t i = choice_widgets_.size();
-    auto* b = new PaperButton(panel_);
+    auto* b = new PaperButton(choice_scroll_->widget());
+    b->installEventFilter(this);  // a button the keyboard reaches scrolls into view
     b->setFocusPolicy(Qt::TabFocus);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     style_button(b, ButtonKind::Plain, {48, 17}, scale(), mobile());
@@ -121,11 +134,23 @@ void ModalLayerWidget::fit_body() {
   const int inner = panel_width() - m.left() - m.right();
   body_->document()->setTextWidth(inner - px(12, s));
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
-  int others = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() +
-               column->spacing() * 3;
-  for (PaperButton* b : choice_widgets_) others += b->sizeHint().height() + choice_column_->spacing();
-  const int room = int(height() * 0.9) - others;
-  body_->setFixedHeight(std::max(px(40, s), std::min(text_h, room)));
+  const int fixed = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() + column->spacing() * 3;
+  int choices_h = 0;
+  for (PaperButton* b : choice_widgets_) choices_h += b->sizeHint().height();
+  choices_h += choice_column_->spacing() * std::max(0, int(choice_widgets_.size()) - 1);
+  const int room = int(height() * 0.9) - fixed;
+  // The text keeps at least a few lines; the choices take the rest and scroll past it.
+  const int text_room = std::max(px(40, s), std::min(text_h, room - std::min(choices_h, room * 2 / 3)));
+  const int choice_room = std::max(0, std::min(choices_h, room - text_room));
+  body_->setFixedHeight(text_room);
+  choice_scroll_->setFixedHeight(choice_room);
+  choice_scroll_->setVerticalScrollBarPolicy(choice_room < choices_h ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+bool ModalLayerWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn)
+    if (auto* w = qobject_cast<QWidget*>(watched)) choice_scroll_->ensureWidgetVisible(w, 0, px(6, scale()));
+  return BackdropLayerWidget::eventFilter(watched, event);
 }
 
 void ModalLayerWidget::apply_scale() {
@@ -143,6 +168,7 @@ void ModalLayerWidget::apply_scale() {
   if (!text_.empty())
     body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
   for (PaperButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
+  choice_scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
   fit_body();
 }
 

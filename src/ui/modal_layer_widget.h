@@ -1,6 +1,7 @@
 #pragma once
 // The event modal: a light panel with a title, a rich-text body and the choices stacked
-// one under another. Every menu-like dialog of the game uses it.
+// one under another. Every menu-like dialog of the game uses it; a long list of choices
+// (the relic cabinet with every ending reached) scrolls under the text.
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QTextBrowser;
 class QVBoxLayout;
 
@@ -33,6 +35,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void apply_scale();
@@ -44,6 +47,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
   QLabel* title_;
   QFrame* rule_;
   QTextBrowser* body_;
+  QScrollArea* choice_scroll_;
   QVBoxLayout* choice_column_;
   std::vector<PaperButton*> choice_widgets_;
   std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn

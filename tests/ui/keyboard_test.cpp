@@ -12,7 +12,9 @@
 
 #include "game_layer_widget.h"
 #include "long_text_layer_widget.h"
+#include "meta/endings.h"
 #include "modal_layer_widget.h"
+#include "paper_button.h"
 #include "session.h"
 #include "story_page_layer_widget.h"
 
@@ -231,6 +233,31 @@ class KeyboardTest : public QObject {
     s_.wait_ms(400);
     s_.key(Qt::Key_1);
     QCOMPARE(top(), LayerId::StoryPages);
+  }
+
+  void a_long_list_of_choices_scrolls_to_where_the_ring_goes() {
+    // Every ending reached: the relic cabinet lists ten relics and its way out, more than a
+    // 720-pixel window holds. The list scrolls under the text, and the ring brings it along.
+    s_.game->meta().unlocked_endings.clear();
+    for (const auto& e : greylamp::ALL_ENDINGS) s_.game->meta().unlocked_endings.emplace_back(e.title);
+    s_.game->refresh_after_setup();
+    s_.settle();
+    s_.click(button_labelled(s_.window->layer(LayerId::Menu), QStringLiteral("遗物柜  已装备 0")));
+    s_.wait_ms(400);
+    QCOMPARE(modal()->title()->text(), QStringLiteral("遗 物 柜"));
+    QCOMPARE(modal()->choices().size(), std::size_t(11));
+    QVERIFY(modal()->panel()->geometry().bottom() <= s_.window->height());
+    PaperButton* last = modal()->choices().back();
+    QVERIFY(last->visibleRegion().isEmpty());  // below the fold at first
+    s_.key(Qt::Key_Tab);  // the ring appears on the first choice
+    QCOMPARE(s_.focused(), modal()->choices().front());
+    s_.key(Qt::Key_Backtab);  // and goes round to the last
+    QCOMPARE(s_.focused(), last);
+    s_.settle();
+    QVERIFY(!last->visibleRegion().isEmpty());
+    shoot(s_.window.get(), QStringLiteral("relic-cabinet-scrolled.png"));
+    s_.key(Qt::Key_Escape);
+    QCOMPARE(top(), LayerId::Menu);
   }
 
   void space_and_enter_read_on_where_nothing_has_the_ring() {

@@ -46,6 +46,14 @@ struct WorkMode { std::string mode; };
 struct EndDayConfirm {};
 struct NightPatrol { std::string method; };
 struct StartGame { std::string difficulty; };
+// The relic cabinet and the growth tree, opened from the main menu in the modal's frame.
+struct RelicCabinet {};
+struct RelicDetail { std::string ending; };
+struct ToggleRelic { std::string relic; };
+struct UpgradeRelic { std::string ending; };
+struct GrowthDetail { std::string route; };
+struct UpgradeGrowth { std::string route; };
+struct GrowthResetConfirm {};
 
 using EventRoute =
     std::variant<CancelMenu, CancelEvent, JumpLocation, ActionPreview, PerformAction, IdentityCheck,
@@ -53,7 +61,8 @@ using EventRoute =
                  NpcSupportMenu, NpcSupport, SecretTradeMenu, SecretTrade, EscapePlanChoice,
                  FinalEscape, EscapeBoard, SelectEscapePlan, SelectBackupPlan, PauseSave,
                  PauseLoad, PauseMainConfirm, PauseQuitConfirm, PauseMain, PauseQuit, WorkMode,
-                 EndDayConfirm, NightPatrol, StartGame>;
+                 EndDayConfirm, NightPatrol, StartGame, RelicCabinet, RelicDetail, ToggleRelic,
+                 UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm>;
 
 struct DialogueLine {
   std::string speaker;

@@ -21,7 +21,9 @@ constexpr const char* ROUTE_NAMES[] = {
     "final_escape",      "escape_board",       "select_escape_plan", "select_backup_plan",
     "pause_save",        "pause_load",         "pause_main_confirm", "pause_quit_confirm",
     "pause_main",        "pause_quit",         "work_mode",        "end_day_confirm",
-    "night_patrol",      "start_game"};
+    "night_patrol",      "start_game",         "relic_cabinet",    "relic_detail",
+    "toggle_relic",      "upgrade_relic",      "growth_detail",    "upgrade_growth",
+    "growth_reset_confirm"};
 static_assert(std::size(ROUTE_NAMES) == std::variant_size_v<EventRoute>);
 }  // namespace
 
@@ -146,6 +148,24 @@ void GameController::resolve_route(const EventRoute& route) {
           show_dialogue_history();
         } else if constexpr (std::is_same_v<R, ShiftBroadcast>) {
           resolve_shift_broadcast(r.value);
+        } else if constexpr (std::is_same_v<R, RelicCabinet>) {
+          show_relic_cabinet();
+        } else if constexpr (std::is_same_v<R, RelicDetail>) {
+          show_relic_detail(r.ending);
+        } else if constexpr (std::is_same_v<R, ToggleRelic>) {
+          toggle_relic(r.relic);
+        } else if constexpr (std::is_same_v<R, UpgradeRelic>) {
+          upgrade_relic(r.ending);
+        } else if constexpr (std::is_same_v<R, GrowthMenu>) {
+          show_growth_tree();
+        } else if constexpr (std::is_same_v<R, GrowthDetail>) {
+          show_growth_detail(r.route);
+        } else if constexpr (std::is_same_v<R, UpgradeGrowth>) {
+          upgrade_growth(r.route);
+        } else if constexpr (std::is_same_v<R, GrowthResetConfirm>) {
+          confirm_growth_reset();
+        } else if constexpr (std::is_same_v<R, GrowthReset>) {
+          reset_growth();
         } else if constexpr (std::is_same_v<R, StartGame>) {
           close_modal();
           run_.difficulty = r.difficulty;

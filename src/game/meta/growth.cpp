@@ -21,6 +21,21 @@ int growth_total_level(const MetaProgress& meta) {
 
 double growth_numeric_scale(const RunState& run) { return difficulty_data(run.difficulty).growth_scale; }
 
+const GrowthRoute* find_growth_route(std::string_view route) {
+  for (const auto& r : GROWTH_DATA)
+    if (r.id == route) return &r;
+  return nullptr;
+}
+
+int growth_spent(const MetaProgress& meta) {
+  int spent = 0;
+  for (const auto& r : GROWTH_DATA)
+    for (int level = 0; level < growth_level(meta, r.id); ++level) spent += GROWTH_COSTS[std::size_t(level)];
+  return spent;
+}
+
+int growth_refund(const MetaProgress& meta) { return growth_spent(meta) * 8 / 10; }
+
 int scaled_growth_value(const RunState& run, int v) {
   return int(std::round(double(v) * growth_numeric_scale(run)));
 }

@@ -36,5 +36,9 @@ int growth_total_level(const MetaProgress& meta);
 // Numeric growth bonuses weaken on harder difficulties; rules do not.
 double growth_numeric_scale(const RunState& run);
 int scaled_growth_value(const RunState& run, int v);  // half away from zero
+const GrowthRoute* find_growth_route(std::string_view route);
+// Memories spent on every level owned, and the 80 % a reset gives back (rounded down).
+int growth_spent(const MetaProgress& meta);
+int growth_refund(const MetaProgress& meta);
 
 }  // namespace greylamp

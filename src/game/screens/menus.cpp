@@ -29,9 +29,8 @@ void GameController::build_main_menu() {
   m.buttons[CONTINUE] = {"继续上次进度", false, {}, Command::ContinueGame};
   m.buttons[ENDINGS] = {"", true, {}, Command::ShowEndingBook};
   m.buttons[ARCHIVE] = {"", true, {}, Command::ShowArchive};
-  // Their screens are not in the game yet; the counters are.
-  m.buttons[RELICS] = {"", false, "达成结局后，可在这里装备遗物", Command::ShowRelicCabinet};
-  m.buttons[GROWTH] = {"", false, "残忆可在这里换成之后轮回的成长", Command::ShowGrowthTree};
+  m.buttons[RELICS] = {"", true, "达成结局后，可在这里装备遗物", Command::ShowRelicCabinet};
+  m.buttons[GROWTH] = {"", true, "残忆可在这里换成之后轮回的成长", Command::ShowGrowthTree};
   m.buttons[TUTORIAL] = {"玩法说明", true, {}, Command::ShowTutorial};
   m.buttons[PRIVACY] = {"隐私政策", true, {}, Command::ShowPrivacyPolicy};
   refresh_menu_counters();
