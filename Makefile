@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run test bench soak clean deps release contact-sheet
+.PHONY: run showcase test bench soak clean deps release contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -12,6 +12,10 @@ release: deps
 
 run: release
 	./build/release/src/app/greylamp $(ARGS)
+
+# The standalone inventory screen, in its own window.
+showcase: release
+	./build/release/src/showcase/greylamp-showcase $(ARGS)
 
 test: release
 	ctest --preset release

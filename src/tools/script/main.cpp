@@ -1,9 +1,11 @@
 // greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT
+// greylamp-script --showcase [--pretty] SCRIPT   the standalone inventory screen instead
 #include <fstream>
 #include <iostream>
 #include <random>
 
 #include "runner.h"
+#include "showcase_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
   greylamp::RunnerOptions options;
   std::string script;
   bool own_dir = true;
+  bool showcase = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seed" && i + 1 < argc) {
@@ -27,8 +30,11 @@ int main(int argc, char** argv) {
       options.mobile = true;
     } else if (a == "--pretty") {
       options.pretty = true;
+    } else if (a == "--showcase") {
+      showcase = true;
     } else if (a == "-h" || a == "--help") {
       std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n"
+                   "       greylamp-script --showcase [--pretty] SCRIPT\n"
                    "SCRIPT is a file of JSON lines, or - for standard input.\n";
       return 0;
     } else if (script.empty()) {
@@ -41,6 +47,25 @@ int main(int argc, char** argv) {
   if (script.empty()) {
     std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n";
     return 2;
+  }
+
+  if (showcase) {
+    if (!own_dir || options.mobile) {
+      std::cerr << "greylamp-script: --data-dir and --mobile belong to the game, not --showcase\n";
+      return 2;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script != "-") {
+      file.open(script);
+      if (!file) {
+        std::cerr << "greylamp-script: cannot open " << script << "\n";
+        return 2;
+      }
+      in = &file;
+    }
+    greylamp::ShowcaseRunner runner(options.pretty);
+    return runner.run(*in, std::cout, std::cerr);
   }
 
   std::error_code ec;

@@ -1,0 +1,92 @@
+#include "expectations.h"
+
+namespace greylamp {
+
+namespace {
+
+const json* at_pointer(const json& doc, const std::string& pointer, std::string& why) {
+  try {
+    const json::json_pointer p(pointer);
+    if (!doc.contains(p)) return nullptr;
+    return &doc.at(p);
+  } catch (const std::exception& e) {
+    why = "bad JSON pointer " + pointer + ": " + e.what();
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string compact_json(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json snapshot_sections(json snap, const json& sections) {
+  if (!sections.is_array()) return snap;
+  json only = json::object();
+  for (const auto& name : sections)
+    if (name.is_string() && snap.contains(name.get<std::string>()))
+      only[name.get<std::string>()] = snap[name.get<std::string>()];
+  return only;
+}
+
+bool is_expectation(const json& cmd) {
+  return cmd.contains("expect") || cmd.contains("expect_contains") || cmd.contains("expect_absent");
+}
+
+int check_expectations(const json& cmd, const json& snap, std::string& why) {
+  if (cmd.contains("expect")) {
+    if (!cmd["expect"].is_object()) {
+      why = "expect takes an object";
+      return 2;
+    }
+    for (auto it = cmd["expect"].begin(); it != cmd["expect"].end(); ++it) {
+      const json* v = at_pointer(snap, it.key(), why);
+      if (!why.empty()) return 2;
+      if (!v || *v != it.value()) {
+        why = it.key() + " is " + (v ? compact_json(*v) : "absent") + ", expected " +
+              compact_json(it.value());
+        return 1;
+      }
+    }
+  }
+  if (cmd.contains("expect_contains")) {
+    if (!cmd["expect_contains"].is_object()) {
+      why = "expect_contains takes an object";
+      return 2;
+    }
+    for (auto it = cmd["expect_contains"].begin(); it != cmd["expect_contains"].end(); ++it) {
+      const json* v = at_pointer(snap, it.key(), why);
+      if (!why.empty()) return 2;
+      if (!it.value().is_string()) {
+        why = "expect_contains takes texts";
+        return 2;
+      }
+      if (!v || !v->is_string() ||
+          v->get<std::string>().find(it.value().get<std::string>()) == std::string::npos) {
+        why = it.key() + " is " + (v ? compact_json(*v) : "absent") + ", expected it to contain " +
+              compact_json(it.value());
+        return 1;
+      }
+    }
+  }
+  if (cmd.contains("expect_absent")) {
+    if (!cmd["expect_absent"].is_array()) {
+      why = "expect_absent takes a list of pointers";
+      return 2;
+    }
+    for (const auto& p : cmd["expect_absent"]) {
+      if (!p.is_string()) {
+        why = "expect_absent takes a list of pointers";
+        return 2;
+      }
+      const json* v = at_pointer(snap, p.get<std::string>(), why);
+      if (!why.empty()) return 2;
+      if (v && !v->is_null()) {
+        why = p.get<std::string>() + " is " + compact_json(*v) + ", expected nothing there";
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace greylamp
