@@ -1,6 +1,7 @@
 // Figures for the headless core: how long start-up takes and what one full snapshot costs.
 #include <benchmark/benchmark.h>
 
+#include "audio/ambience.h"
 #include "fake_platform.h"
 #include "game_controller.h"
 #include "persistence/meta_file.h"
@@ -113,6 +114,45 @@ void BM_RandomPlayerRuns(benchmark::State& state) {
   state.counters["steps_per_s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RandomPlayerRuns)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The ambience is made on the main loop: one second of it, and one 60 Hz frame's worth
+// (what the stream drains in 16.7 ms). "x_realtime" is how many seconds of sound one
+// second of work makes; "fits_in_frame" how many times the frame's batch fits in the
+// frame's own 16.7 ms (both printed as rates, "/s").
+void BM_AmbienceSecond(benchmark::State& state) {
+  AmbienceSynth synth(1);
+  std::vector<StereoFrame> out(AMBIENCE_RATE);
+  for (auto _ : state) {
+    synth.fill(out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["x_realtime"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AmbienceSecond)->Unit(benchmark::kMicrosecond);
+
+void BM_AmbienceGameFrame(benchmark::State& state) {
+  AmbienceSynth synth(1);
+  std::vector<StereoFrame> out(AMBIENCE_RATE / 60);
+  for (auto _ : state) {
+    synth.fill(out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["fits_in_frame"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AmbienceGameFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame through the controller: what the stream takes, made and handed over.
+void BM_AmbienceThroughTheController(benchmark::State& state) {
+  FakePlatform platform;
+  GameController game(platform);
+  game.startup();
+  for (auto _ : state) {
+    platform.advance_usec(16667);
+    game.feed_ambience();
+  }
+  state.counters["fits_in_frame"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AmbienceThroughTheController)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "fake_platform.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -85,6 +86,92 @@ bool FakePlatform::asset_exists(const std::string& path) {
   if (asset_dir.empty()) return true;
   std::error_code ec;
   return fs::exists(asset_dir / path, ec);
+}
+
+bool FakePlatform::load_music(const std::string& path) {
+  music = Music{path, false, false, false, music.volume_db, music.starts};
+  if (!asset_dir.empty()) {
+    // A track that is not even a wave file cannot be read, as on a real device.
+    std::ifstream in(asset_dir / path, std::ios::binary);
+    char head[12] = {};
+    if (!in.read(head, sizeof head) || std::string(head, 4) != "RIFF" || std::string(head + 8, 4) != "WAVE")
+      return false;
+  }
+  music.loaded = true;
+  return true;
+}
+
+void FakePlatform::play_music() {
+  if (!music.loaded) return;
+  music.playing = true;
+  ++music.starts;
+}
+
+void FakePlatform::stop_music() {
+  music.playing = false;
+  music.paused = false;
+  music.loaded = false;
+}
+
+void FakePlatform::music_ended() {
+  if (!music.playing || music.paused) return;
+  music.playing = false;
+  if (music_finished_) music_finished_();
+}
+
+void FakePlatform::drain_ambience() {
+  const std::int64_t now = clock_usec;
+  if (ambience.running && !ambience.paused && ambience.rate > 0) {
+    const auto due = [&](std::int64_t usec) { return usec * ambience.rate / 1000000; };
+    const std::int64_t before = due(ambience_played_usec_);
+    ambience_played_usec_ += now - ambience_clock_usec_;
+    const auto played = std::size_t(due(ambience_played_usec_) - before);
+    ambience.queued = played >= ambience.queued ? 0 : ambience.queued - played;
+  }
+  ambience_clock_usec_ = now;
+}
+
+void FakePlatform::start_ambience(int frames_per_second, double buffer_seconds, double volume_db) {
+  ambience = Ambience{};
+  ambience.running = true;
+  ambience.rate = frames_per_second;
+  ambience.volume_db = volume_db;
+  ambience.capacity = std::size_t(frames_per_second * buffer_seconds + 0.5);
+  ambience_clock_usec_ = clock_usec;
+  ambience_played_usec_ = 0;
+}
+
+std::size_t FakePlatform::ambience_frames_free() {
+  if (!ambience.running) return 0;
+  drain_ambience();
+  return ambience.capacity - ambience.queued;
+}
+
+void FakePlatform::push_ambience(const StereoFrame*, std::size_t count) {
+  if (!ambience.running || count == 0) return;
+  drain_ambience();
+  // A stream takes no more than it has room for; the rest is lost, as on a real one.
+  const std::size_t taken = std::min(count, ambience.capacity - ambience.queued);
+  ambience.queued += taken;
+  ambience.frames_generated += count;
+}
+
+void FakePlatform::stop_ambience() {
+  ambience.running = false;
+  ambience.paused = false;
+  ambience.queued = 0;
+}
+
+void FakePlatform::pause_audio() {
+  drain_ambience();
+  if (music.loaded) music.paused = true;
+  if (ambience.running) ambience.paused = true;
+}
+
+void FakePlatform::resume_audio() {
+  drain_ambience();
+  music.paused = false;
+  ambience.paused = false;
 }
 
 }  // namespace greylamp

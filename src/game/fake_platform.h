@@ -27,9 +27,21 @@ class FakePlatform : public Platform {
   bool asset_exists(const std::string& path) override;
   bool is_mobile() override { return mobile; }
   void quit() override { quit_requested = true; }
-  void set_music_volume_db(double db) override { music_db = db; }
-  void pause_audio() override { audio_paused = true; }
-  void resume_audio() override { audio_paused = false; }
+  // Sound: what the game asked of the music and the ambience. The ambience stream drains
+  // at its rate on the manual clock while it runs unpaused.
+  bool load_music(const std::string& path) override;
+  void play_music() override;
+  void set_music_volume_db(double db) override { music.volume_db = db; }
+  void set_music_finished(std::function<void()> handler) override { music_finished_ = std::move(handler); }
+  void stop_music() override;
+  void start_ambience(int frames_per_second, double buffer_seconds, double volume_db) override;
+  std::size_t ambience_frames_free() override;
+  void push_ambience(const StereoFrame* frames, std::size_t count) override;
+  void stop_ambience() override;
+  void pause_audio() override;
+  void resume_audio() override;
+  // The track has played to its end. A paused or absent track never gets there: nothing happens.
+  void music_ended();
   void warn(const std::string& message) override { warnings.push_back(message); }
 
   std::int64_t unix_base = 1767225600;
@@ -37,14 +49,33 @@ class FakePlatform : public Platform {
   bool mobile = false;
   bool read_only = false;  // every write fails, as on a read-only data directory
   bool quit_requested = false;
-  bool audio_paused = false;
-  double music_db = 0.0;
+  struct Music {
+    std::string file;  // the last track asked for
+    bool loaded = false;
+    bool playing = false;
+    bool paused = false;
+    double volume_db = 0.0;
+    int starts = 0;  // times played from its beginning
+  } music;
+  struct Ambience {
+    bool running = false;
+    bool paused = false;
+    double volume_db = 0.0;
+    int rate = 0;
+    std::size_t capacity = 0;  // frames the buffer holds
+    std::size_t queued = 0;    // frames pushed and not yet played
+    std::uint64_t frames_generated = 0;
+  } ambience;
   std::vector<std::string> warnings;
   std::filesystem::path asset_dir;  // empty: every asset exists
 
  private:
   std::filesystem::path dir_;
   std::map<std::string, std::string> memory_;
+  std::function<void()> music_finished_;
+  void drain_ambience();
+  std::int64_t ambience_clock_usec_ = 0;  // last drained at
+  std::int64_t ambience_played_usec_ = 0;
 };
 
 }  // namespace greylamp

@@ -10,6 +10,8 @@ namespace greylamp {
 GameController::GameController(Platform& platform)
     : platform_(platform), mobile_(platform.is_mobile()) {}
 
+GameController::~GameController() { teardown_audio(); }
+
 void GameController::bump(LayerId id) { ++screen_.layer(id).revision; }
 
 void GameController::set_visible(LayerId id, bool visible) {
@@ -47,6 +49,7 @@ void GameController::build_layers() {
   bump(LayerId::LongText);
   bump(LayerId::Toast);
   bump(LayerId::ItemNotice);
+  build_audio();
 }
 
 void GameController::refresh_after_setup() {
@@ -73,6 +76,7 @@ void GameController::tick(double seconds) {
   unlock_modal_buttons();
   tick_story(seconds);
   tick_dialogue(seconds);
+  feed_ambience();
   run_deferred();
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "actions/result.h"
+#include "audio/ambience.h"
+#include "audio/sound.h"
 #include "companions/standing.h"
 #include "core/difficulty.h"
 #include "core/items.h"
@@ -51,6 +53,9 @@ struct StepEnd {
 class GameController {
  public:
   explicit GameController(Platform& platform);
+  ~GameController();  // the sound's teardown
+  GameController(const GameController&) = delete;
+  GameController& operator=(const GameController&) = delete;
 
   // Start-up, input and frames (game_controller.cpp).
   void startup();
@@ -71,6 +76,7 @@ class GameController {
   MetaProgress& meta() { return meta_; }
   const MetaProgress& meta() const { return meta_; }
   Platform& platform() { return platform_; }
+  const Platform& platform() const { return platform_; }
   bool is_mobile() const { return mobile_; }
   std::int64_t now_ms() { return platform_.monotonic_msec(); }
 
@@ -239,7 +245,6 @@ class GameController {
   void update_ui();
   void update_npc_panel();
   void select_npc(const std::string& name);
-  void toggle_audio();
   void log(const std::string& text);
   void clear_log();
 
@@ -260,6 +265,14 @@ class GameController {
   void show_privacy_policy();
   void show_long_text(const std::string& title, const std::string& close_label, const std::string& body);
   void close_long_text();
+
+  // Music and ambience (audio/sound.cpp).
+  void build_audio();
+  void restart_bgm();
+  void feed_ambience();  // every frame
+  void toggle_audio();
+  void teardown_audio();
+  bool sound_enabled() const { return sound_on_; }
 
   // Bag, item notices and toast (screens/bag.cpp, screens/item_notices.cpp, screens/toast.cpp).
   void show_bag();
@@ -310,7 +323,11 @@ class GameController {
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;
-  bool sound_on_ = true;
+  bool sound_on_ = true;  // every launch starts with sound; never saved
+  bool music_loaded_ = false;
+  bool ambience_fed_ = false;  // the ambience's fill handle
+  AmbienceSynth ambience_{AMBIENCE_SEED};
+  std::vector<StereoFrame> ambience_frames_;  // one batch, reused every frame
   std::vector<Notice> notices_;
   std::optional<ResultSnapshot> pending_result_;
   // What the game flow is waiting on; kept here, never read back from the screens.

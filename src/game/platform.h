@@ -2,7 +2,9 @@
 // The one seam between the game and the outside world. The Qt front end provides the
 // real one; FakePlatform serves the tests and greylamp-script.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +12,11 @@
 namespace greylamp {
 
 enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+
+struct StereoFrame {
+  float left = 0.0f;
+  float right = 0.0f;
+};
 
 struct ReadResult {
   ReadStatus status = ReadStatus::Missing;
@@ -45,8 +52,20 @@ class Platform {
   virtual bool is_mobile() = 0;
   virtual void quit() = 0;
 
-  // Music.
+  // Sound: one music track and one ambience stream the game fills with frames. A platform
+  // without an audio device takes every call and plays nothing.
+  // Reads the track (asset path); false when it cannot be read as one.
+  virtual bool load_music(const std::string& path) = 0;
+  virtual void play_music() = 0;  // from the beginning
   virtual void set_music_volume_db(double db) = 0;
+  // Called whenever the track has played to its end; empty to stop being called.
+  virtual void set_music_finished(std::function<void()> handler) = 0;
+  virtual void stop_music() = 0;  // stops it and lets the track go
+  virtual void start_ambience(int frames_per_second, double buffer_seconds, double volume_db) = 0;
+  virtual std::size_t ambience_frames_free() = 0;  // what the stream takes right now
+  virtual void push_ambience(const StereoFrame* frames, std::size_t count) = 0;
+  virtual void stop_ambience() = 0;  // stops it and lets the stream go
+  // Both sources at once.
   virtual void pause_audio() = 0;
   virtual void resume_audio() = 0;
 

@@ -1,5 +1,7 @@
 #include "qt_platform.h"
 
+#include "qt_audio.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -69,6 +71,30 @@ QtPlatform::QtPlatform(bool mobile) : mobile_(mobile) {
                   : env_path("GREYLAMP_DATA_DIR");
   asset_dir_ = find_asset_dir();
 }
+
+QtPlatform::~QtPlatform() = default;
+
+QtAudio& QtPlatform::audio() {
+  if (!audio_) audio_ = std::make_unique<QtAudio>();
+  return *audio_;
+}
+
+bool QtPlatform::load_music(const std::string& path) {
+  const QString file = asset_path(path);
+  return !file.isEmpty() && audio().load_music(file);
+}
+void QtPlatform::play_music() { audio().play_music(); }
+void QtPlatform::set_music_volume_db(double db) { audio().set_music_volume_db(db); }
+void QtPlatform::set_music_finished(std::function<void()> handler) { audio().set_music_finished(std::move(handler)); }
+void QtPlatform::stop_music() { audio().stop_music(); }
+void QtPlatform::start_ambience(int frames_per_second, double buffer_seconds, double volume_db) {
+  audio().start_ambience(frames_per_second, buffer_seconds, volume_db);
+}
+std::size_t QtPlatform::ambience_frames_free() { return audio().ambience_frames_free(); }
+void QtPlatform::push_ambience(const StereoFrame* frames, std::size_t count) { audio().push_ambience(frames, count); }
+void QtPlatform::stop_ambience() { audio().stop_ambience(); }
+void QtPlatform::pause_audio() { audio().pause(); }
+void QtPlatform::resume_audio() { audio().resume(); }
 
 std::int64_t QtPlatform::unix_seconds() { return QDateTime::currentSecsSinceEpoch(); }
 

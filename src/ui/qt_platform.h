@@ -1,19 +1,23 @@
 #pragma once
 // The real platform: wall and monotonic clocks, files in the per-user data directory,
-// the asset folder, quitting. Music comes later; until then only its state is kept.
+// the asset folder, quitting, and sound through Qt Multimedia.
 
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 
 #include "platform.h"
 
 namespace greylamp::ui {
+
+class QtAudio;
 
 class QtPlatform : public greylamp::Platform {
  public:
   // The data directory is GREYLAMP_DATA_DIR when set, else the per-user application data
   // location (so the organisation and application names must be set first).
   explicit QtPlatform(bool mobile);
+  ~QtPlatform() override;
 
   std::int64_t unix_seconds() override;
   std::int64_t monotonic_usec() override;
@@ -35,11 +39,17 @@ class QtPlatform : public greylamp::Platform {
   bool is_mobile() override { return mobile_; }
   void quit() override;
 
-  void set_music_volume_db(double db) override { music_db_ = db; }
-  void pause_audio() override { audio_paused_ = true; }
-  void resume_audio() override { audio_paused_ = false; }
-  double music_volume_db() const { return music_db_; }
-  bool audio_paused() const { return audio_paused_; }
+  bool load_music(const std::string& path) override;
+  void play_music() override;
+  void set_music_volume_db(double db) override;
+  void set_music_finished(std::function<void()> handler) override;
+  void stop_music() override;
+  void start_ambience(int frames_per_second, double buffer_seconds, double volume_db) override;
+  std::size_t ambience_frames_free() override;
+  void push_ambience(const StereoFrame* frames, std::size_t count) override;
+  void stop_ambience() override;
+  void pause_audio() override;
+  void resume_audio() override;
 
   void warn(const std::string& message) override;
 
@@ -54,8 +64,9 @@ class QtPlatform : public greylamp::Platform {
   QString data_dir_;
   QString asset_dir_;
   QElapsedTimer monotonic_;
-  double music_db_ = 0.0;
-  bool audio_paused_ = false;
+  // Made on first use, so a platform that never sounds never looks for a device.
+  QtAudio& audio();
+  std::unique_ptr<QtAudio> audio_;
 };
 
 }  // namespace greylamp::ui

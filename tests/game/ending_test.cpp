@@ -77,7 +77,7 @@ TEST(EndingRewards, APaidRunIsRecordedAndArchived) {
   EXPECT_EQ(m.archive_entries.back(), "结局|名册上的新人|第4天以后山隧道路线结束本轮回。");
   EXPECT_EQ(e.g.s().ending.heading, "终 · 名册上的新人");
   EXPECT_EQ(e.g.s().ending.picture, "endings/roster_newcomer.jpg");
-  EXPECT_EQ(e.g.platform.music_db, -22.0);
+  EXPECT_EQ(e.g.platform.music.volume_db, -22.0);
   // The meta file holds it too.
   EXPECT_EQ(meta_from_text(e.g.platform.read_text(META_FILE, 1 << 20).text), m);
 }

@@ -96,7 +96,7 @@ void GameController::ending(const std::string& title, int day_survived, const st
   std::string text = description + ending_epilogue(run_, title);
   archive_add("结局", title,
               fmt::format("第{}天以{}路线结束本轮回。", days, final_plan_name("未定")));
-  platform_.set_music_volume_db(-22.0);
+  platform_.set_music_volume_db(ENDING_MUSIC_DB);
 
   const EndingInfo* info = find_ending(title);
   const bool settled = contains(meta_.settled_runs, run_.run_id);

@@ -32,7 +32,7 @@ RunState GameController::run_from_json(const json& file) const {
 }
 
 void GameController::load_game() {
-  platform_.set_music_volume_db(sound_on_ ? 0.0 : -80.0);
+  platform_.set_music_volume_db(MUSIC_DB);
   const ReadResult file = platform_.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES);
   if (file.status == ReadStatus::Missing) {
     toast("尚未找到存档");

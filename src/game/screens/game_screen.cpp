@@ -114,15 +114,6 @@ void GameController::select_npc(const std::string& name) {
   update_npc_panel();
 }
 
-void GameController::toggle_audio() {
-  sound_on_ = !sound_on_;
-  platform_.set_music_volume_db(sound_on_ ? 0.0 : -80.0);
-  for (auto& b : screen_.game.side_buttons)
-    if (std::holds_alternative<Command>(b.press) && std::get<Command>(b.press) == Command::ToggleAudio)
-      b.text = sound_on_ ? "声音：开" : "声音：关";
-  bump(LayerId::Game);
-}
-
 void GameController::show_pause_menu() {
   if (run_ended_ || story_open_ || dialogue_open_) return;
   std::vector<EventChoice> choices{{"返回游戏", false, {}, CancelEvent{}},

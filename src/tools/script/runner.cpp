@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "core/run_state.h"
+#include "expectations.h"
 #include "persistence/meta_file.h"
 #include "screens/screen_buttons.h"
 #include "snapshot.h"
@@ -29,19 +30,6 @@ void collect(const ScreenModel& s, LayerId id, const std::string& text, std::vec
     else if (const auto* act = std::get_if<ActionPress>(&b.press)) extra = &act->id;
     else if (const auto* item = std::get_if<ItemPress>(&b.press)) extra = &item->name;
     if (b.text == text || first_line(b.text) == text || (extra && *extra == text)) found.push_back(b);
-  }
-}
-
-std::string compact(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-const json* at_pointer(const json& doc, const std::string& pointer, std::string& why) {
-  try {
-    const json::json_pointer p(pointer);
-    if (!doc.contains(p)) return nullptr;
-    return &doc.at(p);
-  } catch (const std::exception& e) {
-    why = "bad JSON pointer " + pointer + ": " + e.what();
-    return nullptr;
   }
 }
 
@@ -107,15 +95,8 @@ int ScriptRunner::press(const std::string& text, std::string& why) {
 }
 
 void ScriptRunner::dump(const json& sections, std::ostream& out) {
-  json snap = snapshot(*game_, platform_->monotonic_msec());
-  if (sections.is_array()) {
-    json only = json::object();
-    for (const auto& name : sections)
-      if (name.is_string() && snap.contains(name.get<std::string>()))
-        only[name.get<std::string>()] = snap[name.get<std::string>()];
-    snap = std::move(only);
-  }
-  out << (options_.pretty ? snap.dump(2, ' ', false, json::error_handler_t::replace) : compact(snap))
+  const json snap = snapshot_sections(snapshot(*game_, platform_->monotonic_msec()), sections);
+  out << (options_.pretty ? snap.dump(2, ' ', false, json::error_handler_t::replace) : compact_json(snap))
       << '\n';
   out.flush();
 }
@@ -225,66 +206,14 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
       return 2;
     }
     platform_->remove_file(cmd["delete_file"].get<std::string>());
+  } else if (cmd.contains("music_ended")) {
+    platform_->music_ended();
   } else if (cmd.contains("restart")) {
     const bool mobile = member(cmd["restart"], "mobile").is_boolean() &&
                         cmd["restart"]["mobile"].get<bool>();
     start(mobile);
-  } else if (cmd.contains("expect") || cmd.contains("expect_contains") ||
-             cmd.contains("expect_absent")) {
-    const json snap = snapshot(*game_, platform_->monotonic_msec());
-    if (cmd.contains("expect")) {
-      if (!cmd["expect"].is_object()) {
-        why = "expect takes an object";
-        return 2;
-      }
-      for (auto it = cmd["expect"].begin(); it != cmd["expect"].end(); ++it) {
-        const json* v = at_pointer(snap, it.key(), why);
-        if (!why.empty()) return 2;
-        if (!v || *v != it.value()) {
-          why = it.key() + " is " + (v ? compact(*v) : "absent") + ", expected " +
-                compact(it.value());
-          return 1;
-        }
-      }
-    }
-    if (cmd.contains("expect_contains")) {
-      if (!cmd["expect_contains"].is_object()) {
-        why = "expect_contains takes an object";
-        return 2;
-      }
-      for (auto it = cmd["expect_contains"].begin(); it != cmd["expect_contains"].end(); ++it) {
-        const json* v = at_pointer(snap, it.key(), why);
-        if (!why.empty()) return 2;
-        if (!it.value().is_string()) {
-          why = "expect_contains takes texts";
-          return 2;
-        }
-        if (!v || !v->is_string() ||
-            v->get<std::string>().find(it.value().get<std::string>()) == std::string::npos) {
-          why = it.key() + " is " + (v ? compact(*v) : "absent") + ", expected it to contain " +
-                compact(it.value());
-          return 1;
-        }
-      }
-    }
-    if (cmd.contains("expect_absent")) {
-      if (!cmd["expect_absent"].is_array()) {
-        why = "expect_absent takes a list of pointers";
-        return 2;
-      }
-      for (const auto& p : cmd["expect_absent"]) {
-        if (!p.is_string()) {
-          why = "expect_absent takes a list of pointers";
-          return 2;
-        }
-        const json* v = at_pointer(snap, p.get<std::string>(), why);
-        if (!why.empty()) return 2;
-        if (v && !v->is_null()) {
-          why = p.get<std::string>() + " is " + compact(*v) + ", expected nothing there";
-          return 1;
-        }
-      }
-    }
+  } else if (is_expectation(cmd)) {
+    status = check_expectations(cmd, snapshot(*game_, platform_->monotonic_msec()), why);
   } else if (cmd.contains("dump")) {
     dump(cmd["dump"], out);
     return 0;

@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include "fake_platform.h"
 #include "persistence/meta_file.h"
 #include "persistence/save_file.h"
 
@@ -61,6 +62,26 @@ json game_json(const GameLayer& g, const ScreenModel& s, bool mobile) {
               {"bottom_nav", buttons_json(g.bottom_nav)},
               {"story_log", s.story_log.entries},
               {"latest_feedback_text", s.latest_feedback_text}};
+}
+
+// What the game asked of the fake sound output, and the warnings written so far.
+json audio_json(const GameController& game) {
+  const auto* fake = dynamic_cast<const FakePlatform*>(&game.platform());
+  if (!fake) return nullptr;
+  const auto& m = fake->music;
+  const auto& a = fake->ambience;
+  return json{{"sound_enabled", game.sound_enabled()},
+              {"music", {{"file", m.file},
+                         {"loaded", m.loaded},
+                         {"playing", m.playing},
+                         {"paused", m.paused},
+                         {"volume_db", m.volume_db},
+                         {"starts", m.starts}}},
+              {"ambience", {{"running", a.running},
+                            {"paused", a.paused},
+                            {"volume_db", a.volume_db},
+                            {"frames_generated", a.frames_generated}}},
+              {"warnings", fake->warnings}};
 }
 
 }  // namespace
@@ -169,6 +190,7 @@ json snapshot(const GameController& game, std::int64_t clock_ms) {
                            : json();
   out["item_notice_queue"] = s.item_notice_queue;
   out["feedback_messages_count"] = s.feedback_messages.size();
+  out["audio"] = audio_json(game);
   return out;
 }
 

@@ -1,0 +1,66 @@
+#include "audio/sound.h"
+
+#include <fmt/format.h>
+
+#include "audio/ambience.h"
+#include "game_controller.h"
+
+namespace greylamp {
+
+void GameController::build_audio() {
+  platform_.start_ambience(AMBIENCE_RATE, AMBIENCE_BUFFER_SECONDS, AMBIENCE_DB);
+  // The most the stream can ever ask for at once; a platform that offers more grows it.
+  ambience_frames_.resize(std::size_t(AMBIENCE_RATE * AMBIENCE_BUFFER_SECONDS + 0.5));
+  ambience_fed_ = true;
+
+  platform_.set_music_volume_db(MUSIC_DB);
+  if (!platform_.asset_exists(MUSIC_FILE)) {
+    platform_.warn(fmt::format("未找到背景音乐：{}", MUSIC_FILE));
+    return;
+  }
+  if (!platform_.load_music(MUSIC_FILE)) {
+    platform_.warn(fmt::format("背景音乐加载失败：{}", MUSIC_FILE));
+    return;
+  }
+  music_loaded_ = true;
+  platform_.set_music_finished([this] { restart_bgm(); });
+  platform_.play_music();
+}
+
+void GameController::restart_bgm() {
+  if (sound_on_ && music_loaded_) platform_.play_music();
+}
+
+void GameController::feed_ambience() {
+  if (!sound_on_ || !ambience_fed_) return;
+  const std::size_t n = platform_.ambience_frames_free();
+  if (n == 0) return;
+  if (n > ambience_frames_.size()) ambience_frames_.resize(n);
+  ambience_.fill(std::span(ambience_frames_.data(), n));
+  platform_.push_ambience(ambience_frames_.data(), n);
+}
+
+void GameController::toggle_audio() {
+  sound_on_ = !sound_on_;
+  if (sound_on_) platform_.resume_audio();
+  else platform_.pause_audio();
+  for (auto& b : screen_.game.side_buttons)
+    if (std::holds_alternative<Command>(b.press) && std::get<Command>(b.press) == Command::ToggleAudio)
+      b.text = sound_on_ ? "声音：开" : "声音：关";
+  bump(LayerId::Game);
+  toast(sound_on_ ? "已开启背景音乐与环境音" : "已关闭全部声音");
+}
+
+void GameController::teardown_audio() {
+  if (music_loaded_) {
+    platform_.set_music_finished({});
+    platform_.stop_music();
+    music_loaded_ = false;
+  }
+  if (ambience_fed_) {
+    ambience_fed_ = false;
+    platform_.stop_ambience();
+  }
+}
+
+}  // namespace greylamp
