@@ -29,7 +29,7 @@ void GameController::startup() {
   set_visible(LayerId::Game, false);
   set_visible(LayerId::Menu, true);
   // The continue button is the second menu button.
-  screen_.menu.buttons[1].enabled = platform_.file_exists(SAVE_FILE);
+  screen_.menu.buttons[1].enabled = platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE);
   bump(LayerId::Menu);
 }
 

@@ -220,6 +220,7 @@ class GameController {
   // Persistence (persistence/save_file.cpp, persistence/meta_file.cpp).
   void save_game(bool show_notice = false);
   void load_game();
+  void load_backup_save();  // the save before a damaged one, when the player asks for it
   RunState run_from_json(const json& file) const;
   void load_meta();
   void save_meta();
@@ -297,6 +298,7 @@ class GameController {
   bool has_run_ended() const { return run_ended_; }
 
  private:
+  void continue_run(const json& file);
   void bump(LayerId id);
   void set_visible(LayerId id, bool visible);
   void escape_key();

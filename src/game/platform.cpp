@@ -17,4 +17,11 @@ int Platform::uniform_int(int lo, int hi) {
   return int(std::int64_t(lo) + std::int64_t(v % span));
 }
 
+bool Platform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
+  const std::string fresh = name + ".new";
+  if (!write_text_atomic(fresh, text)) return false;
+  if (file_exists(name)) rename_file(name, backup);
+  return rename_file(fresh, name);
+}
+
 }  // namespace greylamp

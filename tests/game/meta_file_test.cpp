@@ -141,6 +141,24 @@ TEST(MetaFile, ADamagedFileIsKeptAsideNotOverwritten) {
             (std::vector<std::string>{"独自归途"}));
 }
 
+TEST(MetaFile, ADamagedFileFallsBackOnThePreviousOne) {
+  FakePlatform platform;
+  MetaProgress earlier;
+  earlier.unlocked_endings = {"空腹纸人"};
+  earlier.residual_memories = 45;
+  platform.write_text_atomic(META_BACKUP_FILE, meta_to_text(earlier));
+  platform.write_text_atomic(META_FILE, "{\"residual_memories\": 5");
+  GameController game(platform);
+  game.startup();
+  EXPECT_EQ(game.meta(), earlier);
+  EXPECT_EQ(platform.read_text(std::string(META_FILE) + ".damaged", 1 << 20).text, "{\"residual_memories\": 5");
+  game.tick(1.0 / 60);
+  EXPECT_EQ(game.screen().toast.text, "局外记录无法读取，已恢复上一次保存的记录");
+  // The next save writes the restored record and keeps it as the previous one too.
+  game.unlock_ending("独自归途");
+  EXPECT_EQ(meta_from_text(platform.read_text(META_BACKUP_FILE, 1 << 20).text), earlier);
+}
+
 TEST(MetaFile, UnlockingAnEndingSavesOnceAndKeepsTheRelicsProgress) {
   FakePlatform platform;
   GameController game(platform);

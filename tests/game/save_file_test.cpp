@@ -74,6 +74,7 @@ TEST(SaveFile, DamagedFilesNeverReplaceTheRun) {
     g.start("生存");
     g.run().coins = 321;
     g.platform.write_text_atomic(SAVE_FILE, c.text);
+    g.platform.remove_file(SAVE_BACKUP_FILE);  // nothing older to fall back on
     g.game.load_game();
     EXPECT_EQ(g.s().toast.text, c.toast);
     EXPECT_EQ(g.run().coins, 321);
@@ -182,4 +183,62 @@ TEST(SaveFile, AWriteCutOffBeforeItsRenameLeavesTheOldFileLoadable) {
   game.load_game();
   EXPECT_EQ(game.run().coins, 777);
   std::filesystem::remove_all(dir);
+}
+
+TEST(SaveFile, EachSaveKeepsThePreviousOne) {
+  Game g;
+  g.start("生存");
+  g.game.close_modal();
+  g.run().coins = 111;
+  g.game.save_game();
+  g.run().coins = 222;
+  g.game.save_game();
+  const auto latest = parse_untrusted(g.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text);
+  const auto previous = parse_untrusted(g.platform.read_text(SAVE_BACKUP_FILE, SAVE_FILE_MAX_BYTES).text);
+  ASSERT_TRUE(latest && previous);
+  EXPECT_EQ((*latest)["coins"], 222);
+  EXPECT_EQ((*previous)["coins"], 111);
+  EXPECT_FALSE(g.platform.file_exists(std::string(SAVE_FILE) + ".new"));
+}
+
+TEST(SaveFile, ADamagedSaveOffersThePreviousOne) {
+  const struct {
+    const char* name;
+    std::string latest;   // empty: missing
+    std::string previous;
+    bool offered;
+    const char* toast;
+  } cases[] = {
+      {"damaged, good backup", "{\"day\": 4", R"({"day": 6, "hour": 13, "coins": 77, "difficulty": "梦魇"})", true, ""},
+      {"missing, good backup", "", R"({"day": 6, "hour": 13, "coins": 77, "difficulty": "梦魇"})", true, ""},
+      // A backup from before skill was a stat still loads with the old rule.
+      {"damaged, old backup", "灰灯", R"({"version": 3, "day": 6, "hour": 13, "coins": 77, "flags": {"skill": 2}})", true, ""},
+      {"both damaged", "[]", "{", false, "存档内容已损坏"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game g;
+    if (!c.latest.empty()) g.platform.write_text_atomic(SAVE_FILE, c.latest);
+    g.platform.write_text_atomic(SAVE_BACKUP_FILE, c.previous);
+    g.game.refresh_after_setup();
+    g.game.startup();
+    EXPECT_TRUE(g.s().menu.buttons[1].enabled);  // something can be continued
+    g.game.load_game();
+    EXPECT_EQ(g.s().toast.text, c.toast);
+    EXPECT_EQ(g.s().modal.visible, c.offered);
+    if (!c.offered) continue;
+    EXPECT_NE(g.s().modal.modal_text.find("第 6 天 13:00"), std::string::npos) << g.s().modal.modal_text;
+    if (!c.latest.empty()) {
+      // Set aside, never overwritten.
+      EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged", 1 << 20).text, c.latest);
+    }
+    g.choose("读取上一次的存档");
+    EXPECT_TRUE(g.s().game.visible);
+    EXPECT_EQ(g.run().day, 6);
+    EXPECT_EQ(g.run().coins, 77);
+    EXPECT_TRUE(g.platform.file_exists(SAVE_FILE));  // the restored run is saved again
+    if (std::string(c.name) == "damaged, old backup") {
+      EXPECT_EQ(g.run().stat(Stat::Skill), 26);
+    }
+  }
 }

@@ -17,6 +17,9 @@ inline constexpr std::array<int, 7> DEFAULT_STATS{STATS[0].start, STATS[1].start
                                                   STATS[3].start, STATS[4].start, STATS[5].start,
                                                   STATS[6].start};
 
+// Lines of dialogue a run remembers, newest last.
+inline constexpr std::size_t DIALOGUE_HISTORY_LIMIT = 120;
+
 struct DialogueRecord {
   int day = 1;
   std::string speaker;

@@ -54,6 +54,7 @@ struct UpgradeRelic { std::string ending; };
 struct GrowthDetail { std::string route; };
 struct UpgradeGrowth { std::string route; };
 struct GrowthResetConfirm {};
+struct ContinueFromBackup {};
 
 using EventRoute =
     std::variant<CancelMenu, CancelEvent, JumpLocation, ActionPreview, PerformAction, IdentityCheck,
@@ -62,7 +63,7 @@ using EventRoute =
                  FinalEscape, EscapeBoard, SelectEscapePlan, SelectBackupPlan, PauseSave,
                  PauseLoad, PauseMainConfirm, PauseQuitConfirm, PauseMain, PauseQuit, WorkMode,
                  EndDayConfirm, NightPatrol, StartGame, RelicCabinet, RelicDetail, ToggleRelic,
-                 UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm>;
+                 UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm, ContinueFromBackup>;
 
 struct DialogueLine {
   std::string speaker;

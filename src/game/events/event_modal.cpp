@@ -23,7 +23,7 @@ constexpr const char* ROUTE_NAMES[] = {
     "pause_main",        "pause_quit",         "work_mode",        "end_day_confirm",
     "night_patrol",      "start_game",         "relic_cabinet",    "relic_detail",
     "toggle_relic",      "upgrade_relic",      "growth_detail",    "upgrade_growth",
-    "growth_reset_confirm"};
+    "growth_reset_confirm", "continue_from_backup"};
 static_assert(std::size(ROUTE_NAMES) == std::variant_size_v<EventRoute>);
 }  // namespace
 
@@ -164,6 +164,8 @@ void GameController::resolve_route(const EventRoute& route) {
           upgrade_growth(r.route);
         } else if constexpr (std::is_same_v<R, GrowthResetConfirm>) {
           confirm_growth_reset();
+        } else if constexpr (std::is_same_v<R, ContinueFromBackup>) {
+          load_backup_save();
         } else if constexpr (std::is_same_v<R, GrowthReset>) {
           reset_growth();
         } else if constexpr (std::is_same_v<R, StartGame>) {

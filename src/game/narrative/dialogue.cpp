@@ -12,7 +12,6 @@ namespace greylamp {
 
 namespace {
 constexpr double DIALOGUE_CHARS_PER_SECOND = 42.0;
-constexpr std::size_t HISTORY_LIMIT = 120;
 constexpr std::size_t HISTORY_SHOWN = 40;
 
 bool is_companion(const std::string& speaker) {
@@ -67,7 +66,7 @@ void GameController::render_dialogue_line() {
   if (history.empty() || history.back().day != record.day || history.back().speaker != record.speaker ||
       history.back().text != record.text) {
     history.push_back(record);
-    if (history.size() > HISTORY_LIMIT) history.erase(history.begin());
+    if (history.size() > DIALOGUE_HISTORY_LIMIT) history.erase(history.begin());
   }
   bump(LayerId::Dialogue);
 }
@@ -144,9 +143,10 @@ void GameController::show_dialogue_history() {
   std::string body;
   const auto& history = run_.dialogue_history;
   const std::size_t from = history.size() > HISTORY_SHOWN ? history.size() - HISTORY_SHOWN : 0;
+  // Both come from the save file: shown as the words they are, never as markup.
   for (std::size_t i = from; i < history.size(); ++i)
     body += fmt::format("[color=#796b70]第{}天[/color] [color=#9d3e43]{}[/color]\n{}\n\n", history[i].day,
-                        markup_literal(history[i].speaker), history[i].text);
+                        markup_literal(history[i].speaker), markup_literal(plain_text(history[i].text)));
   show_long_text("对 话 回 顾", "关闭回顾", body.empty() ? "尚无对话记录。" : body);
 }
 

@@ -1,6 +1,8 @@
 #include "persistence/json_read.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace greylamp {
 
@@ -60,13 +62,76 @@ bool nesting_within(const std::string& text, int max_depth) {
   return true;
 }
 
+// Builds the value as the parser reads it. An ordered object looks up every new key among
+// all it holds, so a file with many keys would take quadratic time; here each open object
+// keeps a hash of its keys instead. A repeated key keeps its last value, as the library's
+// own parser does.
+class LinearBuilder final : public nlohmann::json_sax<json> {
+ public:
+  json result;
+
+  bool null() override { return put(json(nullptr)); }
+  bool boolean(bool v) override { return put(json(v)); }
+  bool number_integer(number_integer_t v) override { return put(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return put(json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return put(json(v)); }
+  bool string(string_t& v) override { return put(json(std::move(v))); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool key(string_t& k) override {
+    stack_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  struct Open {
+    json value;
+    std::string key;
+    std::unordered_map<std::string, std::size_t> index;  // key → position, for objects
+  };
+  std::vector<Open> stack_;
+
+  bool open(json container) {
+    stack_.push_back({std::move(container), {}, {}});
+    return true;
+  }
+  bool close() {
+    json done = std::move(stack_.back().value);
+    stack_.pop_back();
+    return put(std::move(done));
+  }
+  bool put(json v) {
+    if (stack_.empty()) {
+      result = std::move(v);
+      return true;
+    }
+    Open& top = stack_.back();
+    if (top.value.is_array()) {
+      top.value.get_ref<json::array_t&>().push_back(std::move(v));
+      return true;
+    }
+    auto& items = static_cast<std::vector<json::object_t::value_type>&>(top.value.get_ref<json::object_t&>());
+    if (const auto it = top.index.find(top.key); it != top.index.end()) {
+      items[it->second].second = std::move(v);
+    } else {
+      top.index.emplace(top.key, items.size());
+      items.emplace_back(std::move(top.key), std::move(v));
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 std::optional<json> parse_untrusted(const std::string& text, int max_depth) {
   if (!nesting_within(text, max_depth)) return std::nullopt;
-  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  LinearBuilder builder;
+  if (!json::sax_parse(text, &builder, json::input_format_t::json, /*strict=*/true)) return std::nullopt;
+  return std::move(builder.result);
 }
 
 std::vector<std::string> string_list(const json& value) {

@@ -18,11 +18,18 @@ json counts_to_json(const NamedCounts& counts) {
   return out;
 }
 
+// Names that are no relic of the game are kept, in case a later version knows them, but only
+// a few: a file with thousands of them would otherwise be read and written back forever.
+constexpr std::size_t MAX_FOREIGN_NAMES = 16;
+
 NamedCounts counts_from_json(const json& value, std::int64_t lo, std::int64_t hi) {
   NamedCounts out;
   if (!value.is_object()) return out;
-  for (auto it = value.begin(); it != value.end(); ++it)
+  std::size_t foreign = 0;
+  for (auto it = value.begin(); it != value.end(); ++it) {
+    if (!ending_of_relic(it.key()) && ++foreign > MAX_FOREIGN_NAMES) continue;
     out.set(it.key(), whole_number(it.value(), lo, hi, lo));
+  }
   return out;
 }
 
@@ -90,22 +97,46 @@ MetaProgress meta_from_text(const std::string& text, bool* readable) {
   return meta_from_json(*parsed);
 }
 
+namespace {
+
+// The record in a file, or nullopt when the file is missing or cannot be read as one.
+std::optional<MetaProgress> read_meta(Platform& platform, const char* name, bool* present) {
+  const ReadResult file = platform.read_text(name, META_FILE_MAX_BYTES);
+  if (present) *present = file.status != ReadStatus::Missing;
+  if (file.status != ReadStatus::Ok) return std::nullopt;
+  bool readable = false;
+  MetaProgress meta = meta_from_text(file.text, &readable);
+  if (!readable) return std::nullopt;
+  return meta;
+}
+
+}  // namespace
+
 void GameController::load_meta() {
   meta_ = MetaProgress{};
-  const ReadResult file = platform_.read_text(META_FILE, META_FILE_MAX_BYTES);
-  if (file.status == ReadStatus::Missing) return;
-  bool readable = false;
-  if (file.status == ReadStatus::Ok) meta_ = meta_from_text(file.text, &readable);
-  if (!readable) {
-    // Fresh progress stands, but the damaged file is moved aside rather than overwritten
-    // by the next save: whatever it held can still be recovered by hand.
+  bool present = false;
+  if (auto meta = read_meta(platform_, META_FILE, &present)) {
+    meta_ = std::move(*meta);
+    return;
+  }
+  const auto previous = read_meta(platform_, META_BACKUP_FILE, nullptr);
+  if (!present && !previous) return;  // a first start
+  if (present) {
+    // The damaged file is moved aside rather than overwritten by the next save: whatever
+    // it held can still be recovered by hand.
     platform_.rename_file(META_FILE, std::string(META_FILE) + ".damaged");
+  }
+  if (previous) {
+    meta_ = *previous;
+    platform_.warn("greylamp: the meta file could not be read; the previous one was restored");
+    defer([this] { toast("局外记录无法读取，已恢复上一次保存的记录"); });
+  } else {
     platform_.warn("greylamp: the meta file could not be read; starting with fresh progress");
   }
 }
 
 void GameController::save_meta() {
-  if (!platform_.write_text_atomic(META_FILE, meta_to_text(meta_))) report_write_failure();
+  if (!platform_.write_text_keeping(META_FILE, META_BACKUP_FILE, meta_to_text(meta_))) report_write_failure();
 }
 
 bool GameController::unlock_ending(const std::string& title) {

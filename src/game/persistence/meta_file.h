@@ -10,6 +10,7 @@
 namespace greylamp {
 
 inline constexpr const char* META_FILE = "greylamp_meta.json";
+inline constexpr const char* META_BACKUP_FILE = "greylamp_meta.json.bak";
 // A real meta file stays far below this; anything larger is not ours.
 inline constexpr std::size_t META_FILE_MAX_BYTES = 1u << 20;
 // Residual memories are kept in a range no run can leave.

@@ -110,8 +110,20 @@ std::string set_items(RunState& r, const json& v) {
 }
 
 json write_flags(const RunState& r) { return r.flags; }
+// Only keys the game knows are read back: a damaged or hostile file with thousands of others
+// would slow every later look at the blackboard. Keys made from an id are bounded too.
+constexpr std::size_t MAX_PATTERN_FLAGS = 256;
+
 void load_flags(RunState& r, const json& f, const RunFieldContext&) {
-  r.flags = member(f, "flags").is_object() ? f["flags"] : json::object();
+  r.flags = json::object();
+  const json& flags = member(f, "flags");
+  if (!flags.is_object()) return;
+  std::size_t patterned = 0;
+  for (auto it = flags.begin(); it != flags.end(); ++it) {
+    const bool known = find_flag(it.key()) != nullptr;
+    if (!known && (!find_flag_pattern(it.key()) || ++patterned > MAX_PATTERN_FLAGS)) continue;
+    r.flags[it.key()] = it.value();
+  }
 }
 std::string set_flags(RunState& r, const json& v) {
   if (!v.is_object()) return "flags takes an object";
@@ -137,6 +149,9 @@ void load_history(RunState& r, const json& f, const RunFieldContext&) {
       if (e.is_object())
         r.dialogue_history.push_back({whole_int(member(e, "day"), 1, 1000, 1), text_or(member(e, "speaker"), ""),
                                       text_or(member(e, "text"), "")});
+  // The game keeps the newest lines only; a longer file gives up its oldest.
+  auto& h = r.dialogue_history;
+  if (h.size() > DIALOGUE_HISTORY_LIMIT) h.erase(h.begin(), h.end() - std::ptrdiff_t(DIALOGUE_HISTORY_LIMIT));
 }
 
 }  // namespace

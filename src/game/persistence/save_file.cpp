@@ -15,7 +15,7 @@ void GameController::save_game(bool show_notice) {
     return;
   }
   const std::string text = run_to_json(run_).dump(-1, ' ', false, json::error_handler_t::replace);
-  if (!platform_.write_text_atomic(SAVE_FILE, text)) {
+  if (!platform_.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, text)) {
     toast("存档失败：无法写入用户目录");
     return;
   }
@@ -31,23 +31,64 @@ RunState GameController::run_from_json(const json& file) const {
       file, {meta_, fmt::format("legacy-{}-{}", platform_.unix_seconds(), platform_.monotonic_usec())});
 }
 
+namespace {
+
+enum class SaveState { Ok, Missing, Unreadable, Damaged };
+
+struct SaveRead {
+  SaveState state = SaveState::Missing;
+  json value;
+};
+
+SaveRead read_save(Platform& platform, const char* name) {
+  const ReadResult file = platform.read_text(name, SAVE_FILE_MAX_BYTES);
+  if (file.status == ReadStatus::Missing) return {};
+  if (file.status != ReadStatus::Ok) return {SaveState::Unreadable, {}};
+  auto parsed = parse_untrusted(file.text);
+  if (!parsed || !parsed->is_object()) return {SaveState::Damaged, {}};
+  return {SaveState::Ok, std::move(*parsed)};
+}
+
+}  // namespace
+
 void GameController::load_game() {
-  platform_.set_music_volume_db(MUSIC_DB);
-  const ReadResult file = platform_.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES);
-  if (file.status == ReadStatus::Missing) {
-    toast("尚未找到存档");
+  SaveRead latest = read_save(platform_, SAVE_FILE);
+  if (latest.state == SaveState::Ok) return continue_run(latest.value);
+  const SaveRead previous = read_save(platform_, SAVE_BACKUP_FILE);
+  if (previous.state != SaveState::Ok) {
+    toast(latest.state == SaveState::Missing      ? "尚未找到存档"
+          : latest.state == SaveState::Unreadable ? "无法读取存档"
+                                                  : "存档内容已损坏");
     return;
   }
-  if (file.status != ReadStatus::Ok) {
-    toast("无法读取存档");
-    return;
+  // The file that failed is set aside, never overwritten; the one before it is offered.
+  std::string why = "最近一次存档没有写完。";
+  if (latest.state != SaveState::Missing) {
+    const std::string aside = std::string(SAVE_FILE) + ".damaged";
+    platform_.rename_file(SAVE_FILE, aside);
+    why = fmt::format("最近一次存档{}，已另存为 {}。", latest.state == SaveState::Damaged ? "内容已损坏" : "无法读取", aside);
   }
-  const auto parsed = parse_untrusted(file.text);
-  if (!parsed || !parsed->is_object()) {
+  const RunState older = run_from_json(previous.value);
+  show_event("存档无法读取",
+             fmt::format("{}\n\n上一次的存档还在：第 {} 天 {:02d}:00 · {}模式。要从那里继续吗？", why, older.day, older.hour,
+                         older.difficulty),
+             {{"读取上一次的存档", false, {}, ContinueFromBackup{}}, {"返回", false, {}, CancelMenu{}}});
+}
+
+void GameController::load_backup_save() {
+  const SaveRead previous = read_save(platform_, SAVE_BACKUP_FILE);
+  if (previous.state != SaveState::Ok) {
     toast("存档内容已损坏");
     return;
   }
-  run_ = run_from_json(*parsed);
+  close_modal();
+  continue_run(previous.value);
+  save_game();  // the restored run is the latest save again
+}
+
+void GameController::continue_run(const json& file) {
+  platform_.set_music_volume_db(MUSIC_DB);  // back from an ending's quieter music
+  run_ = run_from_json(file);
   run_ended_ = false;
   clear_log();
   set_visible(LayerId::Menu, false);

@@ -22,9 +22,13 @@ bool is_hex6(std::string_view s) {
          std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit((unsigned char)c); });
 }
 
+// The longest tag, "[font_size=999]" or "[color=#rrggbb]", with room to spare. Looking no
+// further for the closing bracket keeps a text of many lone '[' linear.
+constexpr std::size_t LONGEST_TAG = 16;
+
 // A tag starting at text[pos] == '[', or nullopt when it is not one of ours.
 std::optional<Tag> read_tag(std::string_view text, std::size_t pos) {
-  const auto end = text.find(']', pos + 1);
+  const auto end = text.substr(0, std::min(text.size(), pos + LONGEST_TAG)).find(']', pos + 1);
   if (end == std::string_view::npos) return std::nullopt;
   std::string_view body = text.substr(pos + 1, end - pos - 1);
   const std::size_t len = end - pos + 1;
@@ -52,6 +56,25 @@ std::optional<Tag> read_tag(std::string_view text, std::size_t pos) {
   return std::nullopt;
 }
 
+std::size_t utf8_char_len(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;  // stray byte counts as one character
+}
+
+// Whether text[pos] falls inside the last character of text[from, pos): a lead byte whose
+// sequence would run past pos.
+bool splits_character(std::string_view text, std::size_t from, std::size_t pos) {
+  std::size_t p = pos;
+  for (int back = 0; back < 3 && p > from; ++back) {
+    const auto c = (unsigned char)text[--p];
+    if ((c & 0xC0) != 0x80) return c >= 0xC0 && p + utf8_char_len(c) > pos;
+  }
+  return false;
+}
+
 struct Style {
   int bold = 0, center = 0;
   std::vector<std::string> colors;
@@ -69,7 +92,8 @@ void walk(std::string_view text, OnText on_text, OnTag on_tag) {
     return true;
   };
   while (i < text.size()) {
-    if (text[i] == '[') {
+    // A tag never splits a character: a '[' inside a broken UTF-8 sequence is text.
+    if (text[i] == '[' && !splits_character(text, start, i)) {
       if (auto tag = read_tag(text, i)) {
         bool applies = true;
         if (tag->closing) {
@@ -102,14 +126,6 @@ void walk(std::string_view text, OnText on_text, OnTag on_tag) {
     ++i;
   }
   flush(text.size());
-}
-
-std::size_t utf8_char_len(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // stray byte counts as one character
 }
 
 }  // namespace
