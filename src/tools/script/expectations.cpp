@@ -89,4 +89,40 @@ int check_expectations(const json& cmd, const json& snap, std::string& why) {
   return 0;
 }
 
+std::optional<json> parse_command(const std::string& line, std::string& why) {
+  json cmd = json::parse(line, nullptr, false);
+  if (cmd.is_discarded() || !cmd.is_object()) {
+    why = "not a JSON object";
+    return std::nullopt;
+  }
+  return cmd;
+}
+
+bool wants_dump(const json& cmd) {
+  const json& d = member(cmd, "dump");
+  return (d.is_boolean() && d.get<bool>()) || d.is_array();
+}
+
+int run_script(std::istream& in, std::ostream& out, std::ostream& err, const LineRunner& run_line,
+               const std::function<void(long, const std::string&, int)>& after_line) {
+  std::string line;
+  long number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::string why;
+    const int status = run_line(line, out, why);
+    if (after_line) after_line(number, line, status);
+    if (status != 0) {
+      out.flush();
+      err << "line " << number << ": " << line << "\n" << why << "\n";
+      err.flush();
+      return status;
+    }
+  }
+  return 0;
+}
+
 }  // namespace greylamp

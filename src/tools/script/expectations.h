@@ -2,6 +2,10 @@
 // The driver's checks against a snapshot (expect, expect_contains, expect_absent) and its
 // one-line JSON, shared by the game's runner and the showcase's.
 
+#include <functional>
+#include <istream>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "persistence/json_read.h"
@@ -17,5 +21,16 @@ std::string compact_json(const json& j);
 // Only the named top-level sections of a snapshot, for {"dump": [SECTIONS]}; the whole
 // snapshot for {"dump": true}.
 json snapshot_sections(json snapshot, const json& sections);
+
+// One line of a script as a command object, or nullopt with the reason.
+std::optional<json> parse_command(const std::string& line, std::string& why);
+// "dump": true, or a list of sections, may ride on any command.
+bool wants_dump(const json& cmd);
+
+// Runs a script line by line, skipping blank lines and # comments; stops at the first line
+// whose status is not 0 and reports it on `err`. `after_line` sees every line run.
+using LineRunner = std::function<int(const std::string& line, std::ostream& out, std::string& why)>;
+int run_script(std::istream& in, std::ostream& out, std::ostream& err, const LineRunner& run_line,
+               const std::function<void(long, const std::string&, int)>& after_line = {});
 
 }  // namespace greylamp

@@ -1,7 +1,5 @@
 #include "runner.h"
 
-#include "persistence/run_fields.h"
-
 #include <cmath>
 #include <fstream>
 #include <istream>
@@ -10,6 +8,7 @@
 #include "core/run_state.h"
 #include "expectations.h"
 #include "persistence/meta_file.h"
+#include "persistence/run_fields.h"
 #include "screens/screen_buttons.h"
 #include "snapshot.h"
 
@@ -129,14 +128,10 @@ void ScriptRunner::apply_meta(const json& f) {
 }
 
 int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::string& why) {
-  json cmd = json::parse(line, nullptr, false);
-  if (cmd.is_discarded() || !cmd.is_object()) {
-    why = "not a JSON object";
-    return 2;
-  }
-  // "dump": true, or a list of sections, after any command.
-  const json& dump_request = member(cmd, "dump");
-  const bool dump_after = (dump_request.is_boolean() && dump_request.get<bool>()) || dump_request.is_array();
+  auto parsed = parse_command(line, why);
+  if (!parsed) return 2;
+  json& cmd = *parsed;
+  const bool dump_after = wants_dump(cmd);
   int status = 0;
 
   if (cmd.contains("press")) {
@@ -221,29 +216,14 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
     why = "unknown command";
     return 2;
   }
-  if (status == 0 && dump_after) dump(dump_request, out);
+  if (status == 0 && dump_after) dump(member(cmd, "dump"), out);
   return status;
 }
 
 int ScriptRunner::run(std::istream& in, std::ostream& out, std::ostream& err) {
-  std::string line;
-  long number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const auto first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    std::string why;
-    const int status = run_line(line, out, why);
-    if (hooks_.after_line) hooks_.after_line(number, line, status);
-    if (status != 0) {
-      out.flush();
-      err << "line " << number << ": " << line << "\n" << why << "\n";
-      err.flush();
-      return status;
-    }
-  }
-  return 0;
+  return run_script(
+      in, out, err, [this](const std::string& line, std::ostream& o, std::string& why) { return run_line(line, o, why); },
+      hooks_.after_line);
 }
 
 }  // namespace greylamp
