@@ -29,7 +29,7 @@ TEST(RandomEvents, OpenAsOftenAsTheirOddsSay) {
     g.run().active_relics = c.relics;
     g.run().current_location = "员工宿舍";
     for (auto it = c.flags.begin(); it != c.flags.end(); ++it) g.run().set_flag(flag_named(it.key()), it.value());
-    EXPECT_NEAR(random_event_chance(g.run(), g.game.meta()), c.expected, 1e-9) << c.name;
+    EXPECT_NEAR(random_event_chance(g.run()), c.expected, 1e-9) << c.name;
     const int trials = 6000;
     int opened = 0;
     for (int i = 0; i < trials; ++i) {

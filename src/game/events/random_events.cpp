@@ -71,7 +71,7 @@ const std::vector<Incident>& incidents() {
 
 }  // namespace
 
-double random_event_chance(const RunState& run, const MetaProgress& meta) {
+double random_event_chance(const RunState& run) {
   double chance = run.flag_bool(flag::pipe_blocked) ? 0.14 : run.flag_bool(flag::listen_pipe) ? 0.20 : 0.32;
   if (run.stat(Stat::Yang) < 30) chance += 0.15;
   if (run.stat(Stat::Pollution) >= 50) chance += 0.10;
@@ -85,7 +85,7 @@ double random_event_chance(const RunState& run, const MetaProgress& meta) {
 
 void GameController::maybe_random_event(const std::string& action) {
   if (choice_open_ || dialogue_open_ || run_ended_ || action == "escape") return;
-  if (platform_.uniform_real() > random_event_chance(run_, meta_)) return;
+  if (platform_.uniform_real() > random_event_chance(run_)) return;
   std::vector<const Incident*> pool;
   for (const auto& i : incidents()) {
     const bool here = std::find_if(i.locations.begin(), i.locations.end(), [&](const char* l) {

@@ -6,6 +6,6 @@
 namespace greylamp {
 
 // The chance that an action calls up a random event, at most 0.65.
-double random_event_chance(const RunState& run, const MetaProgress& meta);
+double random_event_chance(const RunState& run);
 
 }  // namespace greylamp
