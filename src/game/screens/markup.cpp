@@ -64,17 +64,6 @@ std::size_t utf8_char_len(unsigned char lead) {
   return 1;  // stray byte counts as one character
 }
 
-// Whether text[pos] falls inside the last character of text[from, pos): a lead byte whose
-// sequence would run past pos.
-bool splits_character(std::string_view text, std::size_t from, std::size_t pos) {
-  std::size_t p = pos;
-  for (int back = 0; back < 3 && p > from; ++back) {
-    const auto c = (unsigned char)text[--p];
-    if ((c & 0xC0) != 0x80) return c >= 0xC0 && p + utf8_char_len(c) > pos;
-  }
-  return false;
-}
-
 struct Style {
   int bold = 0, center = 0;
   std::vector<std::string> colors;
@@ -87,13 +76,17 @@ template <class OnText, class OnTag>
 void walk(std::string_view text, OnText on_text, OnTag on_tag) {
   Style style;
   std::size_t i = 0, start = 0;
+  // Where the character under i ends, counted as utf8_length counts: a tag can begin only
+  // where a character begins, so the pieces count as the whole text does.
+  std::size_t char_end = 0;
   auto flush = [&](std::size_t upto) -> bool {
     if (upto > start) return on_text(text.substr(start, upto - start), style);
     return true;
   };
   while (i < text.size()) {
-    // A tag never splits a character: a '[' inside a broken UTF-8 sequence is text.
-    if (text[i] == '[' && !splits_character(text, start, i)) {
+    const bool at_char_start = i >= char_end;
+    if (at_char_start) char_end = i + utf8_char_len((unsigned char)text[i]);
+    if (text[i] == '[' && at_char_start) {
       if (auto tag = read_tag(text, i)) {
         bool applies = true;
         if (tag->closing) {
@@ -118,7 +111,7 @@ void walk(std::string_view text, OnText on_text, OnTag on_tag) {
               break;
           }
           i += tag->length;
-          start = i;
+          start = char_end = i;
           continue;
         }
       }
