@@ -139,8 +139,8 @@ void ModalLayerWidget::fit_body() {
   for (PaperButton* b : choice_widgets_) choices_h += b->sizeHint().height();
   choices_h += choice_column_->spacing() * std::max(0, int(choice_widgets_.size()) - 1);
   const int room = int(height() * 0.9) - fixed;
-  // The text keeps at least a few lines; the choices take the rest and scroll past it.
-  const int text_room = std::max(px(40, s), std::min(text_h, room - std::min(choices_h, room * 2 / 3)));
+  // The text keeps up to half the room when the choices need the rest; they scroll below it.
+  const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, room / 2)));
   const int choice_room = std::max(0, std::min(choices_h, room - text_room));
   body_->setFixedHeight(text_room);
   choice_scroll_->setFixedHeight(choice_room);
