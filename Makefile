@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run showcase test bench soak clean deps release contact-sheet
+.PHONY: run showcase test bench soak fuzz fuzz-build clean deps release contact-sheet
 
 deps:
 	@scripts/install-deps
@@ -17,11 +17,12 @@ run: release
 showcase: release
 	./build/release/src/showcase/greylamp-showcase $(ARGS)
 
-test: release
+test: release fuzz-build
 	ctest --preset release
 	@cmake --preset asan-ubsan >/dev/null
 	@cmake --build --preset asan-ubsan
 	ctest --preset asan-ubsan
+	@fuzz/run-fuzz build/fuzz $(TEST_FUZZ_SECONDS)
 
 bench: release
 	./build/release/bench/greylamp_bench
@@ -32,6 +33,21 @@ soak: deps
 	@cmake --preset asan-ubsan >/dev/null
 	@cmake --build --preset asan-ubsan --target greylamp-soak
 	./build/asan-ubsan/tests/greylamp-soak --steps 1000000 --seeds 20
+
+# The loaders, the text tags and the driver's lines under libFuzzer with address and
+# undefined-behaviour sanitizers: all four at once for FUZZ_SECONDS, FUZZ_WORKERS processes
+# each. Built by clang, whose libFuzzer it is, and without Qt, which nothing fuzzed needs.
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+TEST_FUZZ_SECONDS ?= 5
+
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGREYLAMP_FUZZ=ON -DGREYLAMP_BUILD_UI=OFF -DGREYLAMP_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz --target greylamp-fuzz
+
+fuzz: fuzz-build
+	@fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 # One labelled sheet of every picture, for review.
 contact-sheet: release
