@@ -25,22 +25,13 @@
 #include "qt_platform.h"
 #include "replay.h"
 #include "style.h"
+#include "window_size.h"
 
 namespace {
 
 constexpr int SCREENSHOT_DELAY_MS = 300;
 // The modal's choices wait out their opening lock before they can be clicked.
 constexpr int CLICK_SPACING_MS = 350;
-
-bool parse_size(const QString& text, QSize& size) {
-  const QStringList parts = text.split(QLatin1Char('x'));
-  if (parts.size() != 2) return false;
-  bool ok_w = false, ok_h = false;
-  const int w = parts[0].toInt(&ok_w), h = parts[1].toInt(&ok_h);
-  if (!ok_w || !ok_h || w <= 0 || h <= 0) return false;
-  size = QSize(w, h);
-  return true;
-}
 
 struct ReplayArgs {
   QString script, shots, data_dir;
@@ -123,7 +114,7 @@ int main(int argc, char** argv) {
   args.process(app);
 
   QSize size(1280, 720);
-  if (args.isSet(size_option) && !parse_size(args.value(size_option), size)) {
+  if (args.isSet(size_option) && !greylamp::ui::parse_window_size(args.value(size_option), size)) {
     std::fprintf(stderr, "greylamp: --size takes WxH, e.g. 960x540\n");
     return 2;
   }

@@ -170,9 +170,7 @@ void GameController::escape_key() {
     case LayerId::Modal:
       for (const Button& b : screen_.modal.modal_choices) {
         const auto* c = std::get_if<EventChoice>(&b.press);
-        if (b.enabled && c && c->route &&
-            (std::holds_alternative<CancelEvent>(*c->route) || std::holds_alternative<CancelMenu>(*c->route) ||
-             std::holds_alternative<RelicCabinet>(*c->route) || std::holds_alternative<GrowthMenu>(*c->route))) {
+        if (b.enabled && c && c->route && leads_back(*c->route)) {
           press_now(Button(b));  // a copy: resolving refills the choices
           break;
         }

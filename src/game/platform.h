@@ -47,7 +47,7 @@ class Platform {
   virtual bool rename_file(const std::string& from, const std::string& to) = 0;
   // An atomic write that first moves the file it replaces to `backup`: the new text is
   // complete on disk before either rename, so a crash leaves the old file, or its backup.
-  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
+  virtual bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
 
   // Assets, by path relative to the asset folder.
   virtual bool asset_exists(const std::string& path) = 0;

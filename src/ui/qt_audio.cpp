@@ -43,7 +43,7 @@ bool decode_wave(const QByteArray& file, QAudioFormat& format, QByteArray& pcm) 
       format.setSampleRate(rate);
       format.setChannelCount(channels);
       format.setSampleFormat(QAudioFormat::Int16);
-      pcm = file.mid(body, qsizetype(length) / frame * frame);
+      pcm = QByteArray::fromRawData(file.constData() + body, qsizetype(length) / frame * frame);
       return true;
     }
     at = body + qsizetype(length) + (length & 1);  // chunks are padded to even lengths
@@ -79,12 +79,14 @@ bool QtAudio::load_music(const QString& path) {
   stop_music();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_MUSIC_BYTES) return false;
+  QByteArray track = file.readAll();
   QAudioFormat format;
   QByteArray pcm;
-  if (!decode_wave(file.readAll(), format, pcm)) return false;
+  if (!decode_wave(track, format, pcm)) return false;
   music_format_ = format;
+  if (!device_) return true;  // a good track, with nowhere to play it: nothing is kept
+  track_ = std::move(track);  // moving keeps the bytes where pcm points
   pcm_ = std::move(pcm);
-  if (!device_) return true;  // a good track, with nowhere to play it
   const QAudioDevice out = QMediaDevices::defaultAudioOutput();
   if (!out.isFormatSupported(music_format_)) {
     qWarning("greylamp: the audio device cannot play the music's format");
@@ -129,6 +131,7 @@ void QtAudio::stop_music() {
   music_data_.close();
   music_data_.setData(QByteArray());
   pcm_.clear();
+  track_.clear();
 }
 
 void QtAudio::start_ambience(int frames_per_second, double buffer_seconds, double volume_db) {

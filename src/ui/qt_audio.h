@@ -16,7 +16,8 @@
 
 namespace greylamp::ui {
 
-// The samples of a 16-bit PCM wave file; false when the bytes are not one.
+// The samples of a 16-bit PCM wave file; false when the bytes are not one. `pcm` points
+// into `file`'s bytes rather than copying them, so `file` must outlive it.
 bool decode_wave(const QByteArray& file, QAudioFormat& format, QByteArray& pcm);
 
 class QtAudio : public QObject {
@@ -45,6 +46,7 @@ class QtAudio : public QObject {
   bool paused_ = false;
   double music_db_ = 0.0;
   QAudioFormat music_format_;
+  QByteArray track_;  // the whole file; pcm_ is a view of its samples
   QByteArray pcm_;
   QBuffer music_data_;
   std::unique_ptr<QAudioSink> music_;

@@ -167,6 +167,21 @@ bool QtPlatform::rename_file(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool QtPlatform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
+  const std::string fresh = name + ".new";
+  if (!write_text_atomic(fresh, text)) return false;  // the new text is synced to disk
+  const QString target = data_file(name), kept = data_file(backup), made = data_file(fresh);
+  if (target.isEmpty() || kept.isEmpty() || made.isEmpty()) return false;
+  // Both renames, then one sync of the directory for the two of them.
+  std::error_code ec;
+  if (QFileInfo(target).isFile()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
+  ec.clear();
+  std::filesystem::rename(fs_path(made), fs_path(target), ec);
+  if (ec) return false;
+  sync_directory(data_dir_);
+  return true;
+}
+
 QString QtPlatform::asset_file(const QString& dir, const std::string& relative) {
   const QString rel = QDir::cleanPath(QString::fromStdString(relative));
   if (rel.isEmpty() || QDir::isAbsolutePath(rel) || rel == QLatin1String("..") ||

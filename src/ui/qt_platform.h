@@ -26,6 +26,7 @@ class QtPlatform : public greylamp::Platform {
   bool write_text_atomic(const std::string& name, const std::string& text) override;
   bool file_exists(const std::string& name) override;
   bool rename_file(const std::string& from, const std::string& to) override;
+  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override;
 
   bool asset_exists(const std::string& path) override;
   // The file of an asset, for the view to load; empty when the path leaves the folder.

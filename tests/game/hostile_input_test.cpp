@@ -50,7 +50,7 @@ TEST(HostileInput, MarkupStaysLinearAndCountsAsItShows) {
   EXPECT_EQ(cut_visible(broken, visible_count(broken)), broken);
   // Found by fuzzing: a second '[' inside the same broken character, and a character cut short
   // by an ordinary byte before a tag.
-  for (const std::string t : {std::string("\xe6[[center]\x80"), std::string("\xe7\n[b]x")})
+  for (const std::string& t : {std::string("\xe6[[center]\x80"), std::string("\xe7\n[b]x")})
     EXPECT_EQ(visible_count(t), utf8_length(plain_text(t))) << t;
   EXPECT_EQ(visible_count("[b]字[/b][color=#ff0000]红[/color]"), 2u);
 }

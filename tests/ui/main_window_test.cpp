@@ -296,6 +296,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.read_text("greylamp_meta.json", 100).text, std::string("new"));
     QVERIFY(!p.file_exists("b.json"));
 
+    // A keeping write leaves the new text in place, the old one as the backup, nothing else.
+    QVERIFY(p.write_text_atomic("k.json", "old"));
+    QVERIFY(p.write_text_keeping("k.json", "k.json.bak", "newer"));
+    QCOMPARE(p.read_text("k.json", 100).text, std::string("newer"));
+    QCOMPARE(p.read_text("k.json.bak", 100).text, std::string("old"));
+    QVERIFY(!p.file_exists("k.json.new"));
+
     // Only bare names in the data directory.
     QVERIFY(!p.write_text_atomic("../escape.json", "x"));
     QCOMPARE(p.read_text("../platform/greylamp_meta.json", 100).status, greylamp::ReadStatus::Missing);

@@ -65,6 +65,12 @@ using EventRoute =
                  EndDayConfirm, NightPatrol, StartGame, RelicCabinet, RelicDetail, ToggleRelic,
                  UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm, ContinueFromBackup>;
 
+// The routes that lead back out of a modal (Esc takes the first one a modal offers).
+inline bool leads_back(const EventRoute& r) {
+  return std::holds_alternative<CancelEvent>(r) || std::holds_alternative<CancelMenu>(r) ||
+         std::holds_alternative<RelicCabinet>(r) || std::holds_alternative<GrowthMenu>(r);
+}
+
 struct DialogueLine {
   std::string speaker;
   std::string text;

@@ -103,6 +103,27 @@ bool wants_dump(const json& cmd) {
   return (d.is_boolean() && d.get<bool>()) || d.is_array();
 }
 
+int read_timed_command(const json& cmd, TimedCommand& timed, std::string& why) {
+  if (cmd.contains("press")) {
+    if (!cmd["press"].is_string()) {
+      why = "press takes a text";
+      return 2;
+    }
+    const json& w = member(cmd, "wait");
+    timed = {w.is_number() ? w.get<double>() : 0.5, cmd["press"].get<std::string>()};
+    return 1;
+  }
+  if (cmd.contains("tick")) {
+    if (!cmd["tick"].is_number()) {
+      why = "tick takes seconds";
+      return 2;
+    }
+    timed = {cmd["tick"].get<double>(), std::nullopt};
+    return 1;
+  }
+  return 0;
+}
+
 int run_script(std::istream& in, std::ostream& out, std::ostream& err, const LineRunner& run_line,
                const std::function<void(long, const std::string&, int)>& after_line) {
   std::string line;

@@ -27,6 +27,14 @@ std::optional<json> parse_command(const std::string& line, std::string& why);
 // "dump": true, or a list of sections, may ride on any command.
 bool wants_dump(const json& cmd);
 
+// "press" and "tick" read alike in both modes: the seconds to let pass first and, for a
+// press, the label. 0: neither command; 1: read into `timed`; 2: malformed, with the reason.
+struct TimedCommand {
+  double seconds = 0.0;
+  std::optional<std::string> press;
+};
+int read_timed_command(const json& cmd, TimedCommand& timed, std::string& why);
+
 // Runs a script line by line, skipping blank lines and # comments; stops at the first line
 // whose status is not 0 and reports it on `err`. `after_line` sees every line run.
 using LineRunner = std::function<int(const std::string& line, std::ostream& out, std::string& why)>;

@@ -49,24 +49,21 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (showcase) {
-    if (!own_dir || options.mobile) {
-      std::cerr << "greylamp-script: --data-dir and --mobile belong to the game, not --showcase\n";
+  if (showcase && (!own_dir || options.mobile)) {
+    std::cerr << "greylamp-script: --data-dir and --mobile belong to the game, not --showcase\n";
+    return 2;
+  }
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (script != "-") {
+    file.open(script);
+    if (!file) {
+      std::cerr << "greylamp-script: cannot open " << script << "\n";
       return 2;
     }
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (script != "-") {
-      file.open(script);
-      if (!file) {
-        std::cerr << "greylamp-script: cannot open " << script << "\n";
-        return 2;
-      }
-      in = &file;
-    }
-    greylamp::ShowcaseRunner runner(options.pretty);
-    return runner.run(*in, std::cout, std::cerr);
+    in = &file;
   }
+  if (showcase) return greylamp::ShowcaseRunner(options.pretty).run(*in, std::cout, std::cerr);
 
   std::error_code ec;
   if (own_dir) {
@@ -75,19 +72,6 @@ int main(int argc, char** argv) {
                        ("greylamp-script-" + std::to_string(rd()) + std::to_string(rd()));
   }
   fs::create_directories(options.data_dir, ec);
-
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (script != "-") {
-    file.open(script);
-    if (!file) {
-      std::cerr << "greylamp-script: cannot open " << script << "\n";
-      if (own_dir) fs::remove_all(options.data_dir, ec);
-      return 2;
-    }
-    in = &file;
-  }
-
   int status;
   {
     greylamp::ScriptRunner runner(options);

@@ -113,20 +113,12 @@ int ShowcaseRunner::run_line(const std::string& line, std::ostream& out, std::st
   const bool dump_after = wants_dump(cmd);
   int status = 0;
 
-  if (cmd.contains("press")) {
-    if (!cmd["press"].is_string()) {
-      why = "press takes a text";
-      return 2;
-    }
-    const json& w = member(cmd, "wait");
-    wait_seconds(w.is_number() ? w.get<double>() : 0.5);
-    status = press(cmd["press"].get<std::string>(), why);
-  } else if (cmd.contains("tick")) {
-    if (!cmd["tick"].is_number()) {
-      why = "tick takes seconds";
-      return 2;
-    }
-    wait_seconds(cmd["tick"].get<double>());
+  TimedCommand timed;
+  const int is_timed = read_timed_command(cmd, timed, why);
+  if (is_timed == 2) return 2;
+  if (is_timed == 1) {
+    wait_seconds(timed.seconds);
+    if (timed.press) status = press(*timed.press, why);
   } else if (cmd.contains("key")) {
     const std::string k = cmd["key"].is_string() ? cmd["key"].get<std::string>() : "";
     // Enter and space press the focused button in the window; the driver has no focus.
