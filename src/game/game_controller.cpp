@@ -133,13 +133,13 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::ToggleAudio: toggle_audio(); break;
     case Command::EndDay: end_day(); break;
     case Command::SelectNpc: select_npc(button.text); break;
-    case Command::ShowTasks: route_unavailable(TaskSection{"today"}); break;
+    case Command::ShowTasks: show_task_panel("today"); break;
     case Command::PauseMenu: show_pause_menu(); break;
     case Command::StoryNext: story_next_page(); break;
     case Command::DialogueHistory: show_dialogue_history(); break;
     case Command::NavMap: show_map_shortcuts(); break;
     case Command::NavActions: show_mobile_actions(); break;
-    case Command::NavPeople: route_unavailable(TaskSection{"people"}); break;
+    case Command::NavPeople: show_task_panel("people"); break;
     case Command::DialogueAuto: toggle_dialogue_auto(); break;
     case Command::DialogueSkip: skip_read_dialogue(); break;
     case Command::DialogueContinue: advance_dialogue(); break;

@@ -12,6 +12,7 @@
 #include "actions/result.h"
 #include "audio/ambience.h"
 #include "audio/sound.h"
+#include "companions/routes.h"
 #include "companions/standing.h"
 #include "core/difficulty.h"
 #include "core/items.h"
@@ -182,6 +183,24 @@ class GameController {
   void show_daily_intro();
   void finish_daily_intro();
   void trigger_story_day();
+
+  // Companion talks, their route choices and the morning visit (companions/talks.cpp).
+  void talk();
+  void talk_laochen();
+  void talk_ayu();
+  void talk_with(Companion who);
+  void show_route_choice(RouteChoiceId id);
+  void finish_dialogue_item(const std::string& item);
+  void trigger_active_npc_dialogue();
+
+  // Companion support and secret trades (companions/support.cpp).
+  void show_npc_support_menu();
+  void resolve_npc_support(const std::string& companion);
+  void show_secret_trade_menu();
+  void resolve_secret_trade(const std::string& trade);
+
+  // The task record (days/task_panel.cpp).
+  void show_task_panel(const std::string& section = "today");
 
   // Identity and district standing (companions/standing.cpp).
   void change_district_value(FlagKey key, int amount);

@@ -17,9 +17,9 @@ using namespace greylamp;
 using greylamp::testing::Game;
 
 TEST(ActionTable, EveryActionOfEveryPlaceHasOneRowAndAHandler) {
-  // These four lead to the companions' talks and the escape, which have no operation yet;
-  // the dispatcher refuses them with a toast. Anything else without a handler is a bug.
-  const std::set<std::string_view> awaiting{"talk", "talk_laochen", "talk_ayu", "escape"};
+  // The escape has no operation yet; the dispatcher refuses it with a toast. Anything else
+  // without a handler is a bug.
+  const std::set<std::string_view> awaiting{"escape"};
   std::set<std::string_view> offered;
   for (const auto& l : locations())
     for (const auto& id : l.actions) {

@@ -6,6 +6,7 @@
 #include "escape/plans.h"
 #include "game_controller.h"
 #include "narrative/story_content.h"
+#include "screens/markup.h"
 
 namespace greylamp {
 
@@ -19,8 +20,9 @@ void GameController::show_daily_intro() {
   if (const DailySituation* s = current_situation(run_))
     broadcast += fmt::format("\n今日局势：{}\n{}", s->name, s->text);
   if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day) {
+    // The name comes back from the save file: shown as the words it is, never as markup.
     const std::string ban = run_.flag_text(flag::ban_name);
-    broadcast += fmt::format("\n今日禁令：{}", ban.empty() ? "无" : ban);
+    broadcast += fmt::format("\n今日禁令：{}", ban.empty() ? "无" : markup_literal(ban));
   }
   if (const std::string trait = run_trait_text(run_); !trait.empty())
     broadcast += fmt::format("\n本轮特质：{}", trait);
@@ -40,6 +42,8 @@ void GameController::show_daily_intro() {
 void GameController::finish_daily_intro() {
   log(fmt::format("\n[color=#9d3e43]第{}天开始。[/color] 今日指标：{}", run_.day, daily_order_text(run_)));
   trigger_story_day();
+  update_ui();
+  if (!choice_open_) trigger_active_npc_dialogue();
   if (feature_unlocked_on_day(run_, meta_, 3) && !choice_open_ && !dialogue_open_) trigger_shift_broadcast();
   end_step({});
 }

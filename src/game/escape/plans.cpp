@@ -1,5 +1,7 @@
 #include "escape/plans.h"
 
+#include "companions/routes.h"
+
 #include "core/difficulty.h"
 #include "game_controller.h"
 
@@ -29,9 +31,8 @@ const EscapePlan* find_plan(std::string_view id) {
 
 int completed_character_routes(const RunState& run) {
   int n = 0;
-  if (run.trust_of(Companion::Xiaoman) >= 3 && run.flag_bool(flag::truth)) ++n;
-  if (run.trust_of(Companion::Laochen) >= 4 && run.flag_bool(flag::laochen_ready)) ++n;
-  if (run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)) ++n;
+  for (const auto& c : COMPANIONS)
+    if (route_finished(run, c.who)) ++n;
   return n;
 }
 

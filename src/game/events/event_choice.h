@@ -3,6 +3,7 @@
 // operation) or is an effect choice whose keys are applied in a fixed order. The first
 // routing key present wins: the route is one variant, tested in this order.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,11 @@ struct ShiftBroadcast { std::string value; };
 struct GrowthMenu {};
 struct GrowthReset {};
 struct DialogueHistory {};
-struct TaskSection { std::string section; };
+// `back`: the way back out of a menu opened from the task record.
+struct TaskSection {
+  std::string section;
+  bool back = false;
+};
 struct NpcSupportMenu {};
 struct NpcSupport { std::string companion; };
 struct SecretTradeMenu {};
@@ -68,8 +73,12 @@ using EventRoute =
 // The routes that lead back out of a modal (Esc takes the first one a modal offers).
 inline bool leads_back(const EventRoute& r) {
   return std::holds_alternative<CancelEvent>(r) || std::holds_alternative<CancelMenu>(r) ||
-         std::holds_alternative<RelicCabinet>(r) || std::holds_alternative<GrowthMenu>(r);
+         std::holds_alternative<RelicCabinet>(r) || std::holds_alternative<GrowthMenu>(r) ||
+         (std::holds_alternative<TaskSection>(r) && std::get<TaskSection>(r).back);
 }
+
+// How a modal choice is drawn: the current tab, a way forward, the one that cannot be undone.
+enum class Tone : std::uint8_t { Plain, Current, Go, Danger };
 
 struct DialogueLine {
   std::string speaker;
@@ -78,10 +87,11 @@ struct DialogueLine {
 };
 
 struct EventChoice {
-  // Label and lock.
+  // Label, lock and look.
   std::string text;
   bool disabled = false;
   std::string disabled_reason;
+  Tone tone = Tone::Plain;
   // Routing; absent for an effect choice.
   std::optional<EventRoute> route;
   // Effects, applied in this order when there is no route.

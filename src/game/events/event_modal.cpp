@@ -36,6 +36,7 @@ void GameController::show_event(const std::string& title, const std::string& tex
   m.modal_title = title;
   m.modal_text = text;
   m.modal_choices.clear();
+  m.choice_groups.clear();
   const bool mark_danger = run_.stat(Stat::Sanity) < 30 && growth_level(meta_, "spirit") >= 4;
   for (auto& c : choices) {
     Button b;
@@ -49,6 +50,7 @@ void GameController::show_event(const std::string& title, const std::string& tex
     b.enabled = false;  // every button waits for the input lock
     b.locked = c.disabled;
     if (c.disabled) b.tooltip = c.disabled_reason.empty() ? "当前条件尚未满足" : c.disabled_reason;
+    b.tone = c.tone;
     b.press = std::move(c);
     m.modal_choices.push_back(std::move(b));
   }
@@ -166,6 +168,16 @@ void GameController::resolve_route(const EventRoute& route) {
           confirm_growth_reset();
         } else if constexpr (std::is_same_v<R, ContinueFromBackup>) {
           load_backup_save();
+        } else if constexpr (std::is_same_v<R, TaskSection>) {
+          show_task_panel(r.section);
+        } else if constexpr (std::is_same_v<R, NpcSupportMenu>) {
+          show_npc_support_menu();
+        } else if constexpr (std::is_same_v<R, NpcSupport>) {
+          resolve_npc_support(r.companion);
+        } else if constexpr (std::is_same_v<R, SecretTradeMenu>) {
+          show_secret_trade_menu();
+        } else if constexpr (std::is_same_v<R, SecretTrade>) {
+          resolve_secret_trade(r.trade);
         } else if constexpr (std::is_same_v<R, GrowthReset>) {
           reset_growth();
         } else if constexpr (std::is_same_v<R, StartGame>) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "companions/companions.h"
+#include "companions/routes.h"
 #include "core/difficulty.h"
 #include "days/daily_rolls.h"
 #include "escape/plans.h"
@@ -83,18 +84,7 @@ void GameController::update_npc_panel() {
   p.npc_name_label = std::string(c.heading);
   p.npc_quote_label = std::string(c.quote);
   p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
-  std::string goal;
-  switch (c.who) {
-    case Companion::Laochen:
-      goal = run_.trust_of(c.who) >= 2 ? "调查老陈儿子的去向。" : "取得老陈信任，了解大门旧检修道。";
-      break;
-    case Companion::Ayu:
-      goal = run_.trust_of(c.who) >= 3 ? "帮助阿玉摆脱姓名纸的控制。" : "了解阿玉为什么总在暗中帮助员工。";
-      break;
-    case Companion::Xiaoman:
-      goal = run_.flag_bool(flag::letter) ? "替小满保管家书，调查她的身份。" : "收集工具与线索，在十五天内逃离。";
-      break;
-  }
+  std::string goal(companion_goal(run_, c.who));
   const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
   const std::string_view identity = identity_name(run_);
   goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}\n{}", daily_order_text(run_),

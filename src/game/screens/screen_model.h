@@ -66,6 +66,7 @@ struct Button {
   std::string tooltip;
   Press press;
   bool locked = false;  // modal choices shown disabled with their reason
+  Tone tone = Tone::Plain;
 };
 
 enum class LayerId {
@@ -133,9 +134,17 @@ struct MenuLayer : Layer {
   std::string memory_label;
 };
 
+// `count` consecutive modal choices set side by side, `per_row` to a row.
+struct ChoiceGroup {
+  std::size_t count = 0;
+  int per_row = 1;
+};
+
 struct ModalLayer : Layer {
   std::string modal_title, modal_text;
   std::vector<Button> modal_choices;
+  // Groups from the first choice on; choices past the groups stand one to a row.
+  std::vector<ChoiceGroup> choice_groups;
   std::int64_t unlock_at_ms = 0;  // choices take no input before this
 };
 

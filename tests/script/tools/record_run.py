@@ -2,10 +2,13 @@
 """Plays a run through greylamp-script with a plain, careful policy and writes every press
 as a scenario file, so that the run can be replayed as a test.
 
-  record_run.py GREYLAMP_SCRIPT DIFFICULTY_LABEL OUT.jsonl [--seed N] [--starve]
+  record_run.py GREYLAMP_SCRIPT DIFFICULTY_LABEL OUT.jsonl [--seed N] [--starve] [--days N]
+                [--talk laochen|xiaoman|ayu]
 
 The policy works each day, eats at the canteen, rests, and ends the day; --starve skips
-every meal and every rest so that hunger ends the run.
+every meal and every rest so that hunger ends the run; --talk first visits the companion
+every morning and talks while the route is open, taking the first option of each choice;
+--days stops once that day has begun.
 """
 import json
 import subprocess
@@ -41,6 +44,8 @@ def main():
     s = send({"press": "开始新游戏"})
     s = send({"press": label})
     plan_for_day = {}
+    talk = sys.argv[sys.argv.index("--talk") + 1] if "--talk" in sys.argv else None
+    home = {"xiaoman": ("员工宿舍", "talk"), "laochen": ("园区大门", "talk_laochen"), "ayu": ("园区食堂", "talk_ayu")}
     last_day = int(sys.argv[sys.argv.index("--days") + 1]) if "--days" in sys.argv else 99
     for _ in range(4000):
         top = s["layers"][-1] if s["layers"][-1] != "toast" else s["layers"][-2]
@@ -86,7 +91,12 @@ def main():
                     continue
                 s = send({"press": "结束今天"})
                 continue
-            plan = [
+            talk_plan = []
+            if talk:
+                place, action = home[talk]
+                open_ = lambda: any(b.get("id") == action for b in enabled(s["game"]["action_buttons"]))
+                talk_plan = [(lambda: where != place, place), (lambda: where == place and open_(), action)]
+            plan = talk_plan + [
                 (lambda: True, "纸人工坊"),
                 (lambda: flags.get("worked_day") != day, "work"),
                 (lambda: True, "园区食堂"),
@@ -107,12 +117,21 @@ def main():
     p.wait()
     with open(out, "w", encoding="utf-8") as f:
         f.write(f"# Play with: greylamp-script --seed {seed}. Recorded by tests/script/tools/record_run.py: {label}"
-                + (", skipping meals" if starve else "") + ".\n")
+                + (", skipping meals" if starve else "") + (f", talking to {talk} every morning" if talk else "")
+                + ".\n")
         f.write("\n".join(lines) + "\n")
         end = s["ending"]["heading"] if s.get("ending") else None
         expect = {"/run/day": s["run"]["day"], "/run/hour": s["run"]["hour"], "/run/coins": s["run"]["coins"]}
         if end:
             expect["/ending/heading"] = end
+        if talk:
+            # Where the route stands once the recording stops.
+            for key in ("affection", "laochen_affection", "ayu_affection"):
+                expect["/run/" + key] = s["run"][key]
+            for key in ("letter", "old_guard_room", "son_signature", "laochen_ready", "listen_pipe", "ayu_name_paper",
+                        "ayu_ready"):
+                if key in s["run"]["flags"]:
+                    expect["/run/flags/" + key] = s["run"]["flags"][key]
         f.write(json.dumps({"expect": expect}, ensure_ascii=False) + "\n")
     print("ended:", s["ending"]["heading"] if s.get("ending") else None, "on day", s["run"]["day"],
           "after", len(lines), "lines")
