@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,7 +24,162 @@ constexpr QRgb MODAL_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int BODY_LINE_HEIGHT = 150;
 constexpr int BODY_LINE_HEIGHT_PHONE = 170;
 constexpr double FADE_MS = 140;
+// Between one group of choices and the next, over the spacing of their rows.
+constexpr int GROUP_GAP = 8;
+
+ButtonKind kind_of(greylamp::Tone tone) {
+  switch (tone) {
+    case greylamp::Tone::Current: return ButtonKind::Chosen;
+    case greylamp::Tone::Go: return ButtonKind::Secondary;
+    case greylamp::Tone::Danger: return ButtonKind::Primary;
+    case greylamp::Tone::Plain: break;
+  }
+  return ButtonKind::Plain;
+}
 }  // namespace
+
+// The choices row by row: a group's rows have `per_row` cells of one width, a short last
+// row centred under the full ones; a row is as tall as its tallest button. With no groups
+// it is a plain column, each choice across the whole width.
+class ChoiceRows : public QLayout {
+ public:
+  explicit ChoiceRows(QWidget* parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+  ~ChoiceRows() override {
+    while (QLayoutItem* item = takeAt(0)) delete item;
+  }
+
+  void set_groups(const std::vector<greylamp::ChoiceGroup>& groups) {
+    std::vector<Group> next;
+    for (const greylamp::ChoiceGroup& g : groups) next.push_back({g.count, std::max(1, g.per_row)});
+    if (next == groups_) return;
+    groups_ = std::move(next);
+    invalidate();
+  }
+  bool grouped() const { return !groups_.empty(); }
+  void set_group_gap(int gap) {
+    group_gap_ = gap;
+    invalidate();
+  }
+
+  void addItem(QLayoutItem* item) override {
+    items_.push_back(item);
+    invalidate();
+  }
+  int count() const override { return int(items_.size()); }
+  QLayoutItem* itemAt(int i) const override {
+    return i >= 0 && i < count() ? items_[std::size_t(i)] : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override {
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* item = items_[std::size_t(i)];
+    items_.erase(items_.begin() + i);
+    invalidate();
+    return item;
+  }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+
+  // Every row with the gaps between them.
+  int content_height() const {
+    int h = 0;
+    for (const Row& r : rows()) h += r.gap_above + row_height(r);
+    return h;
+  }
+
+  QSize sizeHint() const override {
+    int w = 0;
+    for (const Row& r : rows()) {
+      int widest = 0;
+      for (int i = r.first; i < r.first + r.count; ++i) widest = std::max(widest, hint(i).width());
+      w = std::max(w, r.per_row * widest + (r.per_row - 1) * gap());
+    }
+    return margins_added({w, content_height()});
+  }
+  QSize minimumSize() const override {
+    // A choice alone on its row keeps its words whole, as a column does; side by side they
+    // shorten theirs.
+    int w = 0;
+    for (const Row& r : rows())
+      if (r.per_row == 1) w = std::max(w, items_[std::size_t(r.first)]->minimumSize().width());
+    return margins_added({w, content_height()});
+  }
+
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    const QRect area = contentsRect();
+    const int gap = this->gap();
+    int y = area.top();
+    for (const Row& r : rows()) {
+      y += r.gap_above;
+      const int h = row_height(r);
+      const int cell = std::max(0, (area.width() - (r.per_row - 1) * gap) / r.per_row);
+      const int used = r.count * cell + (r.count - 1) * gap;
+      int x = area.left() + (area.width() - used) / 2;
+      for (int i = r.first; i < r.first + r.count; ++i) {
+        items_[std::size_t(i)]->setGeometry(QRect(x, y, r.per_row == 1 ? area.width() : cell, h));
+        x += cell + gap;
+      }
+      y += h;
+    }
+  }
+
+ private:
+  struct Group {
+    std::size_t count;
+    int per_row;
+    bool operator==(const Group&) const = default;
+  };
+  struct Row {
+    int first, count, per_row;
+    int gap_above;
+  };
+
+  std::vector<Row> rows() const {
+    std::vector<Row> out;
+    const int n = count();
+    int at = 0;
+    const auto add = [&](int first, int k, int per_row, bool opens_group) {
+      const int above = out.empty() ? 0 : gap() + (opens_group ? group_gap_ : 0);
+      out.push_back({first, k, per_row, above});
+    };
+    for (const Group& g : groups_) {
+      const int end = int(std::min<std::size_t>(std::size_t(n), std::size_t(at) + g.count));
+      bool opens = true;
+      while (at < end) {
+        const int k = std::min(g.per_row, end - at);
+        add(at, k, g.per_row, opens);
+        at += k;
+        opens = false;
+      }
+    }
+    // Past the groups, one to a row; set apart from the last group like any group.
+    for (bool opens = !groups_.empty(); at < n; ++at, opens = false) add(at, 1, 1, opens);
+    return out;
+  }
+
+  int row_height(const Row& r) const {
+    int h = 0;
+    for (int i = r.first; i < r.first + r.count; ++i) h = std::max(h, hint(i).height());
+    return h;
+  }
+
+  // The button's own: a button added a moment ago is shown only once the events run, and
+  // its item counts it as empty until then, though the panel is fitted to it now.
+  QSize hint(int i) const {
+    QLayoutItem* item = items_[std::size_t(i)];
+    return item->widget() ? item->widget()->sizeHint() : item->sizeHint();
+  }
+
+  int gap() const { return std::max(0, spacing()); }
+
+  QSize margins_added(QSize s) const {
+    const QMargins m = contentsMargins();
+    return {s.width() + m.left() + m.right(), s.height() + m.top() + m.bottom()};
+  }
+
+  std::vector<QLayoutItem*> items_;
+  std::vector<Group> groups_;
+  int group_gap_ = 0;
+};
 
 ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::Modal, with_alpha(MODAL_BACKDROP, 0.73), mobile, parent) {
@@ -47,8 +203,7 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   choice_scroll_->setWidgetResizable(true);
   auto* choice_host = new QWidget;
   choice_scroll_->viewport()->setAutoFillBackground(false);
-  choice_column_ = new QVBoxLayout(choice_host);
-  choice_column_->setContentsMargins(0, 0, 0, 0);
+  choice_rows_ = new ChoiceRows(choice_host);
   choice_scroll_->setWidget(choice_host);
   choice_host->setAutoFillBackground(false);  // setWidget turns it on; the paper shows through
   column->addWidget(title_);
@@ -63,12 +218,28 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
 
 QAbstractScrollArea* ModalLayerWidget::scroll_area() const { return body_; }
 
+QPushButton* ModalLayerWidget::default_button() const {
+  // Turning to another tab, the keyboard stays on the tab just pressed.
+  for (std::size_t i = 0; i < choice_widgets_.size() && i < choices_.size(); ++i) {
+    PaperButton* b = choice_widgets_[i];
+    if (choices_[i].tone == greylamp::Tone::Current && b->isVisibleTo(this) && b->isEnabled()) return b;
+  }
+  return BackdropLayerWidget::default_button();
+}
+
 int ModalLayerWidget::panel_width() const {
   // A little over half the base width; on phones four fifths of it, for the thumbs.
   return px(mobile() ? 1024 : 700, scale());
 }
 
-void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices) {
+void ModalLayerWidget::style_choice(PaperButton* b, greylamp::Tone tone) {
+  style_button(b, kind_of(tone), {48, 17}, scale(), mobile());
+}
+
+void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices,
+                                    const std::vector<greylamp::ChoiceGroup>& groups) {
+  // Each widget is styled in the tone of the choice it showed last (new ones not yet).
+  const std::size_t styled = std::min(choices_.size(), choice_widgets_.size());
   while (choice_widgets_.size() > choices.size()) {
     delete choice_widgets_.back();
     choice_widgets_.pop_back();
@@ -78,24 +249,26 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
     auto* b = new PaperButton(choice_scroll_->widget());
     b->installEventFilter(this);  // a button the keyboard reaches scrolls into view
     b->setFocusPolicy(Qt::TabFocus);
-    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    style_button(b, ButtonKind::Plain, {48, 17}, scale(), mobile());
+    // Sized by the rows alone: a row grows every choice on it to its tallest.
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QObject::connect(b, &QPushButton::clicked, this, [this, i] {
       if (i < choices_.size()) press(choices_[i]);
     });
-    choice_column_->addWidget(b);
+    choice_rows_->addWidget(b);
     choice_widgets_.push_back(b);
   }
-  choices_ = choices;
+  choice_rows_->set_groups(groups);
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const greylamp::Button& c = choices[i];
     PaperButton* w = choice_widgets_[i];
+    if (i >= styled || choices_[i].tone != c.tone) style_choice(w, c.tone);
     w->setText(button_text(c.text));
     // Only a locked choice looks disabled. While the opening lock holds, the others keep
     // their look and the controller turns their press away.
     w->setEnabled(c.enabled || !c.locked);
     w->setToolTip(plain_tooltip(c.tooltip));
   }
+  choices_ = choices;
 }
 
 void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
@@ -114,7 +287,7 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
     body_->setHtml(markup_to_html(text_, scale(), mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
     body_->verticalScrollBar()->setValue(0);
   }
-  sync_choices(m.modal_choices);
+  sync_choices(m.modal_choices, m.choice_groups);
   fit_body();
 }
 
@@ -135,12 +308,13 @@ void ModalLayerWidget::fit_body() {
   body_->document()->setTextWidth(inner - px(12, s));
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   const int fixed = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() + column->spacing() * 3;
-  int choices_h = 0;
-  for (PaperButton* b : choice_widgets_) choices_h += b->sizeHint().height();
-  choices_h += choice_column_->spacing() * std::max(0, int(choice_widgets_.size()) - 1);
+  const int choices_h = choice_rows_->content_height();
   const int room = int(height() * 0.9) - fixed;
   // The text keeps up to half the room when the choices need the rest; they scroll below it.
-  const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, room / 2)));
+  // Grouped choices are the window's tabs and ways on: they keep more of it, and the text
+  // scrolls first.
+  const int text_share = choice_rows_->grouped() ? room / 3 : room / 2;
+  const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, text_share)));
   const int choice_room = std::max(0, std::min(choices_h, room - text_room));
   body_->setFixedHeight(text_room);
   choice_scroll_->setFixedHeight(choice_room);
@@ -161,13 +335,15 @@ void ModalLayerWidget::apply_scale() {
   auto* column = static_cast<QVBoxLayout*>(panel_->layout());
   column->setContentsMargins(px(36, s), px(28, s), px(36, s), px(30, s));
   column->setSpacing(px(12, s));
-  choice_column_->setSpacing(px(9, s));
+  choice_rows_->setSpacing(px(9, s));
+  choice_rows_->set_group_gap(px(GROUP_GAP, s));
   style_heading(title_, rule_, px(30, s), s);
   body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
   style_reading_text(body_, s, 4);
   if (!text_.empty())
     body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
-  for (PaperButton* b : choice_widgets_) style_button(b, ButtonKind::Plain, {48, 17}, s, mobile());
+  for (std::size_t i = 0; i < choice_widgets_.size(); ++i)
+    style_choice(choice_widgets_[i], i < choices_.size() ? choices_[i].tone : greylamp::Tone::Plain);
   choice_scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
   fit_body();
 }

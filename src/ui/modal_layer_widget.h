@@ -1,7 +1,8 @@
 #pragma once
 // The event modal: a light panel with a title, a rich-text body and the choices stacked
 // one under another. Every menu-like dialog of the game uses it; a long list of choices
-// (the relic cabinet with every ending reached) scrolls under the text.
+// (the relic cabinet with every ending reached) scrolls under the text. Where the model
+// groups choices (the task record's tabs and actions), a group stands several to a row.
 
 #include <vector>
 
@@ -12,11 +13,11 @@ class QFrame;
 class QLabel;
 class QScrollArea;
 class QTextBrowser;
-class QVBoxLayout;
 
 namespace greylamp::ui {
 
 class PaperButton;
+class ChoiceRows;
 
 class ModalLayerWidget : public BackdropLayerWidget {
  public:
@@ -31,6 +32,8 @@ class ModalLayerWidget : public BackdropLayerWidget {
   const std::vector<PaperButton*>& choices() const { return choice_widgets_; }
 
   QAbstractScrollArea* scroll_area() const override;
+  // The tab on show, where a window has one; else the first choice.
+  QPushButton* default_button() const override;
   std::uint64_t page() const override { return page_; }
 
  protected:
@@ -39,7 +42,8 @@ class ModalLayerWidget : public BackdropLayerWidget {
 
  private:
   void apply_scale();
-  void sync_choices(const std::vector<greylamp::Button>& choices);
+  void sync_choices(const std::vector<greylamp::Button>& choices, const std::vector<greylamp::ChoiceGroup>& groups);
+  void style_choice(PaperButton* button, greylamp::Tone tone);
   void fit_body();
   int panel_width() const;
 
@@ -48,7 +52,7 @@ class ModalLayerWidget : public BackdropLayerWidget {
   QFrame* rule_;
   QTextBrowser* body_;
   QScrollArea* choice_scroll_;
-  QVBoxLayout* choice_column_;
+  ChoiceRows* choice_rows_;
   std::vector<PaperButton*> choice_widgets_;
   std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn
   std::string text_;

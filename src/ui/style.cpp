@@ -79,6 +79,7 @@ Look look_of(ButtonKind kind) {
     // Light text on the two solid fills: ink on red or green cannot be read.
     case ButtonKind::Primary: return {palette::red, palette::dark_red, qRgb(0xae, 0x4b, 0x50), palette::light};
     case ButtonKind::Secondary: return {palette::green, qRgb(0x4a, 0x5a, 0x45), qRgb(0x73, 0x87, 0x6c), palette::light};
+    case ButtonKind::Chosen: return {palette::dark_red, qRgb(0x55, 0x1c, 0x22), qRgb(0x7b, 0x2e, 0x35), palette::light};
     case ButtonKind::Plain: break;
   }
   return {palette::light, qRgb(0xcf, 0xbc, 0x9f), qRgb(0xfb, 0xee, 0xd6), palette::ink};

@@ -54,7 +54,8 @@ void paint_panel_shadow(QPainter& painter, QRectF panel, double scale);
 // Thin scroll bars in the palette, for rich-text areas on paper.
 QString scroll_bar_style(double scale);
 
-enum class ButtonKind { Primary, Secondary, Plain };
+// Chosen: the tab on show among tabs that can still be pressed, in a chosen tab's dark red.
+enum class ButtonKind { Primary, Secondary, Plain, Chosen };
 
 struct ButtonMetrics {
   int min_height = 40;  // base units
