@@ -199,6 +199,24 @@ class GameController {
   void show_secret_trade_menu();
   void resolve_secret_trade(const std::string& trade);
 
+  // Escape plans, the plan board and the drill (escape/board.cpp).
+  void show_escape_board();
+  void show_escape_plan_detail(const std::string& plan);
+  void confirm_escape_plan(const std::string& plan);
+  void confirm_backup_plan(const std::string& plan);
+  void select_escape_plan(const std::string& plan);
+  void select_backup_plan(const std::string& plan);
+  void start_escape_drill(const std::string& plan);
+
+  // Route events (escape/route_events.cpp) and the final escape (escape/final_escape.cpp).
+  void trigger_route_event();
+  void escape();
+  void begin_escape_with_plan(const std::string& plan);
+  void start_final_escape(const std::string& plan);
+  void resolve_final_escape(const std::string& choice);
+  void finish_escape_route(const std::string& plan);
+  void show_final_stage();
+
   // The task record (days/task_panel.cpp).
   void show_task_panel(const std::string& section = "today");
 
@@ -327,7 +345,6 @@ class GameController {
   void run_command(Command command, const Button& button);
   void resolve_route(const EventRoute& route);
   void apply_effect_choice(const EventChoice& choice);
-  bool route_unavailable(const EventRoute& route);
   void render_story_page();
   void tick_story(double seconds);
   void render_dialogue_line();

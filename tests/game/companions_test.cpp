@@ -430,7 +430,9 @@ TEST(SecretTrades, EachTradeTestsItsConditionAgainAndAppliesItsEffects) {
     EXPECT_EQ(g.run().trust, c.trust) << c.trade;
     for (const FlagKey key : c.set) EXPECT_TRUE(g.run().flag_bool(key)) << c.trade;
     for (const FlagKey key : c.cleared) EXPECT_FALSE(g.run().flag_bool(key)) << c.trade;
-    if (*c.item) EXPECT_EQ(has_item(g.run(), c.item), c.item_kept) << c.trade;
+    if (*c.item) {
+      EXPECT_EQ(has_item(g.run(), c.item), c.item_kept) << c.trade;
+    }
 
     // Its secret spent, the same trade again does nothing.
     const auto coins = g.run().coins;

@@ -141,13 +141,13 @@ TEST(EventChoice, DangerIsMarkedForTheSpiritSightedAtLowSanity) {
   EXPECT_EQ(g.s().modal.modal_choices[1].text, "轻");
 }
 
-TEST(EventChoice, UnknownTargetsAreRefusedWithADiagnostic) {
+TEST(EventChoice, AChoiceLeadsOnAndAnUnknownPlaceGoesNowhere) {
   Game g;
   g.start("生存");
   g.game.show_event("板", "", {{"去逃生板", false, {}, EscapeBoard{}}, {"去哪", false, {}, JumpLocation{"月球"}}});
   g.choose("去逃生板");
-  EXPECT_TRUE(g.s().modal.visible);
-  EXPECT_FALSE(g.platform.warnings.empty());
+  EXPECT_EQ(g.s().modal.modal_title, "逃 生 计 划 板");
+  g.game.show_event("板", "", {{"去哪", false, {}, JumpLocation{"月球"}}});
   g.choose("去哪");
   EXPECT_EQ(g.run().current_location, "员工宿舍");
 }

@@ -17,9 +17,7 @@ using namespace greylamp;
 using greylamp::testing::Game;
 
 TEST(ActionTable, EveryActionOfEveryPlaceHasOneRowAndAHandler) {
-  // The escape has no operation yet; the dispatcher refuses it with a toast. Anything else
-  // without a handler is a bug.
-  const std::set<std::string_view> awaiting{"escape"};
+  const std::set<std::string_view> awaiting{};  // every action is carried out
   std::set<std::string_view> offered;
   for (const auto& l : locations())
     for (const auto& id : l.actions) {

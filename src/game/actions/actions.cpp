@@ -79,7 +79,7 @@ const std::vector<ActionInfo>& actions() {
       {"bribe", "贿赂夜班守卫", "", 1, false, LOW, 0, 24, "", false, flag::guard_bribed, NO_FLAG, NEVER,
        Refusal::Bribe, 0, "", "贿赂守卫需要 {} 冥币，你还差 {} 冥币。", &G::bribe},
       {"escape", "尝试逃离", "赎身需要大量冥币", 0, false, LOW, 0, 24, "", false, NO_FLAG, NO_FLAG, NEVER, NONE,
-       0, "", "", nullptr},
+       0, "", "", &G::escape},
       // 废弃值班室
       {"guard_log", "翻查值班日志", "", 2, true, ALARM, 17, 24, EVENING, false, flag::guard_log_read, NO_FLAG,
        NEVER, NONE, 0, "", "", &G::guard_log},

@@ -44,7 +44,7 @@ struct ActionInfo {
   int min_stamina;               // with Refusal::LowStamina
   std::string_view needed_item;  // with Refusal::NeedsItem
   std::string_view refusal_text;
-  // Null for the companions' talks and the escape, whose systems are not in this game yet.
+  // Every row has one; the dispatcher refuses a row without it.
   void (GameController::*handler)();
 };
 

@@ -60,7 +60,7 @@ void GameController::act(const std::string& id) {
     return;
   }
   if (!a->handler) {
-    // Companion talks and the escape belong to systems the game does not have yet.
+    // A row added before its operation: refused rather than crashing the run.
     platform_.warn(fmt::format("greylamp: the action \"{}\" is not available in this build", id));
     toast("这件事现在还做不到");
     return;

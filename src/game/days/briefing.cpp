@@ -44,6 +44,7 @@ void GameController::finish_daily_intro() {
   trigger_story_day();
   update_ui();
   if (!choice_open_) trigger_active_npc_dialogue();
+  if (!choice_open_ && !dialogue_open_) trigger_route_event();
   if (feature_unlocked_on_day(run_, meta_, 3) && !choice_open_ && !dialogue_open_) trigger_shift_broadcast();
   end_step({});
 }

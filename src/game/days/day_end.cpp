@@ -12,11 +12,8 @@ namespace greylamp {
 std::string escape_missing_text(const RunState& run) {
   const EscapePlan* plan = find_plan(run.flag_text(flag::escape_plan));
   if (!plan) return "你还没有锁定逃生计划。";
-  const auto states = escape_plan_states(run, std::string(plan->id));
-  std::string text = "当前路线仍缺少：";
-  for (std::size_t i = 0; i < states.size() && i < plan->requirements.size(); ++i)
-    if (!states[i]) text += fmt::format("\n· {}", plan->requirements[i]);
-  return text;
+  const std::string missing = escape_missing_lines(run, std::string(plan->id));
+  return missing.empty() ? "当前路线仍缺少：" : "当前路线仍缺少：\n" + missing;
 }
 
 void GameController::end_day() {

@@ -1,7 +1,8 @@
 #include "escape/plans.h"
 
-#include "companions/routes.h"
+#include <fmt/format.h>
 
+#include "companions/routes.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
 
@@ -64,6 +65,25 @@ bool escape_window_open(const RunState& run, const std::string& plan) {
   const std::string id = plan.empty() ? run.flag_text(flag::escape_plan) : plan;
   if (!find_plan(id)) return false;
   return id == "ransom" || run.day >= difficulty_data(run.difficulty).blackout_day;
+}
+
+std::string escape_missing_lines(const RunState& run, const std::string& plan) {
+  const EscapePlan* p = find_plan(plan);
+  if (!p) return {};
+  const auto states = escape_plan_states(run, plan);
+  std::string text;
+  for (std::size_t i = 0; i < states.size() && i < p->requirements.size(); ++i)
+    if (!states[i]) text += fmt::format("{}· {}", text.empty() ? "" : "\n", p->requirements[i]);
+  return text;
+}
+
+PlanProgress escape_plan_progress(const RunState& run, const std::string& plan) {
+  PlanProgress p;
+  for (const bool met : escape_plan_states(run, plan)) {
+    p.met += met ? 1 : 0;
+    ++p.total;
+  }
+  return p;
 }
 
 }  // namespace greylamp

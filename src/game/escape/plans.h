@@ -28,5 +28,12 @@ std::vector<bool> escape_plan_states(const RunState& run, const std::string& id)
 bool escape_requirements_met(const RunState& run, const std::string& plan = {});
 bool escape_window_open(const RunState& run, const std::string& plan = {});
 std::string escape_missing_text(const RunState& run);
+// One "· label" line per requirement of the plan not met now.
+std::string escape_missing_lines(const RunState& run, const std::string& plan);
+struct PlanProgress {
+  int met = 0;
+  int total = 0;
+};
+PlanProgress escape_plan_progress(const RunState& run, const std::string& plan);
 
 }  // namespace greylamp

@@ -38,7 +38,14 @@ struct SecretTradeMenu {};
 struct SecretTrade { std::string trade; };
 struct EscapePlanChoice { std::string plan; };
 struct FinalEscape { std::string choice; };
-struct EscapeBoard {};
+// `back`: the way back to the board from one of its own pages.
+struct EscapeBoard {
+  bool back = false;
+};
+struct EscapePlanDetail { std::string plan; };
+struct ConfirmEscapePlan { std::string plan; };
+struct ConfirmBackupPlan { std::string plan; };
+struct EscapeDrill { std::string plan; };
 struct SelectEscapePlan { std::string plan; };
 struct SelectBackupPlan { std::string plan; };
 struct PauseSave {};
@@ -68,13 +75,15 @@ using EventRoute =
                  FinalEscape, EscapeBoard, SelectEscapePlan, SelectBackupPlan, PauseSave,
                  PauseLoad, PauseMainConfirm, PauseQuitConfirm, PauseMain, PauseQuit, WorkMode,
                  EndDayConfirm, NightPatrol, StartGame, RelicCabinet, RelicDetail, ToggleRelic,
-                 UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm, ContinueFromBackup>;
+                 UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm, ContinueFromBackup,
+                 EscapePlanDetail, ConfirmEscapePlan, ConfirmBackupPlan, EscapeDrill>;
 
 // The routes that lead back out of a modal (Esc takes the first one a modal offers).
 inline bool leads_back(const EventRoute& r) {
   return std::holds_alternative<CancelEvent>(r) || std::holds_alternative<CancelMenu>(r) ||
          std::holds_alternative<RelicCabinet>(r) || std::holds_alternative<GrowthMenu>(r) ||
-         (std::holds_alternative<TaskSection>(r) && std::get<TaskSection>(r).back);
+         (std::holds_alternative<TaskSection>(r) && std::get<TaskSection>(r).back) ||
+         (std::holds_alternative<EscapeBoard>(r) && std::get<EscapeBoard>(r).back);
 }
 
 // How a modal choice is drawn: the current tab, a way forward, the one that cannot be undone.

@@ -10,21 +10,6 @@ namespace greylamp {
 namespace {
 constexpr std::int64_t MODAL_LOCK_MS = 300;
 constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
-
-
-// Names for diagnostics, in the order of the route variant.
-constexpr const char* ROUTE_NAMES[] = {
-    "cancel_menu",       "cancel_event",       "jump_location",    "action_preview",
-    "perform_action",    "identity_check",     "shift_broadcast",  "growth_menu",
-    "growth_reset",      "dialogue_history",   "task_section",     "npc_support_menu",
-    "npc_support",       "secret_trade_menu",  "secret_trade",     "escape_plan_choice",
-    "final_escape",      "escape_board",       "select_escape_plan", "select_backup_plan",
-    "pause_save",        "pause_load",         "pause_main_confirm", "pause_quit_confirm",
-    "pause_main",        "pause_quit",         "work_mode",        "end_day_confirm",
-    "night_patrol",      "start_game",         "relic_cabinet",    "relic_detail",
-    "toggle_relic",      "upgrade_relic",      "growth_detail",    "upgrade_growth",
-    "growth_reset_confirm", "continue_from_backup"};
-static_assert(std::size(ROUTE_NAMES) == std::variant_size_v<EventRoute>);
 }  // namespace
 
 void GameController::show_event(const std::string& title, const std::string& text,
@@ -71,13 +56,6 @@ void GameController::close_modal() {
   modal_buttons_pending_ = false;
   choice_open_ = false;
   set_visible(LayerId::Modal, false);
-}
-
-bool GameController::route_unavailable(const EventRoute& route) {
-  platform_.warn(fmt::format("greylamp: the choice leads to \"{}\", which this build does not have",
-                             ROUTE_NAMES[route.index()]));
-  toast("这条路暂时走不通");
-  return false;
 }
 
 void GameController::resolve_event(const EventChoice& choice) {
@@ -178,6 +156,27 @@ void GameController::resolve_route(const EventRoute& route) {
           show_secret_trade_menu();
         } else if constexpr (std::is_same_v<R, SecretTrade>) {
           resolve_secret_trade(r.trade);
+        } else if constexpr (std::is_same_v<R, EscapeBoard>) {
+          show_escape_board();
+        } else if constexpr (std::is_same_v<R, EscapePlanDetail>) {
+          show_escape_plan_detail(r.plan);
+        } else if constexpr (std::is_same_v<R, ConfirmEscapePlan>) {
+          confirm_escape_plan(r.plan);
+        } else if constexpr (std::is_same_v<R, ConfirmBackupPlan>) {
+          confirm_backup_plan(r.plan);
+        } else if constexpr (std::is_same_v<R, SelectEscapePlan>) {
+          select_escape_plan(r.plan);
+        } else if constexpr (std::is_same_v<R, SelectBackupPlan>) {
+          select_backup_plan(r.plan);
+        } else if constexpr (std::is_same_v<R, EscapeDrill>) {
+          close_modal();
+          start_escape_drill(r.plan);
+        } else if constexpr (std::is_same_v<R, EscapePlanChoice>) {
+          close_modal();
+          begin_escape_with_plan(r.plan);
+        } else if constexpr (std::is_same_v<R, FinalEscape>) {
+          close_modal();
+          resolve_final_escape(r.choice);
         } else if constexpr (std::is_same_v<R, GrowthReset>) {
           reset_growth();
         } else if constexpr (std::is_same_v<R, StartGame>) {
@@ -185,7 +184,7 @@ void GameController::resolve_route(const EventRoute& route) {
           run_.difficulty = r.difficulty;
           start_game();
         } else {
-          route_unavailable(route);
+          static_assert(sizeof(R) == 0, "every route of a choice needs its operation here");
         }
       },
       route);
