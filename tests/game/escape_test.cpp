@@ -336,3 +336,24 @@ TEST(FinalEscape, ASuccessOnNightmareOpensDespair) {
   g.game.finish_escape_route("waste");
   EXPECT_TRUE(contains(g.game.meta().completed_difficulties, "梦魇"));
 }
+
+TEST(FinalEscape, TheLastDaysWarningLeadsToTheBoardOrStraightToTheEscape) {
+  Park g;
+  g.run().day = 15;
+  g.game.end_day();
+  EXPECT_EQ(g.s().modal.modal_title, "最后一天 · 结束即失败");
+  g.choose("查看逃生计划板");
+  EXPECT_EQ(g.s().modal.modal_title, "逃 生 计 划 板");
+  g.lock("ransom");
+  g.run().coins = 11852;
+  g.game.close_modal();
+  g.game.end_day();
+  EXPECT_EQ(g.s().modal.modal_title, "最后一天 · 逃生已经就绪");
+  g.choose("立即执行：万金赎身");
+  EXPECT_EQ(g.s().modal.modal_title, "终局 · 进入路线");
+  g.choose("独自潜行 · 警报－4");
+  g.choose("保护同伴与补给");
+  g.choose("立刻离开");
+  EXPECT_EQ(g.s().ending.heading, "终 · 万金赎身");
+  EXPECT_EQ(g.run().coins, 1852);
+}
