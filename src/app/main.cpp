@@ -1,5 +1,6 @@
 // greylamp: the game's window.
-//   --mobile-preview     phone mode on the desktop
+//   --mobile-preview     phone mode on the desktop (always on Android and iOS)
+//     --safe-area L,T,R,B  pixels a notch and the system bars cover, as on a phone
 //   --size WxH           the window's size in pixels (default 1280x720)
 //   --click LABEL        after start-up, click the button with this label (repeatable,
 //                        in order); for reviewing a given screen
@@ -24,6 +25,7 @@
 #include "main_window.h"
 #include "qt_platform.h"
 #include "replay.h"
+#include "safe_area.h"
 #include "style.h"
 #include "window_size.h"
 
@@ -106,12 +108,36 @@ int main(int argc, char** argv) {
                                        QStringLiteral("With --replay: the data directory (default: a fresh "
                                                       "one, removed at exit)."),
                                        QStringLiteral("DIR"));
+  const QCommandLineOption safe_option(QStringLiteral("safe-area"),
+                                       QStringLiteral("With --mobile-preview: pixels a phone's notch and bars cover "
+                                                      "at the left, top, right and bottom, e.g. 40,0,0,24."),
+                                       QStringLiteral("L,T,R,B"));
   const QCommandLineOption keyboard_option(QStringLiteral("keyboard"),
                                            QStringLiteral("With --replay: show the focus ring where a "
                                                           "keyboard player's would rest."));
   args.addOptions({mobile_option, size_option, click_option, shot_option, replay_option, shots_option,
-                   seed_option, data_option, keyboard_option});
+                   seed_option, data_option, keyboard_option, safe_option});
   args.process(app);
+  // Phones always play in phone mode; the desktop only when asked to preview it.
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+  const bool mobile = true;
+#else
+  const bool mobile = args.isSet(mobile_option);
+#endif
+  if (args.isSet(safe_option)) {
+    const QStringList parts = args.value(safe_option).split(QLatin1Char(','));
+    bool ok = parts.size() == 4 && mobile;
+    int v[4] = {};
+    for (int i = 0; ok && i < 4; ++i) {
+      v[i] = parts[i].toInt(&ok);
+      ok = ok && v[i] >= 0 && v[i] <= 10000;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "greylamp: --safe-area takes four pixel counts L,T,R,B and goes with --mobile-preview\n");
+      return 2;
+    }
+    greylamp::ui::set_preview_safe_insets(QMargins(v[0], v[1], v[2], v[3]));
+  }
 
   QSize size(1280, 720);
   if (args.isSet(size_option) && !greylamp::ui::parse_window_size(args.value(size_option), size)) {
@@ -134,7 +160,7 @@ int main(int argc, char** argv) {
     a.script = args.value(replay_option);
     a.shots = args.value(shots_option);
     a.data_dir = args.value(data_option);
-    a.mobile = args.isSet(mobile_option);
+    a.mobile = mobile;
     a.keyboard = args.isSet(keyboard_option);
     a.size = size;
     if (args.isSet(seed_option)) {
@@ -148,7 +174,7 @@ int main(int argc, char** argv) {
     return replay(app, a);
   }
 
-  greylamp::ui::QtPlatform platform(args.isSet(mobile_option));
+  greylamp::ui::QtPlatform platform(mobile);
   greylamp::GameController controller(platform);
   controller.startup();
 

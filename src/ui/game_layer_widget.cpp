@@ -27,8 +27,7 @@ namespace {
 
 // Base-size geometry (1280×720 units).
 constexpr int MARGIN_X = 34, MARGIN_Y = 26;
-constexpr int PHONE_BOTTOM_MARGIN = 112;  // room for the navigation bar
-constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86, NAV_INSET = 14;
+constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86;
 constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
 constexpr int PICTURE_H = 158, PICTURE_H_PHONE = 84;
@@ -436,8 +435,12 @@ void GameLayerWidget::apply_scale() {
   applied_scale_ = s;
   const bool phone = mobile();
 
-  column_->setContentsMargins(px(MARGIN_X, s), px(MARGIN_Y, s), px(MARGIN_X, s),
-                              px(phone ? PHONE_BOTTOM_MARGIN : MARGIN_Y, s));
+  if (phone && window()) margins_ = phone_margins(window()->size(), safe_rect_of(window()), 1.0 / s);
+  if (phone)
+    column_->setContentsMargins(px(margins_.left, s), px(margins_.top, s), px(margins_.right, s),
+                                px(margins_.bottom, s));
+  else
+    column_->setContentsMargins(px(MARGIN_X, s), px(MARGIN_Y, s), px(MARGIN_X, s), px(MARGIN_Y, s));
   column_->setSpacing(px(12, s));
   body_->setSpacing(px(12, s));
 
@@ -612,9 +615,12 @@ void GameLayerWidget::place_action_buttons() {
 void GameLayerWidget::place_nav_bar() {
   if (!mobile()) return;
   const double s = scale();
-  const int w = std::min(px(NAV_WIDTH, s), width() - 2 * px(MARGIN_X, s));
+  // Centred between the safe margins, its bottom edge the bar inset above the screen's.
+  const int left = px(margins_.left, s), right = px(margins_.right, s);
+  const int room = width() - left - right;
+  const int w = std::min(px(NAV_WIDTH, s), room);
   const int h = px(NAV_HEIGHT, s);
-  nav_bar_->setGeometry((width() - w) / 2, height() - px(NAV_INSET, s) - h, w, h);
+  nav_bar_->setGeometry(left + (room - w) / 2, height() - px(margins_.bar_inset, s) - h, w, h);
   nav_bar_->raise();
 }
 

@@ -9,6 +9,7 @@
 
 #include "button_group.h"
 #include "layer_widget.h"
+#include "safe_area.h"
 
 #include <QFrame>
 class QGridLayout;
@@ -160,6 +161,7 @@ class GameLayerWidget : public LayerWidget {
   ButtonGroup nav_buttons_;
 
   double applied_scale_ = 0.0;
+  PhoneMargins margins_;  // phone mode only: clear of the notch and the system bars
 };
 
 }  // namespace greylamp::ui

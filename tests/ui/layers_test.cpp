@@ -26,6 +26,7 @@
 #include "modal_layer_widget.h"
 #include "motion.h"
 #include "pictures.h"
+#include "safe_area.h"
 #include "screens/markup.h"
 #include "story_page_layer_widget.h"
 #include "style.h"
@@ -153,6 +154,7 @@ class LayersTest : public QObject {
   }
 
   void cleanup() {
+    clear_preview_safe_insets();
     window_.reset();
     game_.reset();
     platform_.reset();
@@ -607,6 +609,49 @@ class LayersTest : public QObject {
     for (QPushButton* b : game()->findChildren<QPushButton*>())
       if (b->isVisible()) QVERIFY2(b->height() >= 52, qPrintable(b->text()));
     shoot(window_.get(), QStringLiteral("game-phone.png"));
+  }
+
+  void safe_margins_follow_the_notch_and_the_bars_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QRect>("safe");
+    QTest::addColumn<double>("units_per_px");
+    QTest::addColumn<QList<int>>("left_right_top_bottom_inset");
+    QTest::newRow("no notch") << QSize(1280, 720) << QRect(0, 0, 1280, 720) << 1.0
+                              << QList<int>{34, 34, 26, 112, 14};
+    QTest::newRow("40 px notch on the left")
+        << QSize(1280, 720) << QRect(40, 0, 1240, 720) << 1.0 << QList<int>{58, 34, 26, 112, 14};
+    QTest::newRow("notch right, bar below, half a unit a pixel")
+        << QSize(2560, 1440) << QRect(0, 0, 2460, 1380) << 0.5 << QList<int>{34, 68, 26, 130, 44};
+    QTest::newRow("a fraction of a unit is dropped")
+        << QSize(2400, 1080) << QRect(33, 0, 2367, 1080) << 0.6667 << QList<int>{40, 34, 26, 112, 14};
+    QTest::newRow("no window") << QSize(0, 720) << QRect(40, 0, 1240, 720) << 1.0 << QList<int>{34, 34, 26, 112, 14};
+    QTest::newRow("nothing safe") << QSize(1280, 720) << QRect() << 1.0 << QList<int>{34, 34, 26, 112, 14};
+  }
+  void safe_margins_follow_the_notch_and_the_bars() {
+    QFETCH(QSize, window);
+    QFETCH(QRect, safe);
+    QFETCH(double, units_per_px);
+    QFETCH(QList<int>, left_right_top_bottom_inset);
+    const PhoneMargins m = phone_margins(window, safe, units_per_px);
+    QCOMPARE((QList<int>{m.left, m.right, m.top, m.bottom, m.bar_inset}), left_right_top_bottom_inset);
+  }
+
+  // A phone with a notch on the left and a gesture bar below: nothing that can be pressed
+  // lies under either, and the bar sits its inset above the bottom.
+  void phones_keep_clear_of_the_notch() {
+    set_preview_safe_insets(QMargins(40, 0, 0, 24));
+    open(true);
+    reach_game_screen();
+    QVERIFY(game()->nav_bar()->isVisible());
+    const QRect nav = game()->nav_bar()->geometry();
+    QCOMPARE(720 - (nav.y() + nav.height()), 38);
+    QCOMPARE(nav.height(), 86);
+    for (QPushButton* b : game()->findChildren<QPushButton*>()) {
+      if (!b->isVisible()) continue;
+      const QRect r(b->mapTo(window_.get(), QPoint(0, 0)), b->size());
+      QVERIFY2(r.left() >= 58 && r.bottom() < 720 - 24, qPrintable(b->text()));
+    }
+    shoot(window_.get(), QStringLiteral("game-phone-notch.png"));
   }
 };
 
