@@ -14,6 +14,7 @@
 #include "paper_panel.h"
 #include "pictures.h"
 #include "screens/markup.h"
+#include "safe_area.h"
 #include "style.h"
 
 namespace greylamp::ui {
@@ -253,7 +254,15 @@ void DialogueLayerWidget::apply_scale() {
 void DialogueLayerWidget::place_panel() {
   const double s = scale();
   const int h = px(PANEL_H, s);
-  panel_->setGeometry(px(INSET_X, s), height() - px(INSET_BOTTOM, s) - h, width() - 2 * px(INSET_X, s), h);
+  int left = px(INSET_X, s), right = left, bottom = px(INSET_BOTTOM, s);
+  if (mobile()) {
+    // Clear of a notch at either side and of the gesture bar below.
+    const QMargins covered = covered_insets(window());
+    left = std::max(left, covered.left() + px(18, s));
+    right = std::max(right, covered.right() + px(18, s));
+    bottom = std::max(bottom, covered.bottom() + px(14, s));
+  }
+  panel_->setGeometry(left, height() - bottom - h, width() - left - right, h);
 }
 
 void DialogueLayerWidget::resizeEvent(QResizeEvent* event) {

@@ -46,4 +46,12 @@ QRect safe_rect_of(const QWidget* window) {
   return all;
 }
 
+QMargins covered_insets(const QWidget* window) {
+  if (!window) return {};
+  const QRect safe = safe_rect_of(window);
+  if (safe.isEmpty()) return {};
+  return {safe.left(), safe.top(), window->width() - (safe.x() + safe.width()),
+          window->height() - (safe.y() + safe.height())};
+}
+
 }  // namespace greylamp::ui

@@ -26,6 +26,8 @@ PhoneMargins phone_margins(QSize window_px, QRect safe_px, double units_per_px);
 // The part of the window nothing covers, in window pixels; the whole window where the
 // platform does not say. A preview set below stands in for a phone's notch on the desktop.
 QRect safe_rect_of(const QWidget* window);
+// What covers the window at each edge, in window pixels: none where nothing does.
+QMargins covered_insets(const QWidget* window);
 void set_preview_safe_insets(QMargins insets);
 void clear_preview_safe_insets();
 
