@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run showcase test bench soak fuzz fuzz-build clean deps release contact-sheet
+.PHONY: run showcase test bench soak fuzz fuzz-build clean deps release contact-sheet install
 
 deps:
 	@scripts/install-deps
@@ -12,6 +12,12 @@ release: deps
 
 run: release
 	./build/release/src/app/greylamp $(ARGS)
+
+# The game, its pictures and music, its desktop entry, AppStream record and icons under
+# PREFIX (bin/, share/); DESTDIR=DIR stages the same tree inside DIR for a package.
+PREFIX ?= /usr/local
+install: release
+	cmake --install build/release --prefix "$(PREFIX)"
 
 # The standalone inventory screen, in its own window.
 showcase: release

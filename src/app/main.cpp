@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("greylamp"));
   QCoreApplication::setApplicationName(QStringLiteral("greylamp"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("灰灯夜行"));
+  // The installed desktop entry's id and its icon's picture, so the window and its launcher match.
+  QGuiApplication::setDesktopFileName(QStringLiteral(GREYLAMP_APP_ID));
+  QApplication::setWindowIcon(QIcon(
+      greylamp::ui::QtPlatform::asset_file(greylamp::ui::QtPlatform::find_asset_dir(), "icon/greylamp.png")));
 
   QCommandLineParser args;
   args.addHelpOption();

@@ -10,12 +10,18 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+
+// Where the installed program finds its pictures, from the folder it lives in.
+#ifndef GREYLAMP_INSTALL_ASSET_DIR
+#define GREYLAMP_INSTALL_ASSET_DIR "../share/greylamp/assets"
 #endif
 
 namespace greylamp::ui {
@@ -26,21 +32,53 @@ QString env_path(const char* name) {
   return QDir::cleanPath(qEnvironmentVariable(name));
 }
 
+// Said once however often the folder is looked for: the game, its window and a replay
+// each ask.
+void warn_no_asset_dir(const QStringList& looked_in) {
+  static std::atomic_bool said{false};
+  if (said.exchange(true)) return;
+  qWarning().noquote() << QStringLiteral(
+                              "greylamp: no asset folder found (looked in %1); the game runs without its "
+                              "pictures and music. GREYLAMP_ASSETS=DIR names the folder.")
+                              .arg(looked_in.join(QStringLiteral(", ")));
+}
+
+#if defined(GREYLAMP_BUILD_ASSET_DIR) && !defined(Q_OS_ANDROID)
+bool inside(const QString& dir, const QString& root) {
+  const QString d = QFileInfo(dir).canonicalFilePath(), r = QFileInfo(root).canonicalFilePath();
+  return !d.isEmpty() && !r.isEmpty() && (d == r || d.startsWith(r + QLatin1Char('/')));
+}
+#endif
+
 }  // namespace
 
 QString QtPlatform::find_asset_dir() {
   // Named explicitly, the folder is used even when it does not exist: nothing is found.
-  if (!qEnvironmentVariableIsEmpty("GREYLAMP_ASSETS")) return env_path("GREYLAMP_ASSETS");
+  if (!qEnvironmentVariableIsEmpty("GREYLAMP_ASSETS")) {
+    const QString dir = env_path("GREYLAMP_ASSETS");
+    if (!QFileInfo(dir).isDir()) warn_no_asset_dir({dir});
+    return dir;
+  }
+#ifdef Q_OS_ANDROID
+  // The package carries them among its own assets (docs/android.md).
+  return QStringLiteral("assets:/greylamp");
+#else
   const QString app_dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                        : QDir::currentPath();
   QStringList candidates{app_dir + QStringLiteral("/assets"),
-                         app_dir + QStringLiteral("/../share/greylamp/assets")};
+                         app_dir + QStringLiteral("/" GREYLAMP_INSTALL_ASSET_DIR)};
 #ifdef GREYLAMP_BUILD_ASSET_DIR
-  candidates << QStringLiteral(GREYLAMP_BUILD_ASSET_DIR);
+  // Only a program that still lives in the build tree falls back on the pictures that
+  // build drew: an installed copy uses its own, or says it has none.
+  const QString built = QStringLiteral(GREYLAMP_BUILD_ASSET_DIR);
+  if (inside(app_dir, QFileInfo(built).path())) candidates << built;
 #endif
   for (const QString& dir : candidates)
     if (QFileInfo(dir).isDir()) return QDir::cleanPath(dir);
-  return QDir::cleanPath(candidates.back());
+  for (QString& dir : candidates) dir = QDir::cleanPath(dir);
+  warn_no_asset_dir(candidates);
+  return candidates.back();
+#endif
 }
 
 namespace {

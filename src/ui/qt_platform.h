@@ -32,7 +32,8 @@ class QtPlatform : public greylamp::Platform {
   // The file of an asset, for the view to load; empty when the path leaves the folder.
   QString asset_path(const std::string& relative) const;
   // The folder the platform looks for assets in: GREYLAMP_ASSETS, beside the program,
-  // the installed share folder, or this build's folder.
+  // the installed share folder, or, for a program inside this build tree, this build's
+  // folder (on Android, the package's own assets). Found nowhere, it says so once.
   static QString find_asset_dir();
   // `relative` inside `dir`; empty when the path would leave it.
   static QString asset_file(const QString& dir, const std::string& relative);
