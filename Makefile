@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run showcase test bench soak fuzz fuzz-build clean deps release contact-sheet install
+.PHONY: run showcase test bench soak sim fuzz fuzz-build clean deps release contact-sheet install
 
 deps:
 	@scripts/install-deps
@@ -32,13 +32,23 @@ test: release fuzz-build
 
 bench: release
 	./build/release/bench/greylamp_bench
+	./build/release/bench/greylamp_sim_bench
 	./build/release/bench/greylamp_window_bench
 
-# A million random steps under address and undefined-behaviour sanitizers, with figures.
+# Under address and undefined-behaviour sanitizers, with figures: a million random steps,
+# then the purposeful player carrying each plan in turn out of the park.
 soak: deps
 	@cmake --preset asan-ubsan >/dev/null
 	@cmake --build --preset asan-ubsan --target greylamp-soak
-	./build/asan-ubsan/tests/greylamp-soak --steps 1000000 --seeds 20
+	./build/asan-ubsan/tests/greylamp-soak --policy all --steps 1000000 --seeds 20 \
+	  --purposeful-steps 200000 --purposeful-seeds 10
+
+# Whole runs played headless by every player on every difficulty, with the figures; for
+# files add ARGS="--csv FILE --json FILE", for fewer ARGS="--policy tunnel --difficulty 绝望".
+SIM_RUNS ?= 1000
+SIM_JOBS ?= 4
+sim: release
+	./build/release/src/tools/sim/greylamp-sim --runs $(SIM_RUNS) --jobs $(SIM_JOBS) $(ARGS)
 
 # The loaders, the text tags and the driver's lines under libFuzzer with address and
 # undefined-behaviour sanitizers: all four at once for FUZZ_SECONDS, FUZZ_WORKERS processes

@@ -160,18 +160,33 @@ void GameController::show_location(const Location& l) {
 
 void GameController::refresh_map_buttons() {
   GameLayer& g = screen_.game;
-  g.map_buttons.clear();
-  if (mobile_) return;  // phones have no map panel
-  for (const auto& l : locations()) {
-    const bool locked = is_location_locked(run_, l);
-    Button b;
-    b.text = fmt::format("{} {}  {}{}", run_.current_location == l.key ? "›" : " ", l.symbol, l.key,
-                         locked ? " · 锁" : "");
+  if (mobile_) {
+    g.map_buttons.clear();  // phones have no map panel
+    return;
+  }
+  // Refreshed after every step: the buttons are rewritten where they are, keeping their
+  // buffers, and only the one sealed place is asked why.
+  const auto& all = locations();
+  const std::string sealed = run_.flag_text(flag::sealed_location);
+  g.map_buttons.resize(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Location& l = all[i];
+    const std::string seal = l.key == sealed ? temporary_lock_reason(run_, l.key) : std::string();
+    const bool locked = (l.unlock_flag && !run_.flag_bool(*l.unlock_flag)) || !seal.empty();
+    Button& b = g.map_buttons[i];
+    // "› 舍  员工宿舍 · 锁": the mark of where the player stands, the symbol, the name, the lock.
+    b.text.assign(run_.current_location == l.key ? "›" : " ");
+    b.text += ' ';
+    b.text += l.symbol;
+    b.text += "  ";
+    b.text += l.key;
+    if (locked) b.text += " · 锁";
     b.enabled = !locked;
-    const std::string seal = temporary_lock_reason(run_, l.key);
-    b.tooltip = !seal.empty() ? seal : locked ? "尚未解锁：需要旧值班室钥匙" : std::string(l.scene);
-    b.press = LocationPress{std::string(l.key)};
-    g.map_buttons.push_back(std::move(b));
+    if (!seal.empty()) b.tooltip = seal;
+    else if (locked) b.tooltip = "尚未解锁：需要旧值班室钥匙";
+    else b.tooltip.assign(l.scene);
+    const auto* press = std::get_if<LocationPress>(&b.press);
+    if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
   }
   bump(LayerId::Game);
 }

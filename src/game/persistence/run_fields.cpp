@@ -1,6 +1,8 @@
 #include "persistence/run_fields.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "core/difficulty.h"
 #include "meta/relics.h"
@@ -196,6 +198,192 @@ const std::vector<RunField>& run_fields() {
 json run_to_json(const RunState& run) {
   json out = json::object();
   for (const auto& f : run_fields()) out[std::string(f.key)] = f.write(run);
+  return out;
+}
+
+namespace {
+
+constexpr auto DUMP_HANDLER = json::error_handler_t::replace;
+
+std::string dumped(const json& v) { return v.dump(-1, ' ', false, DUMP_HANDLER); }
+
+// A JSON string as the writer puts it: well-formed UTF-8 copied as it is, the quote, the
+// backslash and control characters escaped. Anything not well-formed (an overlong form, a
+// surrogate, a code point past U+10FFFF, a cut sequence) is left to the writer itself.
+void append_string(std::string& out, const std::string& s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  const std::size_t mark = out.size();
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  std::size_t from = 0, i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      // Plain ASCII (keys, numbers, markup) eight bytes at a time: no high bit, nothing
+      // below a space, no quote, no backslash.
+      if (n - i >= 8) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        const std::uint64_t q = w ^ (ONES * '"'), b = w ^ (ONES * '\\');
+        const std::uint64_t odd = w | ((w - ONES * 0x20) & ~w) | ((q - ONES) & ~q) | ((b - ONES) & ~b);
+        if (!(odd & HIGHS)) {
+          i += 8;
+          continue;
+        }
+      }
+      if (c >= 0x20 && c != '"' && c != '\\') {
+        ++i;
+        continue;
+      }
+      out.append(s, from, i - from);
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default: {
+          const char esc[6] = {'\\', 'u', '0', '0', HEX[c >> 4], HEX[c & 0xF]};
+          out.append(esc, 6);
+        }
+      }
+      from = ++i;
+      continue;
+    }
+    // Most of the text is the common three-byte form.
+    if (c >= 0xE1 && c <= 0xEF && c != 0xED && n - i > 2 && (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
+      i += 3;
+      continue;
+    }
+    int more = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE1 && c <= 0xEF && c != 0xED) more = 2;
+    else if (c == 0xE0) more = 2, lo = 0xA0;
+    else if (c == 0xED) more = 2, hi = 0x9F;
+    else if (c == 0xF0) more = 3, lo = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3) more = 3;
+    else if (c == 0xF4) more = 3, hi = 0x8F;
+    bool ok = more > 0 && n - i > std::size_t(more) && p[i + 1] >= lo && p[i + 1] <= hi;
+    for (int k = 2; ok && k <= more; ++k) ok = (p[i + std::size_t(k)] & 0xC0) == 0x80;
+    if (!ok) {
+      out.resize(mark);
+      out += dumped(json(s));
+      return;
+    }
+    i += std::size_t(more) + 1;
+  }
+  out.append(s, from, std::string::npos);
+  out += '"';
+}
+
+template <class N>
+void append_number(std::string& out, N n) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+// A value as the writer puts it: the usual kinds written here, any other by the writer.
+void append_value(std::string& out, const json& v) {
+  switch (v.type()) {
+    case json::value_t::string: append_string(out, v.get_ref<const std::string&>()); return;
+    case json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case json::value_t::number_integer: append_number(out, v.get<std::int64_t>()); return;
+    case json::value_t::number_unsigned: append_number(out, v.get<std::uint64_t>()); return;
+    case json::value_t::null: out += "null"; return;
+    case json::value_t::array: {
+      out += '[';
+      bool first = true;
+      for (const auto& e : v) {
+        if (!first) out += ',';
+        first = false;
+        append_value(out, e);
+      }
+      out += ']';
+      return;
+    }
+    case json::value_t::object: {
+      out += '{';
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out += ',';
+        first = false;
+        append_string(out, it.key());
+        out += ':';
+        append_value(out, it.value());
+      }
+      out += '}';
+      return;
+    }
+    default: out += dumped(v); return;
+  }
+}
+
+void append_list(std::string& out, const std::vector<std::string>& list) {
+  out += '[';
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i) out += ',';
+    append_string(out, list[i]);
+  }
+  out += ']';
+}
+
+void append_stats(std::string& out, const RunState& r) {
+  out += '{';
+  for (const auto& s : STATS) {
+    if (s.stat != STATS.front().stat) out += ',';
+    out += '"';
+    out += s.name;
+    out += "\":";
+    append_number(out, r.stat(s.stat));
+  }
+  out += '}';
+}
+
+void append_history(std::string& out, const RunState& r) {
+  out += '[';
+  bool first = true;
+  for (const auto& e : r.dialogue_history) {
+    if (!first) out += ',';
+    first = false;
+    out += "{\"day\":";
+    append_number(out, e.day);
+    out += ",\"speaker\":";
+    append_string(out, e.speaker);
+    out += ",\"text\":";
+    append_string(out, e.text);
+    out += '}';
+  }
+  out += ']';
+}
+
+}  // namespace
+
+std::string run_to_text(const RunState& run) {
+  std::string out;
+  out.reserve(4096 + 160 * run.dialogue_history.size());
+  out += '{';
+  bool first = true;
+  for (const auto& f : run_fields()) {
+    if (!first) out += ',';
+    first = false;
+    append_string(out, std::string(f.key));
+    out += ':';
+    // The blackboard and the dialogue history are most of the file: both are written where
+    // they lie, as are the lists and the stats; the few small fields left go through a tree.
+    if (f.write == write_flags) append_value(out, run.flags);
+    else if (f.write == write_history) append_history(out, run);
+    else if (f.write == write_items) append_list(out, run.items);
+    else if (f.write == write_relics) append_list(out, run.active_relics);
+    else if (f.write == write_stats) append_stats(out, run);
+    else append_value(out, f.write(run));
+  }
+  out += '}';
   return out;
 }
 

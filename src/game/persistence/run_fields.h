@@ -29,6 +29,10 @@ struct RunField {
 const std::vector<RunField>& run_fields();
 
 json run_to_json(const RunState& run);
+// The save file's text: the same as run_to_json(run) dumped compact with invalid UTF-8
+// replaced, but written straight out rather than built as a tree first (it is written
+// after every step).
+std::string run_to_text(const RunState& run);
 RunState run_from_json(const json& file, const RunFieldContext& context);
 // Applies a set-up object; keys it does not name are ignored. Returns why it refused one.
 std::string apply_run_setup(RunState& run, const json& fields);
