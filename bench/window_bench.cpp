@@ -1,12 +1,16 @@
-// The window's speed and size, offscreen, against a bare Qt window that paints one CJK
-// label (greylamp_bare_window):
-//   start-up   from starting the program to its first painted main menu, as a ratio
-//   memory     peak resident size at that menu, and over a played day 1, as ratios
-//   story log  the cost of one more entry at 5,000 entries against 50, as a ratio
-//   frames     the longest frame while the story pages type out
-// Each start-up figure is the median of interleaved runs of the two programs, so a busy
-// machine slows both alike. Prints the figures with their targets; exits 0.
-//   greylamp_window_bench [start-up] [log] [frames]    only those (default: all)
+// The window's speed and size, offscreen, against two yardsticks: a bare Qt window that
+// paints one CJK label (greylamp_bare_window), and the main menu's own words in its faces
+// and sizes as plain labels and buttons (greylamp_menu_yardstick):
+//   start-up    from starting the program to its first painted main menu, as ratios to both
+//   memory      peak resident size at that menu, and over a played day 1, as ratios to the
+//               bare window
+//   story log   the cost of one more entry at 5,000 entries against 50, as a ratio
+//   frames      the longest frame while the story pages type out, at three sizes
+//   animations  the longest and the 95th-percentile frame of every fade, pop, slide and
+//               typewriter at 1920×1080, from the input that starts it to its end
+// Each start-up figure is the median of interleaved runs of the programs, so a busy
+// machine slows all alike. Prints the figures with their targets; exits 0.
+//   greylamp_window_bench [start-up] [log] [frames] [animations]    only those (default: all)
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -23,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -33,6 +39,8 @@
 #include "game_layer_widget.h"
 #include "main_window.h"
 #include "replay.h"
+#include "runner.h"
+#include "screens/markup.h"
 
 extern char** environ;
 
@@ -63,6 +71,7 @@ struct Child {
   double peak_mb = 0;      // peak resident size
   double private_mb = 0;   // private resident size at its last report
   int status = -1;
+  std::string output;
 };
 
 // Starts `program` offscreen with a fresh data directory, times its "painted" line and
@@ -115,6 +124,7 @@ Child spawn_child(const std::string& program, const std::vector<std::string>& ar
       c.painted_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   close(out[0]);
+  c.output = seen;
   for (std::size_t at = seen.rfind("private_kb "); at != std::string::npos; at = std::string::npos)
     c.private_mb = std::stod(seen.substr(at + 11)) / 1024.0;
   int status = 0;
@@ -128,26 +138,30 @@ Child spawn_child(const std::string& program, const std::vector<std::string>& ar
 }
 
 struct StartUp {
-  double game_ms, bare_ms, game_mb, bare_mb, day_mb;
+  double game_ms, bare_ms, menu_ms, game_mb, bare_mb, day_mb;
   double game_private_mb, bare_private_mb, day_private_mb;
   bool failed = false;
 };
 
 StartUp measure_start_up() {
-  const std::string game = GREYLAMP_MENU_PROBE, bare = GREYLAMP_BARE_WINDOW;
-  std::vector<double> game_ms, bare_ms, game_mb, bare_mb, day_mb, game_private, bare_private, day_private;
+  const std::string game = GREYLAMP_MENU_PROBE, bare = GREYLAMP_BARE_WINDOW, menu = GREYLAMP_MENU_YARDSTICK;
+  std::vector<double> game_ms, bare_ms, menu_ms, game_mb, bare_mb, day_mb, game_private, bare_private, day_private;
   StartUp r{};
   for (int i = 0; i < WARM_UPS + ROUNDS; ++i) {
-    // Alternate which goes first, so neither always inherits the warmer caches.
-    const bool bare_first = i % 2 == 0;
-    Child b, g;
-    if (bare_first) b = spawn_child(bare, {});
-    g = spawn_child(game, {});
-    if (!bare_first) b = spawn_child(bare, {});
-    if (b.status != 0 || g.status != 0 || b.painted_ms < 0 || g.painted_ms < 0) r.failed = true;
+    // Each round turns the order over, so none always inherits the warmer caches.
+    Child c[3];
+    const std::string* programs[3] = {&bare, &game, &menu};
+    for (int k = 0; k < 3; ++k) {
+      const int which = (k + i) % 3;
+      c[which] = spawn_child(*programs[which], {});
+    }
+    const Child &b = c[0], &g = c[1], &m = c[2];
+    for (const Child& one : c)
+      if (one.status != 0 || one.painted_ms < 0) r.failed = true;
     if (i < WARM_UPS) continue;
     game_ms.push_back(g.painted_ms);
     bare_ms.push_back(b.painted_ms);
+    menu_ms.push_back(m.painted_ms);
     game_mb.push_back(g.peak_mb);
     bare_mb.push_back(b.peak_mb);
     game_private.push_back(g.private_mb);
@@ -161,6 +175,7 @@ StartUp measure_start_up() {
   }
   r.game_ms = median(game_ms);
   r.bare_ms = median(bare_ms);
+  r.menu_ms = median(menu_ms);
   r.game_mb = median(game_mb);
   r.bare_mb = median(bare_mb);
   r.day_mb = median(day_mb);
@@ -168,6 +183,28 @@ StartUp measure_start_up() {
   r.bare_private_mb = median(bare_private);
   r.day_private_mb = median(day_private);
   return r;
+}
+
+// The yardstick is only fair while it shows the words a first start's menu shows.
+std::string yardstick_mismatch() {
+  char dir_template[] = "/tmp/greylamp-bench-XXXXXX";
+  const char* data = mkdtemp(dir_template);
+  if (!data) return "no data directory";
+  greylamp::RunnerOptions options;
+  options.data_dir = data;
+  std::string expected;
+  {
+    greylamp::ScriptRunner runner(options);
+    const greylamp::MenuLayer& m = runner.game().screen().menu;
+    expected = m.emblem + "\n" + m.title + "\n" + m.subtitle + "\n" + greylamp::plain_text(m.tagline) + "\n";
+    for (const greylamp::Button& b : m.buttons) expected += b.text + "\n";
+    expected += m.memory_label + "\n";
+  }
+  std::error_code ec;
+  fs::remove_all(data, ec);
+  const Child texts = spawn_child(GREYLAMP_MENU_YARDSTICK, {"--texts"});
+  if (texts.output == expected) return {};
+  return "it shows\n" + texts.output + "where the menu shows\n" + expected;
 }
 
 std::string read_file(const char* path) {
@@ -179,7 +216,8 @@ std::string read_file(const char* path) {
 
 // A game in a shown window, brought by a script to where a measurement starts.
 struct Scene {
-  explicit Scene(const std::string& script, QSize size = {1280, 720}) : replay(options(size)) {
+  explicit Scene(const std::string& script, QSize size = {1280, 720}, std::uint64_t seed = 1)
+      : replay(options(size, seed)) {
     std::istringstream in(script);
     std::ostringstream out, err;
     status = replay.play(in, out, err);
@@ -189,9 +227,10 @@ struct Scene {
     for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) window().layer(greylamp::LayerId(i));
     QCoreApplication::processEvents();
   }
-  static greylamp::ui::ReplayOptions options(QSize size) {
+  static greylamp::ui::ReplayOptions options(QSize size, std::uint64_t seed) {
     greylamp::ui::ReplayOptions o;
     o.size = size;
+    o.runner.seed = seed;
     return o;
   }
   greylamp::GameController& game() { return replay.runner().game(); }
@@ -311,6 +350,115 @@ Typing measure_typing(QSize size) {
   return r;
 }
 
+// The way to the day's first screen: a new run on 生存, its chapter read, the day begun.
+const char* const TO_DAY_ONE =
+    "{\"press\": \"开始新游戏\"}\n"
+    "{\"press\": \"生存 · 15天 / 2件遗物\"}\n"
+    "{\"press\": \"下一页\", \"wait\": 0}\n{\"press\": \"下一页\", \"wait\": 0}\n"
+    "{\"press\": \"下一页\", \"wait\": 0}\n{\"press\": \"下一页\", \"wait\": 0}\n"
+    "{\"press\": \"下一页\", \"wait\": 0}\n{\"press\": \"下一页\", \"wait\": 0}\n"
+    "{\"press\": \"下一页\", \"wait\": 0}\n{\"press\": \"下一页\", \"wait\": 0}\n"
+    "{\"press\": \"开始今天\", \"wait\": 0}\n{\"press\": \"开始今天\", \"wait\": 0}\n";
+
+// One animation: where its scene starts, what sets it off, and how long it runs (or, for
+// a typewriter, until what it types is out).
+struct Animation {
+  const char* name;
+  std::string set_up;
+  std::uint64_t seed;
+  std::function<bool(Scene&)> start;
+  double run_ms;
+  std::function<bool(Scene&)> still_running = {};
+};
+
+struct MotionFrames {
+  double start_ms = 0, longest_ms = 0, p95_ms = 0;
+  int frames = 0, runs = 0;
+};
+
+bool press_line(Scene& scene, const std::string& label) {
+  std::ostringstream out;
+  std::string why;
+  const std::string line = "{\"press\": \"" + label + "\", \"wait\": 0}";
+  if (scene.replay.runner().run_line(line, out, why) == 0) return true;
+  std::fprintf(stderr, "window_bench: %s: %s\n", line.c_str(), why.c_str());
+  return false;
+}
+
+// Every frame of the animation, from the first after the input that sets it off to the
+// first at rest, in fresh scenes; the longest is the median of the runs' longest, so one
+// hiccup of a busy machine does not make the figure. The input's own frame (the new
+// screen laid out and drawn whole) is given apart.
+MotionFrames measure_animation(const Animation& a, QSize size) {
+  constexpr int RUNS = 5;
+  MotionFrames r;
+  std::vector<double> all, longest, starts;
+  for (int run = 0; run < RUNS; ++run) {
+    Scene scene(a.set_up, size, a.seed);
+    if (scene.status) return r;
+    std::vector<double> ms;
+    QElapsedTimer t;
+    t.start();
+    if (!a.start(scene)) return r;
+    scene.window().sync();
+    QCoreApplication::processEvents();
+    ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    const int frames = int(std::ceil(a.run_ms / 16.667)) + 2;
+    for (int i = 0; i < (a.still_running ? 20'000 : frames); ++i) {
+      if (a.still_running && !a.still_running(scene)) break;
+      t.restart();
+      scene.frame();
+      ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    starts.push_back(ms.front());
+    if (ms.size() < 2) return r;
+    longest.push_back(*std::max_element(ms.begin() + 1, ms.end()));
+    all.insert(all.end(), ms.begin() + 1, ms.end());
+    ++r.runs;
+  }
+  r.frames = int(all.size()) / r.runs;
+  r.start_ms = median(starts);
+  r.longest_ms = median(longest);
+  r.p95_ms = percentile(all, 0.95);
+  return r;
+}
+
+std::vector<Animation> animations() {
+  // Each set-up ends past the opening lock of the window it leaves open.
+  const std::string settle = "{\"tick\": 0.6}\n";
+  const std::string in_the_canteen = std::string(TO_DAY_ONE) + "{\"press\": \"园区食堂\"}\n" + settle;
+  const std::string at_the_counter =
+      in_the_canteen + "{\"press\": \"food_shop\"}\n{\"press\": \"执行行动\"}\n" + settle;
+  // Seed 3 finds 阿玉 in the canteen on the first morning.
+  const std::string to_ayu = in_the_canteen + "{\"press\": \"talk_ayu\"}\n" + settle;
+  const std::string to_the_chapter = "{\"press\": \"开始新游戏\"}\n" + settle;
+  const auto dialogue_types = [](Scene& s) {
+    const greylamp::DialogueLayer& d = s.game().screen().dialogue;
+    return d.visible && d.visible_chars < d.total_chars;
+  };
+  const auto page_types = [](Scene& s) {
+    const greylamp::StoryPageLayer& p = s.game().screen().story;
+    return p.visible && p.visible_chars < p.total_chars;
+  };
+  return {
+      {"modal fade over the menu", "", 1, [](Scene& s) { return press_line(s, "开始新游戏"); }, 140},
+      {"modal fade over the day", in_the_canteen, 1, [](Scene& s) { return press_line(s, "food_shop"); }, 140},
+      {"item notice pop", at_the_counter, 1, [](Scene& s) { return press_line(s, "粗粮饼 · 45冥币"); }, 180},
+      {"toast", TO_DAY_ONE, 1,
+       [](Scene& s) {
+         s.game().toast("今天已经请求过同伴协助");
+         return true;
+       },
+       160 + 1200 + 250},
+      {"dialogue slide-in", to_ayu, 3, [](Scene& s) { return press_line(s, "执行行动"); }, 200},
+      {"dialogue typing", to_ayu, 3, [](Scene& s) { return press_line(s, "执行行动"); }, 0, dialogue_types},
+      {"story page turn", to_the_chapter + "{\"press\": \"生存 · 15天 / 2件遗物\"}\n{\"tick\": 5}\n", 1,
+       [](Scene& s) { return press_line(s, "下一页"); }, 180},
+      {"story page typing", to_the_chapter, 1, [](Scene& s) { return press_line(s, "生存 · 15天 / 2件遗物"); }, 0,
+       page_types},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,16 +466,21 @@ int main(int argc, char** argv) {
   const auto wanted = [&parts](const char* part) {
     return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
   };
-  std::printf("greylamp window benchmarks (offscreen; start-up and memory against a bare Qt window with one CJK label)\n");
+  std::printf("greylamp window benchmarks (offscreen; start-up against the menu's words in plain widgets and against "
+              "a bare Qt window with one CJK label; memory against the bare window)\n");
   std::fflush(stdout);
 
   if (wanted("start-up")) {
+  if (const std::string off = yardstick_mismatch(); !off.empty())
+    std::printf("  the menu yardstick's words are not the menu's, so (a) is off: %s", off.c_str());
   const StartUp s = measure_start_up();
-  const double start_ratio = s.game_ms / s.bare_ms, menu_mb_ratio = s.game_mb / s.bare_mb,
-               day_mb_ratio = s.day_mb / s.bare_mb;
+  const double start_ratio = s.game_ms / s.bare_ms, yardstick_ratio = s.game_ms / s.menu_ms,
+               menu_mb_ratio = s.game_mb / s.bare_mb, day_mb_ratio = s.day_mb / s.bare_mb;
   if (s.failed) std::printf("  a probe did not run through: the figures below are not to be trusted\n");
-  std::printf("(a) start to first painted main menu   %7.1f ms, bare window %6.1f ms   ratio %.2f   target <= 1.3   %s\n",
-              s.game_ms, s.bare_ms, start_ratio, verdict(start_ratio <= 1.3));
+  std::printf("(a) start to first painted main menu   %7.1f ms, menu's words %6.1f ms   ratio %.2f   target <= 1.15  %s\n",
+              s.game_ms, s.menu_ms, yardstick_ratio, verdict(yardstick_ratio <= 1.15));
+  std::printf("                                                 bare window %6.1f ms   ratio %.2f   target <= 1.3   %s\n",
+              s.bare_ms, start_ratio, verdict(start_ratio <= 1.3));
   std::printf("(b) peak memory at the main menu       %7.1f MB, bare window %6.1f MB   ratio %.2f   target <= 2     %s\n",
               s.game_mb, s.bare_mb, menu_mb_ratio, verdict(menu_mb_ratio <= 2.0));
   std::printf("    peak memory over a played day 1    %7.1f MB                          ratio %.2f   target <= 2     %s\n",
@@ -363,6 +516,22 @@ int main(int argc, char** argv) {
                 t.longest_ms, size.width(), size.height(), t.median_ms, t.p99_ms, t.frames, t.pages, t.longest_turn_ms,
                 verdict(t.frames > 0 && t.longest_ms < 16.0));
     if (t.painted == 0) std::printf("    (the page was not painted: the figure measures no drawing)\n");
+  }
+  if (wanted("animations")) {
+    const QSize size(1920, 1080);
+    constexpr double BUDGET_MS = 8.3;  // a frame at 120 Hz
+    std::printf("(e) frames of each animation at %dx%d, the input's own frame apart: longest (median of the runs' "
+                "longest) and 95th percentile   target <= %.1f ms\n",
+                size.width(), size.height(), BUDGET_MS);
+    for (const Animation& a : animations()) {
+      const MotionFrames m = measure_animation(a, size);
+      if (m.runs == 0) {
+        std::printf("    %-26s did not run\n", a.name);
+        continue;
+      }
+      std::printf("    %-26s longest %6.2f ms   95th %6.2f ms   (%d frames, %d runs)   %-11s   the input's frame %6.2f ms\n",
+                  a.name, m.longest_ms, m.p95_ms, m.frames, m.runs, verdict(m.longest_ms <= BUDGET_MS), m.start_ms);
+    }
   }
   return 0;
 }

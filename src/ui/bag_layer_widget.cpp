@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "accessible.h"
 #include "button_group.h"
 #include "paper_panel.h"
 #include "pictures.h"
@@ -23,7 +24,6 @@
 namespace greylamp::ui {
 
 namespace {
-constexpr QRgb BAG_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int COLUMNS = 4;
 constexpr int DETAIL_LINE_HEIGHT = 130;
 
@@ -141,23 +141,14 @@ void SlotButton::paintEvent(QPaintEvent*) {
 }
 
 BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent)
-    : BackdropLayerWidget(greylamp::LayerId::Bag, with_alpha(BAG_BACKDROP, 0.73), mobile, parent),
+    : CentredPanelLayer(greylamp::LayerId::Bag, 0.73, {palette::paper, "bag_panel", "bag_title"}, mobile, parent),
       pictures_(pictures) {
-  panel_ = new PaperPanel(palette::paper, this);
-  set_shadowed(panel_);
-  panel_->setObjectName(QStringLiteral("bag_panel"));
-  auto* outer = new QGridLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
-
-  auto* column = new QVBoxLayout(panel_);
-  title_ = make_heading(panel_, QStringLiteral("bag_title"));
-  title_->setText(QStringLiteral("背 包 与 线 索"));
-  rule_ = make_rule(panel_);
+  set_title(QStringLiteral("背 包 与 线 索"));
 
   auto* row = new QHBoxLayout;
-  grid_area_ = new QScrollArea(panel_);
+  grid_area_ = new QScrollArea(panel());
   grid_area_->setObjectName(QStringLiteral("bag_grid"));
+  grid_area_->setAccessibleName(QStringLiteral("物品"));
   grid_area_->setFrameShape(QFrame::NoFrame);
   grid_area_->setWidgetResizable(true);
   grid_area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -166,17 +157,19 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   grid_area_->viewport()->setAutoFillBackground(false);
   grid_area_->viewport()->installEventFilter(this);
   grid_host_ = new SlotGrid;
+  grid_host_->setAccessibleName(QStringLiteral("物品格"));
   grid_host_->setAutoFillBackground(false);
   grid_ = new QGridLayout(grid_host_);
   grid_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   grid_area_->setWidget(grid_host_);
 
-  detail_box_ = new QFrame(panel_);
+  detail_box_ = new QFrame(panel());
   detail_box_->setObjectName(QStringLiteral("bag_detail"));
   detail_box_->setAttribute(Qt::WA_StyledBackground);
   auto* detail_col = new QVBoxLayout(detail_box_);
   detail_ = new QTextBrowser(detail_box_);
   detail_->setObjectName(QStringLiteral("bag_text"));
+  detail_->setAccessibleName(QStringLiteral("物品详情"));
   set_up_reading_text(detail_);
   use_ = new PaperButton(detail_box_);
   use_->setObjectName(QStringLiteral("bag_use_button"));
@@ -188,15 +181,13 @@ BagLayerWidget::BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* par
   row->addWidget(grid_area_, 11);
   row->addWidget(detail_box_, 9);
 
-  close_ = new PaperButton(panel_);
+  close_ = new PaperButton(panel());
   close_->setObjectName(QStringLiteral("bag_close"));
   close_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });
 
-  column->addWidget(title_);
-  column->addWidget(rule_);
-  column->addLayout(row, 1);
-  column->addWidget(close_, 0, Qt::AlignHCenter);
+  column()->addLayout(row, 1);
+  column()->addWidget(close_, 0, Qt::AlignHCenter);
   apply_scale();
 }
 
@@ -227,7 +218,11 @@ void BagLayerWidget::render(const greylamp::ScreenModel& model) {
   const std::vector<greylamp::BagSlot> before = std::exchange(slots_, b.slots);
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     SlotButton* w = slot_widgets_[i];
-    w->setText(button_text(slots_[i].text));
+    const QString text = button_text(slots_[i].text);
+    if (w->text() != text) {
+      w->setText(text);
+      set_accessible_text(w, spoken(QString::fromStdString(slots_[i].text)));
+    }
     w->setToolTip(plain_tooltip(slots_[i].tooltip));
     // The picture cache keeps few cut regions: an icon is cut again only when it changes.
     if (i >= before.size() || before[i].icon != slots_[i].icon)
@@ -269,18 +264,15 @@ void BagLayerWidget::size_slots() {
 
 bool BagLayerWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == grid_area_->viewport() && event->type() == QEvent::Resize) size_slots();
-  return BackdropLayerWidget::eventFilter(watched, event);
+  return CentredPanelLayer::eventFilter(watched, event);
 }
 
 void BagLayerWidget::apply_scale() {
   const double s = scale();
   if (s == applied_scale_) return;
   applied_scale_ = s;
-  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
-  column->setContentsMargins(px(34, s), px(26, s), px(34, s), px(26, s));
-  column->setSpacing(px(14, s));
-  static_cast<QHBoxLayout*>(column->itemAt(2)->layout())->setSpacing(px(20, s));
-  style_heading(title_, rule_, px(30, s), s);
+  style_panel(s, {34, 26, 34, 26}, 14, 30);
+  static_cast<QHBoxLayout*>(column()->itemAt(2)->layout())->setSpacing(px(20, s));
   grid_->setContentsMargins(px(2, s), px(2, s), px(2, s), px(2, s));
   grid_->setHorizontalSpacing(px(10, s));
   grid_->setVerticalSpacing(px(10, s));
@@ -302,12 +294,9 @@ void BagLayerWidget::apply_scale() {
 }
 
 void BagLayerWidget::resizeEvent(QResizeEvent* event) {
-  BackdropLayerWidget::resizeEvent(event);
+  CentredPanelLayer::resizeEvent(event);
   apply_scale();
-  const double s = scale();
-  const int w = std::min(px(mobile() ? 1120 : 1000, s), width() - px(48, s));
-  const int h = std::min(px(620, s), height() - px(40, s));
-  panel_->setFixedSize(w, h);
+  fit_panel({mobile() ? 1120 : 1000, 620});
 }
 
 }  // namespace greylamp::ui

@@ -4,12 +4,11 @@
 
 #include <vector>
 
-#include "layer_widget.h"
+#include "centred_panel.h"
 #include "paper_button.h"
 
 class QFrame;
 class QGridLayout;
-class QLabel;
 class QScrollArea;
 class QTextBrowser;
 
@@ -40,13 +39,11 @@ class SlotButton : public QPushButton {
   bool selected_ = false;
 };
 
-class BagLayerWidget : public BackdropLayerWidget {
+class BagLayerWidget : public CentredPanelLayer {
  public:
   BagLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
 
-  QFrame* panel() const { return panel_; }
-  QLabel* title() const { return title_; }
   const std::vector<SlotButton*>& slot_buttons() const { return slot_widgets_; }
   QTextBrowser* detail() const { return detail_; }
   PaperButton* use_button() const { return use_; }
@@ -65,9 +62,6 @@ class BagLayerWidget : public BackdropLayerWidget {
   void set_detail();
 
   PictureCache& pictures_;
-  QFrame* panel_;
-  QLabel* title_;
-  QFrame* rule_;
   QScrollArea* grid_area_;
   QWidget* grid_host_;
   QGridLayout* grid_;

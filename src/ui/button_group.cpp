@@ -1,12 +1,16 @@
 #include "button_group.h"
 
+#include "accessible.h"
 #include "style.h"
 
 namespace greylamp::ui {
 
 void show_button(PaperButton* w, const greylamp::Button& b) {
   const QString text = button_text(b.text);
-  if (w->text() != text) w->setText(text);
+  if (w->text() != text) {
+    w->setText(text);
+    set_accessible_text(w, spoken(QString::fromStdString(b.text)));
+  }
   w->setEnabled(b.enabled);
   w->setToolTip(plain_tooltip(b.tooltip));
 }

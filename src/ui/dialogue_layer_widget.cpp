@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessible.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "screens/markup.h"
 #include "safe_area.h"
 #include "style.h"
+#include "textures.h"
 
 namespace greylamp::ui {
 
@@ -79,6 +81,7 @@ double shake_at(std::int64_t ms) {
 
 DialoguePortrait::DialoguePortrait(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  set_accessible_role(this, QAccessible::Graphic);
 }
 
 void DialoguePortrait::set_picture(const QPixmap& picture, const std::string& mood) {
@@ -126,8 +129,13 @@ DialogueLayerWidget::DialogueLayerWidget(bool mobile, PictureCache& pictures, QW
       }, [this](const greylamp::Button& b) { press(b); }) {
   panel_ = new PaperPanel(palette::light, this);
   panel_->setObjectName(QStringLiteral("dialogue_panel"));
+  setAccessibleName(QStringLiteral("对话"));
+  // The panel slides in from a picture of itself over a still of the dimmed screen.
   motion_ = new MotionEffect(panel_);
+  motion_->keep_source(panel_);
+  static_cast<PaperPanel*>(panel_)->keep_picture();
   panel_->setGraphicsEffect(motion_);
+  keep_still_beneath();
   auto* row = new QHBoxLayout(panel_);
   portrait_frame_ = new QFrame(panel_);
   portrait_frame_->setObjectName(QStringLiteral("dialogue_portrait_frame"));
@@ -192,9 +200,16 @@ void DialogueLayerWidget::render(const greylamp::ScreenModel& model) {
   const std::string key = d.dialogue_id + '\x1f' + d.speaker + '\x1f' + d.text + '\x1f' + d.mood;
   const bool new_line = key != line_key_ || d.visible_chars < visible_chars_;
   line_key_ = key;
+  if (new_line) {
+    // The line types out on screen; a reader is given all of it, once.
+    set_accessible_text(text_, QString::fromStdString(greylamp::plain_text(d.text)), speaker_->text());
+    const QString who = unspaced(speaker_->text());
+    set_accessible_text(portrait_, who.isEmpty() ? QStringLiteral("画像") : who + QStringLiteral("的画像"));
+  }
   text_markup_ = d.text;
   visible_chars_ = d.visible_chars;
   show_text();
+  motion_->source_changed();
 
   const QPixmap picture = pictures_.picture(d.portrait);
   portrait_frame_->setVisible(!d.portrait.empty());
@@ -212,13 +227,16 @@ void DialogueLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_m
     const std::int64_t e = open_cue_.elapsed(now_ms);
     const double fade = progress(0, e, FADE_MS);
     const double slide = ease_out_quad(progress(0, e, SLIDE_MS));
+    const QRect before = shadow_reach(panel_->geometry().translated(motion_->offset().toPoint()), scale());
     motion_->set_state(fade, 1.0, {0, SLIDE_PX * scale() * (1.0 - slide)});
     if (fade >= 1.0 && slide >= 1.0) open_cue_.stop();
-    update();  // the shadow comes in with the panel
+    // The shadow comes in with the panel.
+    update(before | shadow_reach(panel_->geometry().translated(motion_->offset().toPoint()), scale()));
   }
   if (shake_cue_.running()) {
     const std::int64_t e = shake_cue_.elapsed(now_ms);
     portrait_->set_shake(shake_at(e));
+    motion_->source_changed();
     if (e >= 160) shake_cue_.stop();
   }
 }

@@ -43,6 +43,7 @@ class DialogueLayerWidget : public BackdropLayerWidget {
   DialogueLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+  bool in_motion() const override { return open_cue_.running() || shake_cue_.running(); }
   // What a press outside the buttons does; the window routes it to the controller.
   void set_click_handler(std::function<void()> handler) { on_click_ = std::move(handler); }
 

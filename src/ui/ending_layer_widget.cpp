@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessible.h"
 #include "button_group.h"
 #include "paper_button.h"
 #include "paper_panel.h"
@@ -29,6 +30,7 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
   panel_ = new PaperPanel(palette::paper, this);
   set_shadowed(panel_);
   panel_->setObjectName(QStringLiteral("ending_panel"));
+  setAccessibleName(QStringLiteral("结局"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
@@ -39,9 +41,11 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
   auto* row = new QHBoxLayout;
   picture_ = new PictureFrame(panel_);
   picture_->setObjectName(QStringLiteral("ending_picture"));
+  set_accessible_role(picture_, QAccessible::Graphic);
   picture_->set_frame(12, with_alpha(palette::dark_red, 0.6), QColor(palette::night));
   text_ = new QTextBrowser(panel_);
   text_->setObjectName(QStringLiteral("ending_text"));
+  text_->setAccessibleName(QStringLiteral("正文"));
   set_up_reading_text(text_);
   row->addWidget(picture_, 0, Qt::AlignTop);
   row->addWidget(text_, 1);
@@ -70,6 +74,7 @@ void EndingLayerWidget::set_text() {
 void EndingLayerWidget::render(const greylamp::ScreenModel& model) {
   const greylamp::EndingLayer& e = model.ending;
   heading_->setText(QString::fromStdString(e.heading));
+  set_accessible_text(picture_, unspaced(heading_->text()) + QStringLiteral("的插图"));
   if (e.picture != picture_file_) {
     picture_file_ = e.picture;
     picture_->set_picture(pictures_.picture(e.picture));

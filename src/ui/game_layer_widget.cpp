@@ -14,9 +14,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
+#include "accessible.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "style.h"
@@ -31,10 +34,11 @@ constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86;
 constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
 constexpr int PICTURE_H = 158, PICTURE_H_PHONE = 84;
-// Below the design's 720 high the fonts stop shrinking before the layout does, so the
-// picture gives way to the log: down to this share of its height at the smallest window.
-constexpr int DESIGN_H = 720, SMALLEST_H = 540;
-constexpr double PICTURE_SHARE_AT_SMALLEST = 0.6;
+// The picture gives way to the log, down to this share of its height, so that the log
+// keeps this many of its lines to read below its fade.
+constexpr double PICTURE_SHARE_AT_LEAST = 0.5;
+constexpr int LOG_LINES = 5;
+constexpr int LOG_FADE = 26;
 constexpr int ACTION_H = 68, ACTION_H_PHONE = 52;
 constexpr int HEADER_H = 106, HEADER_H_PHONE = 84;
 constexpr int LEFT_BLOCK_W = 420, LEFT_BLOCK_W_PHONE = 300;
@@ -45,6 +49,15 @@ constexpr int LOG_LINE_HEIGHT = 112;
 // The quest lines keep at least this much room; the portrait gives way first.
 constexpr int QUEST_MIN_H = 132;
 
+// One line of the log from the top of the next, as its document lays them out.
+double log_line_pitch(const QFont& font) {
+  QTextLayout layout(QStringLiteral("灯"), font);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  return line.height() * LOG_LINE_HEIGHT / 100.0;
+}
+
 QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
@@ -52,6 +65,8 @@ QLabel* make_label(QWidget* parent, const char* name, bool wrap = false) {
   l->setWordWrap(wrap);
   return l;
 }
+
+QString q_text(const std::string& text) { return QString::fromStdString(text); }
 
 void set_plain(QLabel* l, const std::string& text) {
   const QString t = QString::fromStdString(text);
@@ -90,6 +105,7 @@ class EdgeFade : public QWidget {
  public:
   EdgeFade(QWidget* parent, QRgb paper, bool top) : QWidget(parent), paper_(paper), top_(top) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    set_accessible_role(this, QAccessible::Whitespace);  // nothing to read
   }
 
  protected:
@@ -150,11 +166,13 @@ class ActionButton : public PaperButton {
 
 StatCard::StatCard(bool gold, QWidget* parent) : QWidget(parent), gold_(gold) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  set_accessible_role(this, QAccessible::StaticText);
 }
 
 void StatCard::set_text(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  set_accessible_text(this, spoken(text_));
   update();
 }
 
@@ -234,6 +252,8 @@ GameLayerWidget::GameLayerWidget(bool mobile, PictureCache& pictures, QWidget* p
   if (!mobile) build_companion();
   nav_bar_ = new PaperPanel(palette::paper, this);
   nav_bar_->setObjectName(QStringLiteral("bottom_nav"));
+  nav_bar_->setAccessibleName(QStringLiteral("导航栏"));
+  setAccessibleName(QStringLiteral("游戏画面"));
   nav_row_ = new QHBoxLayout(nav_bar_);
   nav_bar_->hide();
   apply_scale();
@@ -250,6 +270,7 @@ QFrame* GameLayerWidget::make_rule(QWidget* parent) {
 void GameLayerWidget::build_header() {
   header_ = new PaperPanel(palette::paper, this);
   header_->setObjectName(QStringLiteral("header"));
+  header_->setAccessibleName(QStringLiteral("状态栏"));
   auto* row = new QHBoxLayout(header_);
   auto* left = new QGridLayout;
   day_ = make_label(header_, "day_label");
@@ -282,6 +303,7 @@ void GameLayerWidget::build_header() {
 void GameLayerWidget::build_map() {
   map_panel_ = new PaperPanel(palette::paper, this);
   map_panel_->setObjectName(QStringLiteral("map_panel"));
+  map_panel_->setAccessibleName(QStringLiteral("园区地图"));
   auto* col = new QVBoxLayout(map_panel_);
   map_heading_ = make_label(map_panel_, "map_heading");
   map_heading_->setText(QStringLiteral("园区地图"));
@@ -299,6 +321,7 @@ void GameLayerWidget::build_map() {
 void GameLayerWidget::build_centre() {
   centre_ = new PaperPanel(palette::light, this);
   centre_->setObjectName(QStringLiteral("centre_panel"));
+  centre_->setAccessibleName(QStringLiteral("当前地点"));
   auto* col = new QVBoxLayout(centre_);
   auto* title_row = new QHBoxLayout;
   location_title_ = make_label(centre_, "location_title");
@@ -310,6 +333,7 @@ void GameLayerWidget::build_centre() {
   col->addLayout(title_row);
   picture_ = new PictureFrame(centre_);
   picture_->setObjectName(QStringLiteral("location_visual"));
+  set_accessible_role(picture_, QAccessible::Graphic);
   picture_->set_frame(10, with_alpha(palette::dark_red, 0.45), QColor(palette::night));
   picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   col->addWidget(picture_);
@@ -318,6 +342,8 @@ void GameLayerWidget::build_centre() {
   col->addWidget(caption_);
   log_ = new QTextBrowser(centre_);
   log_->setObjectName(QStringLiteral("story_log"));
+  // Its text is read through the text itself; the name says what it is.
+  log_->setAccessibleName(QStringLiteral("行动记录"));
   set_up_reading_text(log_);
   log_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   QScrollBar* bar = log_->verticalScrollBar();
@@ -349,11 +375,13 @@ void GameLayerWidget::build_centre() {
 void GameLayerWidget::build_companion() {
   companion_ = new PaperPanel(palette::paper, this);
   companion_->setObjectName(QStringLiteral("companion_panel"));
+  companion_->setAccessibleName(QStringLiteral("同伴"));
   auto* col = new QVBoxLayout(companion_);
   tab_row_ = new QHBoxLayout;
   col->addLayout(tab_row_);
   portrait_ = new PictureFrame(companion_);
   portrait_->setObjectName(QStringLiteral("portrait_texture"));
+  set_accessible_role(portrait_, QAccessible::Graphic);
   portrait_->setAttribute(Qt::WA_TransparentForMouseEvents, false);  // for its tooltip
   portrait_->set_frame(12, with_alpha(palette::dark_red, 0.45), QColor(qRgb(0xe9, 0xdc, 0xc4)));
   col->addWidget(portrait_, 0, Qt::AlignHCenter);
@@ -377,6 +405,7 @@ void GameLayerWidget::build_companion() {
   QObject::connect(task_, &QPushButton::clicked, this, [this] { press(task_button_); });
   col->addWidget(task_);
   quest_scroll_ = new QScrollArea(companion_);
+  quest_scroll_->setAccessibleName(QStringLiteral("当前目标"));
   quest_scroll_->setFrameShape(QFrame::NoFrame);
   quest_scroll_->setWidgetResizable(true);
   quest_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -586,7 +615,7 @@ void GameLayerWidget::render_log(const greylamp::StoryLog& log) {
 
 void GameLayerWidget::place_log_fade() {
   const QRect view = log_->viewport()->geometry();
-  log_fade_->setGeometry(view.left(), view.top(), view.width(), std::min(px(26, scale()), view.height() / 3));
+  log_fade_->setGeometry(view.left(), view.top(), view.width(), std::min(px(LOG_FADE, scale()), view.height() / 3));
   log_fade_->setVisible(log_->verticalScrollBar()->value() > 0);
   log_fade_->raise();
 }
@@ -630,9 +659,15 @@ void GameLayerWidget::fit_picture() {
     picture_->setFixedHeight(px(PICTURE_H_PHONE, s));
     return;
   }
-  const double room = std::clamp(double(height() - SMALLEST_H) / (DESIGN_H - SMALLEST_H), 0.0, 1.0);
-  const double share = PICTURE_SHARE_AT_SMALLEST + (1.0 - PICTURE_SHARE_AT_SMALLEST) * room;
-  picture_->setFixedHeight(px(PICTURE_H * share, s));
+  // The picture and the log share what the column leaves them: the log takes the lines it
+  // keeps, the picture the rest. The small fonts stop shrinking before the layout does, so
+  // on a small window the picture gives more.
+  column_->activate();
+  const int log_keeps = int(std::ceil(LOG_LINES * log_line_pitch(log_->font()))) + px(LOG_FADE, s) +
+                        2 * int(std::ceil(log_->document()->documentMargin()));
+  const int shared = picture_->height() + log_->height();
+  picture_->setFixedHeight(
+      std::clamp(shared - log_keeps, px(PICTURE_H * PICTURE_SHARE_AT_LEAST, s), px(PICTURE_H, s)));
 }
 
 void GameLayerWidget::fit_companion() {
@@ -696,6 +731,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   set_plain(location_title_, g.location_title);
   set_plain(location_hint_, g.location_hint);
   set_plain(caption_, g.location_scene_caption);
+  set_accessible_text(picture_, q_text(g.location_title) + QStringLiteral("的画面"), caption_->text());
   if (shown_picture_ != g.location_picture) {
     shown_picture_ = g.location_picture;
     picture_->set_picture(g.location_picture ? pictures_.region(*g.location_picture) : QPixmap());
@@ -719,6 +755,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
         portrait_->set_picture(pictures_.picture(n.portrait));
       }
       portrait_->setToolTip(plain_tooltip(n.portrait_tooltip));
+      set_accessible_text(portrait_, unspaced(q_text(n.npc_name_label)) + QStringLiteral("的画像"));
       set_plain(npc_name_, n.npc_name_label);
       set_plain(relation_, n.relation_label);
       set_plain(quote_, n.npc_quote_label);
@@ -734,6 +771,8 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
     nav_bar_->setVisible(!g.bottom_nav.empty());
     place_nav_bar();
   }
+  // A caption that wraps anew, or a grid of another height, moves what the log is left.
+  fit_picture();
 }
 
 void GameLayerWidget::resizeEvent(QResizeEvent* event) {

@@ -6,11 +6,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "accessible.h"
 #include "button_group.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "pictures.h"
 #include "style.h"
+#include "textures.h"
 
 namespace greylamp::ui {
 
@@ -25,8 +27,13 @@ ItemNoticeLayerWidget::ItemNoticeLayerWidget(bool mobile, PictureCache& pictures
       pictures_(pictures) {
   card_ = new PaperPanel(palette::light, this);
   card_->setObjectName(QStringLiteral("item_notice_card"));
+  setAccessibleName(QStringLiteral("获得物品"));
+  // The card pops in from a picture of itself over a still of the dimmed screen.
   motion_ = new MotionEffect(card_);
+  motion_->keep_source(card_);
+  static_cast<PaperPanel*>(card_)->keep_picture();
   card_->setGraphicsEffect(motion_);
+  keep_still_beneath();
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card_, 0, 0, Qt::AlignCenter);
@@ -37,6 +44,7 @@ ItemNoticeLayerWidget::ItemNoticeLayerWidget(bool mobile, PictureCache& pictures
   rule_ = make_rule(card_);
   icon_ = new PictureFrame(card_);
   icon_->setObjectName(QStringLiteral("item_notice_icon"));
+  set_accessible_role(icon_, QAccessible::Graphic);
   name_ = new QLabel(card_);
   name_->setObjectName(QStringLiteral("item_notice_name"));
   name_->setTextFormat(Qt::PlainText);
@@ -66,6 +74,7 @@ void ItemNoticeLayerWidget::render(const greylamp::ScreenModel& model) {
   icon_->setVisible(!icon.file.empty());
   icon_->set_picture(icon.file.empty() ? QPixmap() : pictures_.region(icon));
   name_->setText(QString::fromStdString(n.item_notice_name));
+  set_accessible_text(icon_, name_->text() + QStringLiteral("的图片"));
   count_->setText(QString::fromStdString(n.item_notice_count));
   button_model_ = n.item_notice_button;
   show_button(button_, button_model_);
@@ -76,6 +85,7 @@ void ItemNoticeLayerWidget::render(const greylamp::ScreenModel& model) {
     motion_->set_state(0.0, GROW_FROM);
   }
   shown_ = key;
+  motion_->source_changed();
 }
 
 void ItemNoticeLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
@@ -85,7 +95,7 @@ void ItemNoticeLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now
   const double grow = progress(0, e, GROW_MS);
   motion_->set_state(fade, GROW_FROM + (1.0 - GROW_FROM) * ease_out_back(grow));
   if (fade >= 1.0 && grow >= 1.0) pop_.stop();
-  update();  // the card's shadow comes in with it
+  update(shadow_reach(card_->geometry(), scale()));  // the card's shadow comes in with it
 }
 
 void ItemNoticeLayerWidget::apply_scale() {

@@ -20,6 +20,7 @@ class ItemNoticeLayerWidget : public BackdropLayerWidget {
   ItemNoticeLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+  bool in_motion() const override { return pop_.running(); }
 
   QFrame* card() const { return card_; }
   QLabel* heading() const { return heading_; }

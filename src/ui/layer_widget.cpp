@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "paper_panel.h"
 #include "style.h"
 
 namespace greylamp::ui {
@@ -23,6 +24,15 @@ LayerWidget::LayerWidget(greylamp::LayerId id, bool mobile, QWidget* parent)
 }
 
 void LayerWidget::frame(const greylamp::ScreenModel&, std::int64_t) {}
+
+void LayerWidget::set_covered(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  // Covered whole, the layer's cards are drawn only into the picture the layer above keeps
+  // of the screen: their own pictures would hold memory for nothing.
+  for (QFrame* frame : findChildren<QFrame*>())  // (PaperPanel has no meta-object of its own)
+    if (auto* card = dynamic_cast<PaperPanel*>(frame)) card->set_covered(covered_);
+}
 
 void LayerWidget::press(const greylamp::Button& button) {
   if (!on_press_) return;
@@ -72,10 +82,41 @@ BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, 
   setFocusPolicy(Qt::ClickFocus);  // holds the focus itself while no button has it
 }
 
-void BackdropLayerWidget::paintEvent(QPaintEvent*) {
+void BackdropLayerWidget::set_backdrop_opacity(double opacity) {
+  opacity = std::clamp(opacity, 0.0, 1.0);
+  if (opacity == backdrop_opacity_) return;
+  backdrop_opacity_ = opacity;
+  update();
+}
+
+void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
+  still_.paint(p, event->rect());
+  if (backdrop_opacity_ <= 0.0) return;
+  p.setOpacity(backdrop_opacity_);
+  if (backdrop_opacity_ < 1.0 && shadowed_) {
+    // Fading in whole: inside its rounded corners the card alone is blended over what lies
+    // beneath, as when the layer is faded as one.
+    const int in = px(PANEL_RADIUS, scale());
+    p.setClipRegion(QRegion(rect()) - shadowed_->geometry().adjusted(in, in, -in, -in));
+  }
   if (backdrop_.alpha() > 0) p.fillRect(rect(), backdrop_);
   if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
+}
+
+void BackdropLayerWidget::set_covered(bool covered) {
+  LayerWidget::set_covered(covered);
+  still_.hold(keeps_still_ && !covered && isVisible());
+}
+
+void BackdropLayerWidget::showEvent(QShowEvent* event) {
+  LayerWidget::showEvent(event);
+  still_.hold(keeps_still_ && !is_covered());
+}
+
+void BackdropLayerWidget::hideEvent(QHideEvent* event) {
+  LayerWidget::hideEvent(event);
+  still_.hold(false);
 }
 
 void BackdropLayerWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }

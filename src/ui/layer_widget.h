@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "motion.h"
 #include "screens/screen_model.h"
 
 class QAbstractScrollArea;
@@ -42,17 +43,27 @@ class LayerWidget : public QWidget {
   // Moves when the layer shows new content that the keyboard should start afresh on.
   virtual std::uint64_t page() const { return 0; }
 
+  // For a layer that keeps a picture of what lies beneath it: a layer under it was drawn
+  // anew or moves, so the picture is taken again; while a layer above covers it whole, it
+  // keeps none.
+  virtual void beneath_changed() {}
+  virtual void set_covered(bool covered);
+  // True while the layer moves on its own (a fade, a pop, a slide).
+  virtual bool in_motion() const { return false; }
+
  protected:
   void press(const greylamp::Button& button);
   // A wheel turned anywhere on the layer scrolls its text.
   void wheelEvent(QWheelEvent* event) override;
   double scale() const;
   bool mobile() const { return mobile_; }
+  bool is_covered() const { return covered_; }
 
  private:
   greylamp::LayerId id_;
   PressHandler on_press_;
   bool mobile_;
+  bool covered_ = false;
 };
 
 // A layer with a full-window dimming backdrop that swallows every pointer event, so
@@ -62,11 +73,19 @@ class BackdropLayerWidget : public LayerWidget {
   BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile, QWidget* parent);
 
   void render(const greylamp::ScreenModel&) override {}
+  void beneath_changed() override { still_.invalidate(); }
+  void set_covered(bool covered) override;
 
  protected:
   // The card whose soft shadow the backdrop paints beneath it.
   void set_shadowed(QWidget* card) { shadowed_ = card; }
+  // While shown, the layer keeps a picture of the screen beneath it (see StillBeneath).
+  void keep_still_beneath() { keeps_still_ = true; }
+  // The dimming and the shadow at this opacity, for a layer that fades in whole.
+  void set_backdrop_opacity(double opacity);
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -74,6 +93,9 @@ class BackdropLayerWidget : public LayerWidget {
  private:
   QColor backdrop_;
   QWidget* shadowed_ = nullptr;
+  StillBeneath still_{this};
+  bool keeps_still_ = false;
+  double backdrop_opacity_ = 1.0;
 };
 
 }  // namespace greylamp::ui

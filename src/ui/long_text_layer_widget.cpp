@@ -1,8 +1,5 @@
 #include "long_text_layer_widget.h"
 
-#include <QFrame>
-#include <QGridLayout>
-#include <QLabel>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,6 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "accessible.h"
+#include "button_group.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
@@ -18,7 +17,6 @@
 namespace greylamp::ui {
 
 namespace {
-constexpr QRgb LONG_TEXT_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int BODY_LINE_HEIGHT = 150;
 
 // Text running on past the visible part fades into the paper instead of being cut by a
@@ -27,6 +25,7 @@ class FadeEdge : public QWidget {
  public:
   FadeEdge(QWidget* parent, bool top) : QWidget(parent), top_(top) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    set_accessible_role(this, QAccessible::Whitespace);  // nothing to read
   }
 
  protected:
@@ -44,20 +43,11 @@ class FadeEdge : public QWidget {
 }  // namespace
 
 LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
-    : BackdropLayerWidget(greylamp::LayerId::LongText, with_alpha(LONG_TEXT_BACKDROP, 0.87), mobile,
-                          parent) {
-  panel_ = new PaperPanel(palette::light, this);
-  set_shadowed(panel_);
-  panel_->setObjectName(QStringLiteral("long_text_panel"));
-  auto* outer = new QGridLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
-
-  auto* column = new QVBoxLayout(panel_);
-  title_ = make_heading(panel_, QStringLiteral("ending_book_title"));
-  rule_ = make_rule(panel_);
-  body_ = new QTextBrowser(panel_);
+    : CentredPanelLayer(greylamp::LayerId::LongText, 0.87, {palette::light, "long_text_panel", "ending_book_title"},
+                        mobile, parent) {
+  body_ = new QTextBrowser(panel());
   body_->setObjectName(QStringLiteral("ending_book_text"));
+  body_->setAccessibleName(QStringLiteral("正文"));
   set_up_reading_text(body_);
   fade_ = new FadeEdge(body_, false);
   top_fade_ = new FadeEdge(body_, true);
@@ -65,14 +55,12 @@ LongTextLayerWidget::LongTextLayerWidget(bool mobile, QWidget* parent)
   QScrollBar* bar = body_->verticalScrollBar();
   QObject::connect(bar, &QScrollBar::valueChanged, this, [this] { place_fade(); });
   QObject::connect(bar, &QScrollBar::rangeChanged, this, [this] { place_fade(); });
-  close_ = new PaperButton(panel_);
+  close_ = new PaperButton(panel());
   close_->setObjectName(QStringLiteral("ending_book_close"));
   close_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(close_, &QPushButton::clicked, this, [this] { press(close_button_); });
-  column->addWidget(title_);
-  column->addWidget(rule_);
-  column->addWidget(body_, 1);
-  column->addWidget(close_, 0, Qt::AlignHCenter);
+  column()->addWidget(body_, 1);
+  column()->addWidget(close_, 0, Qt::AlignHCenter);
   apply_scale();
 }
 
@@ -93,7 +81,7 @@ void LongTextLayerWidget::place_fade() {
 bool LongTextLayerWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == body_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
     place_fade();
-  return BackdropLayerWidget::eventFilter(watched, event);
+  return CentredPanelLayer::eventFilter(watched, event);
 }
 
 void LongTextLayerWidget::set_body(bool keep_scroll) {
@@ -105,11 +93,9 @@ void LongTextLayerWidget::set_body(bool keep_scroll) {
 
 void LongTextLayerWidget::render(const greylamp::ScreenModel& model) {
   const greylamp::LongTextLayer& l = model.long_text;
-  title_->setText(QString::fromStdString(l.ending_book_title));
+  set_title(QString::fromStdString(l.ending_book_title));
   close_button_ = l.ending_book_close;
-  close_->setText(button_text(close_button_.text));
-  close_->setEnabled(close_button_.enabled);
-  close_->setToolTip(plain_tooltip(close_button_.tooltip));
+  show_button(close_, close_button_);
   // A page opened anew starts at its top; the same page refreshed keeps its place.
   const bool same = l.ending_book_text == text_;
   text_ = l.ending_book_text;
@@ -120,10 +106,7 @@ void LongTextLayerWidget::apply_scale() {
   const double s = scale();
   if (s == applied_scale_) return;
   applied_scale_ = s;
-  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
-  column->setContentsMargins(px(44, s), px(28, s), px(36, s), px(26, s));
-  column->setSpacing(px(12, s));
-  style_heading(title_, rule_, px(32, s), s);
+  style_panel(s, {44, 28, 36, 26}, 12, 32);
   body_->setFont(serif_font(px(18, s, 12)));
   style_reading_text(body_, s, 4);
   style_button(close_, ButtonKind::Primary, {46, 18}, s, mobile());
@@ -132,13 +115,10 @@ void LongTextLayerWidget::apply_scale() {
 }
 
 void LongTextLayerWidget::resizeEvent(QResizeEvent* event) {
-  BackdropLayerWidget::resizeEvent(event);
+  CentredPanelLayer::resizeEvent(event);
   apply_scale();
-  const double s = scale();
-  // Wide enough for comfortable lines of Chinese, and never past the window's edge.
-  const int w = std::min(px(mobile() ? 1100 : 900, s), width() - px(48, s));
-  const int h = std::min(px(640, s), height() - px(40, s));
-  panel_->setFixedSize(w, h);
+  // Wide enough for comfortable lines of Chinese.
+  fit_panel({mobile() ? 1100 : 900, 640});
 }
 
 }  // namespace greylamp::ui

@@ -3,23 +3,19 @@
 // the privacy policy and the dialogue history. A title, a scrolling rich-text body and
 // the close button.
 
-#include "layer_widget.h"
+#include "centred_panel.h"
 
-class QFrame;
-class QLabel;
 class QTextBrowser;
 
 namespace greylamp::ui {
 
 class PaperButton;
 
-class LongTextLayerWidget : public BackdropLayerWidget {
+class LongTextLayerWidget : public CentredPanelLayer {
  public:
   LongTextLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
 
-  QFrame* panel() const { return panel_; }
-  QLabel* title() const { return title_; }
   QTextBrowser* body() const { return body_; }
   PaperButton* close_button() const { return close_; }
 
@@ -34,9 +30,6 @@ class LongTextLayerWidget : public BackdropLayerWidget {
   void apply_scale();
   void set_body(bool keep_scroll);
 
-  QFrame* panel_;
-  QLabel* title_;
-  QFrame* rule_;
   QTextBrowser* body_;
   QWidget* fade_;      // over the last lines while more text lies below
   QWidget* top_fade_;  // over the first lines once scrolled down

@@ -3,11 +3,15 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "background_layer_widget.h"
 #include "bag_layer_widget.h"
@@ -43,6 +47,12 @@ AssetResolver default_assets() {
 
 MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver assets, QWidget* parent)
     : QWidget(parent), controller_(controller), pictures_(assets ? std::move(assets) : default_assets()) {
+#if defined(__GLIBC__)
+  // Every picture, card and screen-sized buffer in a mapping of its own: the memory of one
+  // let go (a screen closed, a picture no longer shown) goes back to the system at once
+  // instead of staying with the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   setWindowTitle(QStringLiteral("灰灯夜行"));
   setMinimumSize(960, 540);
   resize(1280, 720);
@@ -157,23 +167,70 @@ void MainWindow::frame() {
 
 void MainWindow::sync() {
   const greylamp::ScreenModel& model = controller_.screen();
+  std::size_t changed = lowest_moving();
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
     const greylamp::Layer& l = model.layer(LayerId(i));
     LayerWidget* w = layers_[i];
     if (!w) {
-      if (l.visible) build_layer(LayerId(i));  // drawn as it is built
+      if (l.visible) {
+        build_layer(LayerId(i));  // drawn as it is built
+        changed = std::min(changed, i);
+      }
       continue;
     }
-    if (l.revision != drawn_revision_[i]) draw(LayerId(i));
+    if (l.revision != drawn_revision_[i]) {
+      draw(LayerId(i));
+      changed = std::min(changed, i);
+    }
   }
   frame_layers(controller_.now_ms());
+  refresh_beneath(std::min(changed, lowest_moving()));
+  if (changed < greylamp::LAYER_COUNT) pictures_.let_go();
   keep_focus_on_top();
 }
 
 void MainWindow::finish_motion() {
   const std::int64_t now = controller_.now_ms();
   constexpr std::int64_t LONG_AFTER_MS = 60'000;  // longer than any motion of the view
+  const std::size_t moving = lowest_moving();
   for (std::int64_t at : {now, now + LONG_AFTER_MS, now}) frame_layers(at);
+  refresh_beneath(moving);
+}
+
+namespace {
+void lay_out_now(QWidget* w) {
+  if (QLayout* l = w->layout()) l->activate();
+  for (QObject* o : w->children())
+    if (auto* child = qobject_cast<QWidget*>(o); child && !child->isHidden()) lay_out_now(child);
+}
+}  // namespace
+
+std::size_t MainWindow::lowest_moving() const {
+  const greylamp::ScreenModel& model = controller_.screen();
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (layers_[i] && model.layer(LayerId(i)).visible && layers_[i]->in_motion()) return i;
+  return greylamp::LAYER_COUNT;
+}
+
+void MainWindow::refresh_beneath(std::size_t changed) {
+  // A layer that keeps a picture of the screen beneath it takes it again when a layer
+  // under it was drawn anew or moves; one that a layer above covers whole keeps none.
+  const greylamp::ScreenModel& model = controller_.screen();
+  bool covered = false, drawn_again = false;
+  for (std::size_t i = greylamp::LAYER_COUNT; i-- > 0;) {
+    LayerWidget* w = layers_[i];
+    if (!w || !model.layer(LayerId(i)).visible) continue;
+    w->set_covered(covered);
+    const bool holds = w->testAttribute(Qt::WA_OpaquePaintEvent) && i > 0;  // the background is opaque too
+    if (!covered && holds && i >= changed) drawn_again = true;
+    if (!covered && i > changed) w->beneath_changed();
+    covered = covered || w->testAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  if (!drawn_again) return;
+  // The picture is drawn before the event loop would lay out what this frame changed: the
+  // layers under it are laid out now, so that it shows them as the screen will.
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (layers_[i] && model.layer(LayerId(i)).visible) lay_out_now(layers_[i]);
 }
 
 void MainWindow::set_frame_timer(bool on) {

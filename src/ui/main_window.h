@@ -68,6 +68,10 @@ class MainWindow : public QWidget {
   void draw(greylamp::LayerId id);
   // Every visible layer's motion at this time.
   void frame_layers(std::int64_t now_ms);
+  // The lowest visible layer that moves on its own; LAYER_COUNT when none does.
+  std::size_t lowest_moving() const;
+  // Tells the layers above `changed` that what lies beneath them has changed.
+  void refresh_beneath(std::size_t changed);
   void build_rest();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "button_group.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
@@ -78,6 +79,7 @@ MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
   card_ = new PaperPanel(palette::paper, this);
   set_shadowed(card_);
   card_->setObjectName(QStringLiteral("menu_card"));
+  setAccessibleName(QStringLiteral("主菜单"));
 
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +96,7 @@ MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
   emblem_ = new SealLabel(card_);
   emblem_->setTextFormat(Qt::PlainText);
   emblem_->setObjectName(QStringLiteral("menu_emblem"));
+  emblem_->setAccessibleDescription(QStringLiteral("印章"));
   title_ = make_label(card_);
   title_->setObjectName(QStringLiteral("menu_title"));
   subtitle_ = make_label(card_);
@@ -144,12 +147,7 @@ void MenuLayerWidget::sync_buttons(const std::vector<greylamp::Button>& buttons)
     style_buttons(scale());  // the new buttons need their look
   }
   buttons_ = buttons;
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    PaperButton* w = button_widgets_[i];
-    w->setText(button_text(buttons[i].text));
-    w->setEnabled(buttons[i].enabled);
-    w->setToolTip(plain_tooltip(buttons[i].tooltip));
-  }
+  for (std::size_t i = 0; i < buttons.size(); ++i) show_button(button_widgets_[i], buttons[i]);
 }
 
 void MenuLayerWidget::render(const greylamp::ScreenModel& model) {

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessible.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
@@ -20,7 +20,6 @@
 namespace greylamp::ui {
 
 namespace {
-constexpr QRgb MODAL_BACKDROP = qRgb(0x09, 0x09, 0x10);
 constexpr int BODY_LINE_HEIGHT = 150;
 constexpr int BODY_LINE_HEIGHT_PHONE = 170;
 constexpr double FADE_MS = 140;
@@ -182,22 +181,15 @@ class ChoiceRows : public QLayout {
 };
 
 ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
-    : BackdropLayerWidget(greylamp::LayerId::Modal, with_alpha(MODAL_BACKDROP, 0.73), mobile, parent) {
-  panel_ = new PaperPanel(palette::light, this);
-  set_shadowed(panel_);
-  panel_->setObjectName(QStringLiteral("modal_panel"));
-  auto* outer = new QGridLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(panel_, 0, 0, Qt::AlignCenter);
-
-  auto* column = new QVBoxLayout(panel_);
-  title_ = make_heading(panel_, QStringLiteral("modal_title"), true);
-  rule_ = make_rule(panel_);
-  body_ = new QTextBrowser(panel_);
+    : CentredPanelLayer(greylamp::LayerId::Modal, 0.73, {palette::light, "modal_panel", "modal_title", true}, mobile,
+                        parent) {
+  body_ = new QTextBrowser(panel());
   body_->setObjectName(QStringLiteral("modal_text"));
+  body_->setAccessibleName(QStringLiteral("正文"));
   set_up_reading_text(body_);
-  choice_scroll_ = new QScrollArea(panel_);
+  choice_scroll_ = new QScrollArea(panel());
   choice_scroll_->setObjectName(QStringLiteral("modal_choices"));
+  choice_scroll_->setAccessibleName(QStringLiteral("选项"));
   choice_scroll_->setFrameShape(QFrame::NoFrame);
   choice_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   choice_scroll_->setWidgetResizable(true);
@@ -206,13 +198,16 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   choice_rows_ = new ChoiceRows(choice_host);
   choice_scroll_->setWidget(choice_host);
   choice_host->setAutoFillBackground(false);  // setWidget turns it on; the paper shows through
-  column->addWidget(title_);
-  column->addWidget(rule_);
-  column->addWidget(body_, 1);
-  column->addWidget(choice_scroll_);
+  column()->addWidget(body_, 1);
+  column()->addWidget(choice_scroll_);
   // The whole layer, dimming included, fades in as it opens.
-  fade_ = new MotionEffect(this);
-  setGraphicsEffect(fade_);
+  // The card fades from a picture of itself and the dimming with it, over a still of the
+  // screen: no widget under the modal, nor in it, is painted again on a frame of the fade.
+  fade_ = new MotionEffect(panel());
+  fade_->keep_source(panel());
+  static_cast<PaperPanel*>(panel())->keep_picture();
+  panel()->setGraphicsEffect(fade_);
+  keep_still_beneath();
   apply_scale();
 }
 
@@ -224,7 +219,7 @@ QPushButton* ModalLayerWidget::default_button() const {
     PaperButton* b = choice_widgets_[i];
     if (choices_[i].tone == greylamp::Tone::Current && b->isVisibleTo(this) && b->isEnabled()) return b;
   }
-  return BackdropLayerWidget::default_button();
+  return CentredPanelLayer::default_button();
 }
 
 int ModalLayerWidget::panel_width() const {
@@ -262,7 +257,11 @@ void ModalLayerWidget::sync_choices(const std::vector<greylamp::Button>& choices
     const greylamp::Button& c = choices[i];
     PaperButton* w = choice_widgets_[i];
     if (i >= styled || choices_[i].tone != c.tone) style_choice(w, c.tone);
-    w->setText(button_text(c.text));
+    const QString text = button_text(c.text);
+    if (w->text() != text) {
+      w->setText(text);
+      set_accessible_text(w, spoken(QString::fromStdString(c.text)));
+    }
     // Only a locked choice looks disabled. While the opening lock holds, the others keep
     // their look and the controller turns their press away.
     w->setEnabled(c.enabled || !c.locked);
@@ -276,11 +275,13 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
   if (m.visible && !isVisible()) {
     fade_cue_.request();
     fade_->set_state(0.0);
+    set_backdrop_opacity(0.0);
   }
+  fade_->source_changed();
   // A window that leads on to another overwrites it: the keyboard starts again at its top.
-  if ((m.visible && !isVisible()) || QString::fromStdString(m.modal_title) != title_->text() || m.modal_text != text_)
+  if ((m.visible && !isVisible()) || QString::fromStdString(m.modal_title) != title()->text() || m.modal_text != text_)
     ++page_;
-  title_->setText(QString::fromStdString(m.modal_title));
+  set_title(QString::fromStdString(m.modal_title));
   // The opening lock's end refills the choices only; the text keeps its place.
   if (m.modal_text != text_ || !isVisible()) {
     text_ = m.modal_text;
@@ -295,6 +296,7 @@ void ModalLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) 
   if (!fade_cue_.running()) return;
   const double t = progress(0, fade_cue_.elapsed(now_ms), FADE_MS);
   fade_->set_state(t);
+  set_backdrop_opacity(t);
   if (t >= 1.0) fade_cue_.stop();
 }
 
@@ -302,12 +304,11 @@ void ModalLayerWidget::fit_body() {
   // The panel grows with its text up to nine tenths of the window; past that the body
   // scrolls.
   const double s = scale();
-  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
-  const QMargins m = column->contentsMargins();
+  const QMargins m = column()->contentsMargins();
   const int inner = panel_width() - m.left() - m.right();
   body_->document()->setTextWidth(inner - px(12, s));
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
-  const int fixed = m.top() + m.bottom() + title_->heightForWidth(inner) + rule_->height() + column->spacing() * 3;
+  const int fixed = m.top() + m.bottom() + title()->heightForWidth(inner) + rule()->height() + column()->spacing() * 3;
   const int choices_h = choice_rows_->content_height();
   const int room = int(height() * 0.9) - fixed;
   // The text keeps up to half the room when the choices need the rest; they scroll below it.
@@ -324,20 +325,17 @@ void ModalLayerWidget::fit_body() {
 bool ModalLayerWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn)
     if (auto* w = qobject_cast<QWidget*>(watched)) choice_scroll_->ensureWidgetVisible(w, 0, px(6, scale()));
-  return BackdropLayerWidget::eventFilter(watched, event);
+  return CentredPanelLayer::eventFilter(watched, event);
 }
 
 void ModalLayerWidget::apply_scale() {
   const double s = scale();
   if (s == applied_scale_) return;
   applied_scale_ = s;
-  panel_->setFixedWidth(panel_width());
-  auto* column = static_cast<QVBoxLayout*>(panel_->layout());
-  column->setContentsMargins(px(36, s), px(28, s), px(36, s), px(30, s));
-  column->setSpacing(px(12, s));
+  panel()->setFixedWidth(panel_width());
+  style_panel(s, {36, 28, 36, 30}, 12, 30);
   choice_rows_->setSpacing(px(9, s));
   choice_rows_->set_group_gap(px(GROUP_GAP, s));
-  style_heading(title_, rule_, px(30, s), s);
   body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
   style_reading_text(body_, s, 4);
   if (!text_.empty())
@@ -349,7 +347,7 @@ void ModalLayerWidget::apply_scale() {
 }
 
 void ModalLayerWidget::resizeEvent(QResizeEvent* event) {
-  BackdropLayerWidget::resizeEvent(event);
+  CentredPanelLayer::resizeEvent(event);
   apply_scale();
   fit_body();
 }

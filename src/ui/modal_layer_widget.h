@@ -6,11 +6,9 @@
 
 #include <vector>
 
-#include "layer_widget.h"
+#include "centred_panel.h"
 #include "motion.h"
 
-class QFrame;
-class QLabel;
 class QScrollArea;
 class QTextBrowser;
 
@@ -19,15 +17,14 @@ namespace greylamp::ui {
 class PaperButton;
 class ChoiceRows;
 
-class ModalLayerWidget : public BackdropLayerWidget {
+class ModalLayerWidget : public CentredPanelLayer {
  public:
   ModalLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
 
   const MotionEffect* fade() const { return fade_; }
-  QFrame* panel() const { return panel_; }
-  QLabel* title() const { return title_; }
+  bool in_motion() const override { return fade_cue_.running(); }
   QTextBrowser* body() const { return body_; }
   const std::vector<PaperButton*>& choices() const { return choice_widgets_; }
 
@@ -47,9 +44,6 @@ class ModalLayerWidget : public BackdropLayerWidget {
   void fit_body();
   int panel_width() const;
 
-  QFrame* panel_;
-  QLabel* title_;
-  QFrame* rule_;
   QTextBrowser* body_;
   QScrollArea* choice_scroll_;
   ChoiceRows* choice_rows_;

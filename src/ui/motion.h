@@ -3,8 +3,11 @@
 // layers drive it from the frame clock; nothing here touches the game.
 
 #include <QGraphicsEffect>
+#include <QPixmap>
 #include <QPointF>
 #include <cstdint>
+
+class QWidget;
 
 namespace greylamp::ui {
 
@@ -19,14 +22,52 @@ class MotionEffect : public QGraphicsEffect {
   double scale() const { return scale_; }
   QPointF offset() const { return offset_; }
 
+  // Kept, `source` (the widget this effect is set on) is drawn into a picture once and every
+  // frame of the motion only moves and blends that picture, rather than laying out and
+  // painting its text again. Whoever keeps it says when the widget's content has changed;
+  // it is then drawn again into the same picture. At rest the picture is let go.
+  void keep_source(QWidget* source) { kept_source_ = source; }
+  void source_changed();
+
  protected:
   QRectF boundingRectFor(const QRectF& rect) const override;
   void draw(QPainter* painter) override;
+  void sourceChanged(ChangeFlags flags) override;
 
  private:
   double opacity_ = 1.0;
   double scale_ = 1.0;
   QPointF offset_;
+  QWidget* kept_source_ = nullptr;
+  QPixmap kept_;
+  bool kept_drawn_ = false;
+};
+
+// What lies beneath a full-window layer, drawn once into a picture: while the layer holds
+// it, the layer paints as opaque and Qt paints none of the widgets under it again. A fade,
+// a slide or a line typed over the dimmed screen then costs a copy of this picture instead
+// of the whole screen redrawn each frame. The layers beneath are those before `layer`
+// among its parent's children, which is the order they are stacked in.
+class StillBeneath {
+ public:
+  explicit StillBeneath(QWidget* layer) : layer_(layer) {}
+  ~StillBeneath();
+  StillBeneath(const StillBeneath&) = delete;
+  StillBeneath& operator=(const StillBeneath&) = delete;
+
+  // Holding starts when the layer is shown and ends when it hides.
+  void hold(bool on);
+  bool holding() const { return holding_; }
+  // Something beneath has changed: the picture is drawn again on the next paint.
+  void invalidate();
+  // Copies the part of the picture under `area` (the layer's coordinates), drawing the
+  // picture first if it has none.
+  void paint(QPainter& painter, const QRect& area);
+
+ private:
+  QWidget* layer_;
+  bool holding_ = false;
+  bool drawn_ = false;  // the shared picture shows what lies beneath this layer
 };
 
 // 0 → 1 over `duration_ms` from `start_ms`, clamped.

@@ -41,23 +41,30 @@ void PaperPanel::paintEvent(QPaintEvent* event) {
     drawn_once_ = false;
   }
   const QRect r = event->rect();
-  if (card_.isNull() && drawn_once_) {
+  // Covered, a card is drawn straight each time (as on its first paint) and keeps nothing.
+  QPixmap& picture = card_;
+  if (picture.isNull() && (drawn_once_ || keeps_picture_) && !covered_) {
     const qreal dpr = devicePixelRatioF();
-    card_ = QPixmap(size() * dpr);
-    card_.setDevicePixelRatio(dpr);
-    card_.fill(Qt::transparent);
-    QPainter p(&card_);
+    picture = QPixmap(size() * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     draw_card(p, s);
   }
   drawn_once_ = true;
   QPainter p(this);
-  if (card_.isNull()) {
+  if (picture.isNull()) {
     p.setClipRect(r);
     draw_card(p, s);
     return;
   }
-  const qreal dpr = card_.devicePixelRatio();
-  p.drawPixmap(r, card_, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toRect());
+  const qreal dpr = picture.devicePixelRatio();
+  p.drawPixmap(r, picture, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toRect());
+}
+
+void PaperPanel::set_covered(bool covered) {
+  covered_ = covered;
+  if (covered_) card_ = QPixmap();
 }
 
 void PaperPanel::hideEvent(QHideEvent* event) {

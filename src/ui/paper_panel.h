@@ -13,6 +13,12 @@ namespace greylamp::ui {
 class PaperPanel : public QFrame {
  public:
   PaperPanel(QRgb fill, QWidget* parent);
+  // A card that fades or slides in is drawn into its motion's picture first and then again
+  // when it comes to rest: it keeps a picture of itself from its first paint.
+  void keep_picture() { keeps_picture_ = true; }
+  // While a layer above covers the card's whole layer, it is only drawn into that layer's
+  // picture of the screen, now and then: it keeps no picture of its own.
+  void set_covered(bool covered);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,6 +37,8 @@ class PaperPanel : public QFrame {
   QSize drawn_size_;
   double drawn_scale_ = 0.0;
   bool drawn_once_ = false;
+  bool keeps_picture_ = false;
+  bool covered_ = false;
 };
 
 // The parts the cards share. A heading: plain text, centred, wrapped where asked; the

@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtGlobal>
@@ -19,7 +20,8 @@ QPixmap PictureCache::picture(const std::string& file) {
   if (auto it = pictures_.constFind(key); it != pictures_.constEnd()) return *it;
   const QString path = resolve_ ? resolve_(file) : QString();
   QPixmap loaded;
-  if (!path.isEmpty() && QFileInfo(path).isFile()) loaded.load(path);
+  // Read past Qt's own pixmap cache, which would hold on to every picture the game lets go.
+  if (!path.isEmpty() && QFileInfo(path).isFile()) loaded = QPixmap::fromImage(QImageReader(path).read());
   if (loaded.isNull() && !missing_.contains(key)) {
     missing_.insert(key);
     qWarning().noquote() << QStringLiteral("greylamp: picture %1 is missing or unreadable (%2)")
@@ -28,6 +30,17 @@ QPixmap PictureCache::picture(const std::string& file) {
   // Kept even when null, so a missing file is looked for once.
   pictures_.insert(key, loaded);
   return loaded;
+}
+
+void PictureCache::let_go() {
+  // A picture no widget holds any more (a companion not shown, an item put away) is read
+  // again when next asked for; the large sheets, slow to read, stay.
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const QPixmap& p = it.value();
+    const bool sheet = qint64(p.width()) * p.height() > SHEET_PIXELS;
+    if (!p.isNull() && !sheet && p.isDetached()) it = pictures_.erase(it);
+    else ++it;
+  }
 }
 
 QPixmap PictureCache::region(const greylamp::PictureRegion& r) {

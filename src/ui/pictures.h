@@ -30,10 +30,15 @@ class PictureCache {
   QPixmap picture(const std::string& file);
   // One region of a picture (all of it when the region is empty), clipped to the picture.
   QPixmap region(const greylamp::PictureRegion& region);
+  // Forgets the pictures that nothing shows any more, but for the large sheets.
+  void let_go();
 
  private:
   AssetResolver resolve_;
-  static constexpr std::size_t KEPT_REGIONS = 2;
+  // The region shown; another is cut again from its sheet, which is a copy of memory.
+  static constexpr std::size_t KEPT_REGIONS = 1;
+  // A picture this large is a sheet of regions, and kept: it takes long to read.
+  static constexpr qint64 SHEET_PIXELS = 1024 * 1024;
   QHash<QString, QPixmap> pictures_;
   std::deque<std::pair<QString, QPixmap>> regions_;  // newest first
   QSet<QString> missing_;  // reported already

@@ -77,15 +77,20 @@ QtAudio::~QtAudio() {
 
 bool QtAudio::load_music(const QString& path) {
   stop_music();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_MUSIC_BYTES) return false;
-  QByteArray track = file.readAll();
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly) || file->size() > MAX_MUSIC_BYTES) return false;
+  QByteArray track;
+  if (const uchar* mapped = file->map(0, file->size()))
+    track = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file->size()));
+  else
+    track = file->readAll();  // a file that cannot be mapped is read whole
   QAudioFormat format;
   QByteArray pcm;
   if (!decode_wave(track, format, pcm)) return false;
   music_format_ = format;
   if (!device_) return true;  // a good track, with nowhere to play it: nothing is kept
   track_ = std::move(track);  // moving keeps the bytes where pcm points
+  track_file_ = std::move(file);
   pcm_ = std::move(pcm);
   const QAudioDevice out = QMediaDevices::defaultAudioOutput();
   if (!out.isFormatSupported(music_format_)) {
@@ -132,6 +137,7 @@ void QtAudio::stop_music() {
   music_data_.setData(QByteArray());
   pcm_.clear();
   track_.clear();
+  track_file_.reset();  // the views go first, then the mapping
 }
 
 void QtAudio::start_ambience(int frames_per_second, double buffer_seconds, double volume_db) {

@@ -7,11 +7,13 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include "audio_out.h"
 #include "platform.h"
 
 namespace greylamp::ui {
@@ -20,24 +22,24 @@ namespace greylamp::ui {
 // into `file`'s bytes rather than copying them, so `file` must outlive it.
 bool decode_wave(const QByteArray& file, QAudioFormat& format, QByteArray& pcm);
 
-class QtAudio : public QObject {
+class QtAudio : public QObject, public AudioOut {
  public:
   QtAudio();
   ~QtAudio() override;
 
-  bool load_music(const QString& file);
-  void play_music();
-  void set_music_volume_db(double db);
-  void set_music_finished(std::function<void()> handler) { music_finished_ = std::move(handler); }
-  void stop_music();
+  bool load_music(const QString& file) override;
+  void play_music() override;
+  void set_music_volume_db(double db) override;
+  void set_music_finished(std::function<void()> handler) override { music_finished_ = std::move(handler); }
+  void stop_music() override;
 
-  void start_ambience(int frames_per_second, double buffer_seconds, double volume_db);
-  std::size_t ambience_frames_free() const;
-  void push_ambience(const StereoFrame* frames, std::size_t count);
-  void stop_ambience();
+  void start_ambience(int frames_per_second, double buffer_seconds, double volume_db) override;
+  std::size_t ambience_frames_free() const override;
+  void push_ambience(const StereoFrame* frames, std::size_t count) override;
+  void stop_ambience() override;
 
-  void pause();
-  void resume();
+  void pause() override;
+  void resume() override;
 
  private:
   void music_state(QAudio::State state);
@@ -46,7 +48,10 @@ class QtAudio : public QObject {
   bool paused_ = false;
   double music_db_ = 0.0;
   QAudioFormat music_format_;
-  QByteArray track_;  // the whole file; pcm_ is a view of its samples
+  // The file, mapped rather than read: start-up does not wait for megabytes of samples,
+  // which are paged in as they play. track_ is a view of the mapping, pcm_ of its samples.
+  std::unique_ptr<QFile> track_file_;
+  QByteArray track_;
   QByteArray pcm_;
   QBuffer music_data_;
   std::unique_ptr<QAudioSink> music_;

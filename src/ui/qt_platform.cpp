@@ -1,8 +1,14 @@
 #include "qt_platform.h"
 
+#include "audio_out.h"
+#ifdef GREYLAMP_AUDIO_LINKED
 #include "qt_audio.h"
+#endif
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QLibrary>
+#include <QTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -102,37 +108,168 @@ void sync_directory(const QString&) {}
 
 }  // namespace
 
+namespace {
+
+// Loading Qt Multimedia and reaching the sound server takes a while: it waits until the
+// first frame has been on screen for a moment, with whatever else follows it.
+constexpr int AUDIO_AFTER_PAINT_MS = 100;
+
+// Waits for the first paint of any window, then calls `then` a moment later.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(std::function<void()> then) : then_(std::move(then)) { qApp->installEventFilter(this); }
+  ~FirstPaint() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      qApp->removeEventFilter(this);
+      QTimer::singleShot(AUDIO_AFTER_PAINT_MS, this, [this] { then_(); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> then_;
+  bool seen_ = false;
+};
+
+// The sound: Qt Multimedia through the module beside the program (or, installed, in its
+// library folder), or linked in where there is no module (phones).
+std::unique_ptr<AudioOut> make_audio() {
+#ifdef GREYLAMP_AUDIO_LINKED
+  return std::make_unique<QtAudio>();
+#else
+  using Maker = AudioOut* (*)();
+  const QString dir = QCoreApplication::applicationDirPath();
+  QStringList candidates{dir + QStringLiteral("/greylamp-audio"),
+                         dir + QStringLiteral("/../" GREYLAMP_INSTALL_LIBDIR "/greylamp/greylamp-audio")};
+#ifdef GREYLAMP_BUILD_AUDIO_MODULE
+  candidates << QStringLiteral(GREYLAMP_BUILD_AUDIO_MODULE);
+#endif
+  QString why;
+  for (const QString& path : candidates) {
+    QLibrary module(path);  // stays loaded: a QLibrary does not unload what it let go of
+    if (auto make = reinterpret_cast<Maker>(module.resolve(AUDIO_OUT_MAKER))) return std::unique_ptr<AudioOut>(make());
+    if (why.isEmpty()) why = module.errorString();
+  }
+  qWarning().noquote() << QStringLiteral("greylamp: the sound module cannot be loaded (%1); the game plays without sound")
+                              .arg(why);
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
 QtPlatform::QtPlatform(bool mobile) : mobile_(mobile) {
   monotonic_.start();
   data_dir_ = qEnvironmentVariableIsEmpty("GREYLAMP_DATA_DIR")
                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                   : env_path("GREYLAMP_DATA_DIR");
   asset_dir_ = find_asset_dir();
+  if (qApp) first_paint_ = std::make_unique<FirstPaint>([this] { start_audio(); });
 }
 
 QtPlatform::~QtPlatform() = default;
 
-QtAudio& QtPlatform::audio() {
-  if (!audio_) audio_ = std::make_unique<QtAudio>();
-  return *audio_;
+void QtPlatform::start_audio() {
+  if (audio_started_) return;
+  audio_started_ = true;
+  first_paint_.reset();
+  audio_ = make_audio();
+  if (!audio_) return;
+  // What the game asked for while the window came up, in the order it would have been done.
+  if (asked_.music_db) audio_->set_music_volume_db(*asked_.music_db);
+  if (asked_.music_finished) audio_->set_music_finished(std::move(asked_.music_finished));
+  if (!asked_.music.isEmpty()) {
+    if (!audio_->load_music(asked_.music))
+      qWarning().noquote() << QStringLiteral("greylamp: the music %1 cannot be played").arg(asked_.music);
+    else if (asked_.playing)
+      audio_->play_music();
+  }
+  if (asked_.ambience) audio_->start_ambience(asked_.ambience_rate, asked_.ambience_buffer, asked_.ambience_db);
+  if (asked_.paused) audio_->pause();
+  asked_ = {};
 }
 
 bool QtPlatform::load_music(const std::string& path) {
   const QString file = asset_path(path);
-  return !file.isEmpty() && audio().load_music(file);
+  if (file.isEmpty()) return false;
+  if (audio_started_) return audio_ && audio_->load_music(file);
+  // Read when sound starts; a track that is there is taken for now.
+  const QFileInfo info(file);
+  if (!info.isFile() || !info.isReadable()) return false;
+  asked_.music = file;
+  asked_.playing = false;
+  return true;
 }
-void QtPlatform::play_music() { audio().play_music(); }
-void QtPlatform::set_music_volume_db(double db) { audio().set_music_volume_db(db); }
-void QtPlatform::set_music_finished(std::function<void()> handler) { audio().set_music_finished(std::move(handler)); }
-void QtPlatform::stop_music() { audio().stop_music(); }
+void QtPlatform::play_music() {
+  if (audio_started_) {
+    if (audio_) audio_->play_music();
+  } else {
+    asked_.playing = !asked_.music.isEmpty();
+  }
+}
+void QtPlatform::set_music_volume_db(double db) {
+  if (audio_started_) {
+    if (audio_) audio_->set_music_volume_db(db);
+  } else {
+    asked_.music_db = db;
+  }
+}
+void QtPlatform::set_music_finished(std::function<void()> handler) {
+  if (audio_started_) {
+    if (audio_) audio_->set_music_finished(std::move(handler));
+  } else {
+    asked_.music_finished = std::move(handler);
+  }
+}
+void QtPlatform::stop_music() {
+  if (audio_started_) {
+    if (audio_) audio_->stop_music();
+  } else {
+    asked_.music.clear();  // as a stopped sink, it lets its track go
+    asked_.playing = false;
+  }
+}
 void QtPlatform::start_ambience(int frames_per_second, double buffer_seconds, double volume_db) {
-  audio().start_ambience(frames_per_second, buffer_seconds, volume_db);
+  if (audio_started_) {
+    if (audio_) audio_->start_ambience(frames_per_second, buffer_seconds, volume_db);
+    return;
+  }
+  asked_.ambience = true;
+  asked_.ambience_rate = frames_per_second;
+  asked_.ambience_buffer = buffer_seconds;
+  asked_.ambience_db = volume_db;
 }
-std::size_t QtPlatform::ambience_frames_free() { return audio().ambience_frames_free(); }
-void QtPlatform::push_ambience(const StereoFrame* frames, std::size_t count) { audio().push_ambience(frames, count); }
-void QtPlatform::stop_ambience() { audio().stop_ambience(); }
-void QtPlatform::pause_audio() { audio().pause(); }
-void QtPlatform::resume_audio() { audio().resume(); }
+std::size_t QtPlatform::ambience_frames_free() { return audio_ ? audio_->ambience_frames_free() : 0; }
+void QtPlatform::push_ambience(const StereoFrame* frames, std::size_t count) {
+  if (audio_) audio_->push_ambience(frames, count);
+}
+void QtPlatform::stop_ambience() {
+  if (audio_started_) {
+    if (audio_) audio_->stop_ambience();
+  } else {
+    asked_.ambience = false;
+  }
+}
+void QtPlatform::pause_audio() {
+  if (audio_started_) {
+    if (audio_) audio_->pause();
+  } else {
+    asked_.paused = true;
+  }
+}
+void QtPlatform::resume_audio() {
+  if (audio_started_) {
+    if (audio_) audio_->resume();
+  } else {
+    asked_.paused = false;
+  }
+}
 
 std::int64_t QtPlatform::unix_seconds() { return QDateTime::currentSecsSinceEpoch(); }
 

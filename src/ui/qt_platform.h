@@ -3,14 +3,17 @@
 // the asset folder, quitting, and sound through Qt Multimedia.
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform.h"
 
 namespace greylamp::ui {
 
-class QtAudio;
+class AudioOut;
 
 class QtPlatform : public greylamp::Platform {
  public:
@@ -62,13 +65,27 @@ class QtPlatform : public greylamp::Platform {
   // The full path of a bare file name in the data directory; empty for anything else.
   QString data_file(const std::string& name) const;
 
+  // Sound starts a moment after the first paint (see audio_out.h).
+  // Until then the platform keeps what the game asked of it, and hands it on then.
+  void start_audio();
+
   bool mobile_;
   QString data_dir_;
   QString asset_dir_;
   QElapsedTimer monotonic_;
-  // Made on first use, so a platform that never sounds never looks for a device.
-  QtAudio& audio();
-  std::unique_ptr<QtAudio> audio_;
+  struct Asked {
+    QString music;  // the track to load, once sound starts
+    bool playing = false;
+    std::optional<double> music_db;
+    std::function<void()> music_finished;
+    bool ambience = false;
+    int ambience_rate = 0;
+    double ambience_buffer = 0.0, ambience_db = 0.0;
+    bool paused = false;
+  } asked_;
+  bool audio_started_ = false;
+  std::unique_ptr<AudioOut> audio_;  // none until sound starts, or when it cannot
+  std::unique_ptr<QObject> first_paint_;
 };
 
 }  // namespace greylamp::ui

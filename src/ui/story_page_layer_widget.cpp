@@ -29,7 +29,12 @@ StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
     : BackdropLayerWidget(greylamp::LayerId::StoryPages, with_alpha(STORY_BACKDROP, 0.90), mobile, parent) {
   card_ = new PaperPanel(palette::paper, this);
   set_shadowed(card_);
+  // A page typed out over a still of the dimmed screen repaints only its own strip, and
+  // copies the card's picture there from the first frame on.
+  keep_still_beneath();
+  static_cast<PaperPanel*>(card_)->keep_picture();
   card_->setObjectName(QStringLiteral("story_card"));
+  setAccessibleName(QStringLiteral("剧情"));
   auto* outer = new QGridLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(card_, 0, 0, Qt::AlignCenter);
@@ -39,6 +44,7 @@ StoryPageLayerWidget::StoryPageLayerWidget(bool mobile, QWidget* parent)
   rule_ = make_rule(card_);
   text_ = new TypewriterText(card_);
   text_->setObjectName(QStringLiteral("story_page_text"));
+  text_->setAccessibleName(QStringLiteral("正文"));
   indicator_ = new QLabel(card_);
   indicator_->setObjectName(QStringLiteral("story_page_indicator"));
   indicator_->setTextFormat(Qt::PlainText);

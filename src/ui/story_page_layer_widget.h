@@ -19,6 +19,7 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
   StoryPageLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+  bool in_motion() const override { return fade_cue_.running(); }
 
   QFrame* card() const { return card_; }
   QLabel* title() const { return title_; }

@@ -1,5 +1,6 @@
 #include "style.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "qt_platform.h"
 #include "screens/markup.h"
 #include "textures.h"
 
@@ -39,31 +41,66 @@ int px(double base, double scale, int floor) {
 
 namespace {
 
-QStringList serif_families() {
-  return {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-          QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Sans CJK SC"),
-          QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("serif")};
+// The game's own cuts of the two regular faces (scripts/subset-fonts). Put ahead of the
+// full face, a cut gives every character the game's texts use from a file of a few hundred
+// kilobytes instead of the 20 MB collection; any other character still comes from the full
+// face, next in the list. Without the file, the list is as it was. Both are registered at
+// the first font asked for: a face added later would make Qt drop every font it has loaded.
+struct Cuts {
+  bool serif = false, sans = false;
+};
+
+const Cuts& cuts() {
+  static const Cuts cuts = [] {
+    Cuts c;
+    if (!qGuiApp) return c;
+    const QString dir = QtPlatform::find_asset_dir() + QStringLiteral("/fonts/");
+    const auto add = [&dir](const char* file) {
+      const QString path = dir + QLatin1String(file);
+      return QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+    };
+    c.serif = add("greylamp-serif.otf");
+    c.sans = add("greylamp-sans.otf");
+    return c;
+  }();
+  return cuts;
 }
 
-QStringList sans_families() {
-  return {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-          QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-          QStringLiteral("Noto Serif CJK SC"), QStringLiteral("sans-serif")};
+QStringList serif_families(bool regular_face) {
+  const bool cut = cuts().serif;
+  QStringList families{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
+                       QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Sans CJK SC"),
+                       QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("serif")};
+  if (cut && regular_face) families.prepend(QStringLiteral("Greylamp Serif"));
+  return families;
+}
+
+QStringList sans_families(bool regular_face) {
+  const bool cut = cuts().sans;
+  QStringList families{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                       QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("sans-serif")};
+  if (cut && regular_face) families.prepend(QStringLiteral("Greylamp Sans"));
+  return families;
 }
 
 // From this size up Qt draws glyphs as outlines, which it does not embolden.
 constexpr int OUTLINED_PX = 64;
 
+// Bold is drawn from the regular face (Qt emboldens it), so start-up opens one face per
+// family. Qt draws glyphs of 64 device pixels and more as outlines and does not embolden
+// those: large bold text takes the bold face, which the game does not cut.
+bool takes_bold_face(int pixel_size, bool bold) {
+  const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+  return bold && pixel_size * dpr >= OUTLINED_PX;
+}
+
 QFont make_font(const QStringList& families, int pixel_size, bool bold) {
   QFont f;
   f.setFamilies(families);
   f.setPixelSize(std::max(1, pixel_size));
-  // Bold is drawn from the regular face (Qt emboldens it), so start-up opens one face per
-  // family. Qt draws glyphs of 64 device pixels and more as outlines and does not
-  // embolden those: large bold text takes the bold face.
   // (Always named: a font that names no style takes its parent's, the regular one.)
-  const qreal dpr = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-  const bool bold_face = bold && pixel_size * dpr >= OUTLINED_PX;
+  const bool bold_face = takes_bold_face(pixel_size, bold);
   f.setStyleName(bold_face ? QStringLiteral("Bold") : QStringLiteral("Regular"));
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);
@@ -87,8 +124,12 @@ Look look_of(ButtonKind kind) {
 
 }  // namespace
 
-QFont serif_font(int pixel_size, bool bold) { return make_font(serif_families(), pixel_size, bold); }
-QFont sans_font(int pixel_size, bool bold) { return make_font(sans_families(), pixel_size, bold); }
+QFont serif_font(int pixel_size, bool bold) {
+  return make_font(serif_families(!takes_bold_face(pixel_size, bold)), pixel_size, bold);
+}
+QFont sans_font(int pixel_size, bool bold) {
+  return make_font(sans_families(!takes_bold_face(pixel_size, bold)), pixel_size, bold);
+}
 
 bool has_cjk_fonts() {
   const QStringList installed = QFontDatabase::families();

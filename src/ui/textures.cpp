@@ -91,6 +91,13 @@ const ShadowTemplate& shadow_template(double scale) {
   return *cache.insert(key, make_shadow(scale));
 }
 
+QRect shadow_reach(QRectF panel, double scale) {
+  const int spread = px(26, scale);
+  // One pixel more each way for the antialiased edge of the outermost ring.
+  return panel.toAlignedRect().adjusted(-spread - 1, -int(std::ceil(spread * 0.6)) - 1, spread + 1,
+                                        int(std::ceil(spread * 1.4)) + 1);
+}
+
 void paint_shadow_rings(QPainter& p, QRectF panel, double radius, double spread) {
   const QColor base(QColor::fromRgba(palette::shadow));
   const int rings = 14;

@@ -24,6 +24,9 @@ struct ShadowTemplate {
 };
 const ShadowTemplate& shadow_template(double scale);
 
+// Where the shadow of a panel at `panel` can paint, for redrawing only that much of it.
+QRect shadow_reach(QRectF panel, double scale);
+
 // The rings of a panel's shadow, fading out from its edge and reaching further below than
 // above, so the panel seems to float a little over the window. Drawn straight only for a
 // panel too small for the template.

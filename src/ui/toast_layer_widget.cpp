@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "accessible.h"
 #include "style.h"
 
 namespace greylamp::ui {
@@ -19,26 +20,62 @@ double opacity_at(std::int64_t elapsed_ms) {
   if (t < FADE_IN_MS + HOLD_MS + FADE_OUT_MS) return 1.0 - (t - FADE_IN_MS - HOLD_MS) / FADE_OUT_MS;
   return 0.0;
 }
+struct Plate {
+  QFont font;
+  QString line;
+  QRectF box;
+};
+
+Plate plate_for(const QString& text, QSize size, bool mobile) {
+  const double s = scale_for(size);
+  Plate plate{sans_font(px(mobile ? 20 : 17, s, 12)), {}, {}};
+  const QFontMetrics fm(plate.font);
+  const int pad_x = px(26, s), pad_y = px(12, s);
+  const int max_text = int(size.width() * 0.8) - 2 * pad_x;
+  plate.line = fm.elidedText(text, Qt::ElideRight, max_text);
+  const int w = fm.horizontalAdvance(plate.line) + 2 * pad_x;
+  const int h = fm.height() + 2 * pad_y;
+  plate.box = QRectF((size.width() - w) / 2.0, size.height() * 0.64 - h / 2.0, w, h);
+  return plate;
+}
 }  // namespace
 
 ToastLayerWidget::ToastLayerWidget(bool mobile, QWidget* parent)
     : LayerWidget(greylamp::LayerId::Toast, mobile, parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  // Drawn by hand: a reader is told it is a passing notice, and what it says.
+  set_accessible_role(this, QAccessible::Notification);
 }
 
 void ToastLayerWidget::render(const greylamp::ScreenModel& model) {
+  update_plate();  // where the last one was
   text_ = QString::fromStdString(model.toast.text);
+  set_accessible_text(this, text_);
   shown_at_ms_ = model.toast.shown_at_ms;
-  update();
+  update_plate();
 }
 
 void ToastLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
   const double o = opacity_at(now_ms - shown_at_ms_);
   if (o != opacity_) {
     opacity_ = o;
-    update();
+    update_plate();
   }
+}
+
+void ToastLayerWidget::update_plate() {
+  // Only the plate: the toast covers the whole window, and all of it redrawn (as when it
+  // shows or hides, without a mask) would redraw every widget beneath on each frame.
+  const QRect plate = text_.isEmpty() ? QRect(0, 0, 1, 1)
+                                      : plate_for(text_, size(), mobile()).box.toAlignedRect().adjusted(-1, -1, 1, 1);
+  setMask(QRegion(plate));
+  update(plate);
+}
+
+void ToastLayerWidget::resizeEvent(QResizeEvent* event) {
+  LayerWidget::resizeEvent(event);
+  update_plate();
 }
 
 void ToastLayerWidget::paintEvent(QPaintEvent*) {
@@ -47,20 +84,13 @@ void ToastLayerWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setOpacity(opacity_);
-  const QFont font = sans_font(px(mobile() ? 20 : 17, s, 12));
-  const QFontMetrics fm(font);
-  const int pad_x = px(26, s), pad_y = px(12, s);
-  const int max_text = int(width() * 0.8) - 2 * pad_x;
-  const QString line = fm.elidedText(text_, Qt::ElideRight, max_text);
-  const int w = fm.horizontalAdvance(line) + 2 * pad_x;
-  const int h = fm.height() + 2 * pad_y;
-  const QRectF plate((width() - w) / 2.0, height() * 0.64 - h / 2.0, w, h);
+  const Plate plate = plate_for(text_, size(), mobile());
   QPainterPath path;
-  path.addRoundedRect(plate, px(12, s), px(12, s));
+  path.addRoundedRect(plate.box, px(12, s), px(12, s));
   p.fillPath(path, with_alpha(palette::ink, 0.91));
-  p.setFont(font);
+  p.setFont(plate.font);
   p.setPen(Qt::white);
-  p.drawText(plate, Qt::AlignCenter, line);
+  p.drawText(plate.box, Qt::AlignCenter, plate.line);
 }
 
 }  // namespace greylamp::ui

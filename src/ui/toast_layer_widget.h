@@ -13,14 +13,17 @@ class ToastLayerWidget : public LayerWidget {
   ToastLayerWidget(bool mobile, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void frame(const greylamp::ScreenModel& model, std::int64_t now_ms) override;
+  bool in_motion() const override { return opacity_ > 0.0 && opacity_ < 1.0; }
 
   const QString& text() const { return text_; }
   double opacity() const { return opacity_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void update_plate();
   QString text_;
   std::int64_t shown_at_ms_ = 0;
   double opacity_ = 0.0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessible.h"
 #include "paper_panel.h"
 #include "screens/markup.h"
 #include "style.h"
@@ -32,6 +33,8 @@ void TypewriterText::set_markup(const std::string& markup, double scale, int lin
   line_height_ = line_height_percent;
   setHtml(markup_to_html(markup_, scale_, line_height_));
   plain_ = QString::fromStdString(greylamp::plain_text(markup_));
+  // A reader is given the whole text at once, not each character as it appears.
+  set_accessible_text(this, accessibleName(), plain_);
   // The reveal counts characters of the text; it can clip the document only when the two
   // hold the same characters. Otherwise each reveal sets the cut text, as typewriters do.
   whole_ = document()->toPlainText() == plain_;

@@ -254,10 +254,10 @@ class LayersTest : public QObject {
     QCOMPARE(game()->quest_label()->text(), q(g.npc->quest_label));
     QCOMPARE(game()->deadline_label()->text(), QStringLiteral("第 15 天结束前必须离开"));
 
-    // The design's proportions at the base size.
+    // The design's proportions at the base size; the picture gives way there to the story
+    // log below it (the size loop further down).
     QCOMPARE(game()->map_panel()->width(), 245);
     QCOMPARE(game()->companion_panel()->width(), 285);
-    QCOMPARE(game()->location_picture()->height(), 158);
     const auto& actions = game()->action_buttons();
     QVERIFY(actions.size() >= 2);
     QCOMPARE(actions[0]->height(), 68);
@@ -280,14 +280,15 @@ class LayersTest : public QObject {
         }
       }
       for (QPushButton* b : game()->action_buttons()) QVERIFY(b->height() >= 68 * scale_for(size) - 1);
-      // The log is read, not glimpsed: five lines of its text at every size. Below 720 high
-      // the picture gives way for it; from 720 up it keeps the design's proportion.
+      // The log is read, not glimpsed: five lines of its text at every size. The picture
+      // gives way for it where the window is short of room, never below half its height
+      // (the layout tests hold it to no more than the log needs).
       QTextBrowser* log = game()->story_log();
       const double lines = log->viewport()->height() / QFontMetricsF(log->font()).lineSpacing();
       QVERIFY2(lines >= 5.0, qPrintable(QStringLiteral("%1 lines at %2x%3").arg(lines).arg(size.width()).arg(size.height())));
       const int design_picture = int(std::lround(158 * scale_for(size)));
-      if (size.height() >= 720) QCOMPARE(game()->location_picture()->height(), design_picture);
-      else QVERIFY(game()->location_picture()->height() < design_picture);
+      QVERIFY(game()->location_picture()->height() <= design_picture);
+      QVERIFY(game()->location_picture()->height() >= design_picture / 2);
       if (size.width() != 1280) shoot(window_.get(), QStringLiteral("game-%1x%2.png").arg(size.width()).arg(size.height()));
     }
   }
