@@ -6,6 +6,7 @@
 #include "game_controller.h"
 #include "persistence/meta_file.h"
 #include "persistence/save_file.h"
+#include "screens/markup.h"
 #include "snapshot.h"
 #include "soak.h"
 
@@ -153,6 +154,45 @@ void BM_AmbienceThroughTheController(benchmark::State& state) {
   state.counters["fits_in_frame"] = benchmark::Counter(double(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AmbienceThroughTheController)->Unit(benchmark::kMicrosecond);
+
+// The text tags on a long page as the screens show one (some 4 KB, a tag or two a line),
+// and on a million lone '[', which must stay linear.
+std::string long_page() {
+  std::string page;
+  for (int i = 0; page.size() < 4096; ++i)
+    page += "[b]第" + std::to_string(i) + "条[/b] 当广播念到你的名字时，[color=#9d3e43]不要答应[/color]。\n";
+  return page;
+}
+
+void BM_MarkupParse(benchmark::State& state) {
+  const std::string page = long_page();
+  for (auto _ : state) benchmark::DoNotOptimize(parse_markup(page).data());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+BENCHMARK(BM_MarkupParse)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkupVisibleCount(benchmark::State& state) {
+  const std::string page = long_page();
+  for (auto _ : state) benchmark::DoNotOptimize(visible_count(page));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+BENCHMARK(BM_MarkupVisibleCount)->Unit(benchmark::kMicrosecond);
+
+// The typewriter's cut, halfway through.
+void BM_MarkupCutVisible(benchmark::State& state) {
+  const std::string page = long_page();
+  const std::size_t half = visible_count(page) / 2;
+  for (auto _ : state) benchmark::DoNotOptimize(cut_visible(page, half).data());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(page.size()));
+}
+BENCHMARK(BM_MarkupCutVisible)->Unit(benchmark::kMicrosecond);
+
+void BM_MarkupUnclosedBrackets(benchmark::State& state) {
+  const std::string brackets(1'000'000, '[');
+  for (auto _ : state) benchmark::DoNotOptimize(visible_count(brackets));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(brackets.size()));
+}
+BENCHMARK(BM_MarkupUnclosedBrackets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -75,3 +75,30 @@ TEST(Markup, LiteralTextCannotOpenATag) {
     EXPECT_FALSE(span.color.has_value());
   }
 }
+
+TEST(Markup, ReadsAlikeWhereverTheTextFallsInMemory) {
+  // Whole characters are read several bytes at a time and broken ones one by one, so each
+  // case is shifted across those boundaries by a prefix of plain letters.
+  struct Case {
+    std::string text, shown;
+  } cases[] = {
+      {"灰灯[b]夜行[/b]🌙", "灰灯夜行🌙"},
+      {"\xe4[b]\xb8\xad字[/b]", "\xe4[b]\xb8\xad字[/b]"},  // the tag is inside a character
+      {"a\xf0\x9f[b]x[/b]", "a\xf0\x9f[b]x[/b]"},          // so is this one
+      {"\xbf[b]y[/b]", "\xbfy"},                            // a stray byte is a character of its own
+      {"字[center]\xe5\xad", "字\xe5\xad"},                 // cut short by the end
+      {"一二三四五六七八九十[color=#aabbcc]红[/color]", "一二三四五六七八九十红"},
+      // Characters cut short by an ordinary byte, which they take in: "x" is not counted.
+      {"\xf0\x9f\x8cx 0123456789", "\xf0\x9f\x8cx 0123456789"},
+      {"\xe4\xb8x 0123456789", "\xe4\xb8x 0123456789"},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t shift = 0; shift < 16; ++shift) {
+      const std::string text = std::string(shift, 'a') + c.text;
+      const std::string shown = std::string(shift, 'a') + c.shown;
+      EXPECT_EQ(plain_text(text), shown) << shift << ": " << c.text;
+      EXPECT_EQ(visible_count(text), utf8_length(shown)) << shift << ": " << c.text;
+      EXPECT_EQ(cut_visible(text, utf8_length(shown)), text) << shift << ": " << c.text;
+    }
+  }
+}

@@ -1,193 +1,338 @@
 #include "screens/markup.h"
 
 #include <algorithm>
-#include <cctype>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace greylamp {
 
 namespace {
 
-enum class TagKind { Bold, Color, Center, FontSize };
+enum class TagKind : std::uint8_t { Bold, Color, Center, FontSize };
 
+// Small enough to come back in a register: the walk reads one at every '['.
 struct Tag {
-  TagKind kind;
-  bool closing;
-  std::string color;
-  int size = 0;
-  std::size_t length;  // bytes of the tag text, brackets included
+  TagKind kind = TagKind::Bold;
+  bool closing = false;
+  std::uint8_t length = 0;  // bytes of the tag text, brackets included; 0 when it is none
+  std::uint16_t size = 0;   // pixels, of an opening font_size tag
 };
 
-bool is_hex6(std::string_view s) {
-  return s.size() == 7 && s[0] == '#' &&
-         std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit((unsigned char)c); });
-}
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The longest tag, "[font_size=999]" or "[color=#rrggbb]", with room to spare. Looking no
-// further for the closing bracket keeps a text of many lone '[' linear.
+// further keeps a text of many lone '[' linear.
 constexpr std::size_t LONGEST_TAG = 16;
 
-// A tag starting at text[pos] == '[', or nullopt when it is not one of ours.
-std::optional<Tag> read_tag(std::string_view text, std::size_t pos) {
-  const auto end = text.substr(0, std::min(text.size(), pos + LONGEST_TAG)).find(']', pos + 1);
-  if (end == std::string_view::npos) return std::nullopt;
-  std::string_view body = text.substr(pos + 1, end - pos - 1);
-  const std::size_t len = end - pos + 1;
-  const bool closing = !body.empty() && body[0] == '/';
-  if (closing) body.remove_prefix(1);
-  if (body == "b") return Tag{TagKind::Bold, closing, {}, 0, len};
-  if (body == "center") return Tag{TagKind::Center, closing, {}, 0, len};
-  if (closing && body == "color") return Tag{TagKind::Color, true, {}, 0, len};
-  if (closing && body == "font_size") return Tag{TagKind::FontSize, true, {}, 0, len};
-  if (closing) return std::nullopt;
-  if (body.starts_with("color=")) {
-    auto value = body.substr(6);
-    if (!is_hex6(value)) return std::nullopt;
-    return Tag{TagKind::Color, false, std::string(value), 0, len};
-  }
-  if (body.starts_with("font_size=")) {
-    auto value = body.substr(10);
-    if (value.empty() || value.size() > 3 ||
-        !std::all_of(value.begin(), value.end(), [](char c) { return std::isdigit((unsigned char)c); }))
-      return std::nullopt;
-    const int size = std::stoi(std::string(value));
-    if (size <= 0) return std::nullopt;
-    return Tag{TagKind::FontSize, false, {}, size, len};
-  }
-  return std::nullopt;
+// Whether the n bytes at p begin with word. The words are a few bytes long and this runs at
+// every '[': a loop is cheaper than a call.
+template <std::size_t N>
+[[gnu::always_inline]] constexpr bool starts(const char* p, std::size_t n, const char (&word)[N]) {
+  if (n < N - 1) return false;
+  for (std::size_t i = 0; i + 1 < N; ++i)
+    if (p[i] != word[i]) return false;
+  return true;
 }
 
-std::size_t utf8_char_len(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead >> 5) == 0x6) return 2;
-  if ((lead >> 4) == 0xE) return 3;
-  if ((lead >> 3) == 0x1E) return 4;
-  return 1;  // stray byte counts as one character
+// The tag at a '[' with `left` bytes from it to the end, with length 0 when it is not one
+// of ours. No tag has a ']' inside, so matching a whole tag up to its ']' is reading up to
+// the first ']'; the character after the '[' tells which tag it could be, so most brackets
+// cost one look.
+Tag read_tag(const char* bracket, std::size_t left) {
+  const char* p = bracket + 1;
+  std::size_t n = left - 1 < LONGEST_TAG - 1 ? left - 1 : LONGEST_TAG - 1;
+  Tag tag;
+  tag.closing = starts(p, n, "/");
+  if (tag.closing) {
+    ++p;
+    --n;
+  }
+  std::size_t body = 0;  // bytes after the '[' and any '/', the ']' included
+  switch (n == 0 ? '\0' : p[0]) {
+    case 'b':
+      tag.kind = TagKind::Bold;
+      if (starts(p, n, "b]")) body = 2;
+      break;
+    case 'c':
+      if (starts(p, n, "center]")) {
+        tag.kind = TagKind::Center;
+        body = 7;
+      } else if (tag.closing) {
+        tag.kind = TagKind::Color;
+        if (starts(p, n, "color]")) body = 6;
+      } else if (starts(p, n, "color=#") && n > 13 && p[13] == ']') {
+        tag.kind = TagKind::Color;
+        body = 14;
+        for (std::size_t i = 7; i < 13; ++i)
+          if (!is_hex(p[i])) body = 0;
+      }
+      break;
+    case 'f':
+      tag.kind = TagKind::FontSize;
+      if (tag.closing) {
+        if (starts(p, n, "font_size]")) body = 10;
+      } else if (starts(p, n, "font_size=")) {
+        std::size_t end = 10;  // up to three digits
+        for (; end < n && end < 13 && is_digit(p[end]); ++end)
+          tag.size = static_cast<std::uint16_t>(tag.size * 10 + (p[end] - '0'));
+        if (end > 10 && end < n && p[end] == ']' && tag.size > 0) body = end + 1;
+      }
+      break;
+    default: break;
+  }
+  if (body > 0) tag.length = static_cast<std::uint8_t>(1 + tag.closing + body);
+  return tag;
 }
 
-struct Style {
-  int bold = 0, center = 0;
-  std::vector<std::string> colors;
-  std::vector<int> sizes;
+// An opening colour tag's "#rrggbb", after its "[color=".
+std::string_view color_of(std::string_view tag_text) { return tag_text.substr(7, 7); }
+
+// Bytes a character takes by its first byte; a stray byte counts as one character.
+constexpr std::size_t utf8_char_len(char c) {
+  const unsigned lead = static_cast<unsigned char>(c);
+  return 1 + (lead >= 0xC0) + (lead >= 0xE0) + (lead >= 0xF0) - 3 * (lead >= 0xF8);
+}
+
+// The offset after the first n characters of s, or its end.
+std::size_t advance(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  for (; n > 0 && i < s.size(); --n) i += utf8_char_len(s[i]);
+  return std::min(i, s.size());
+}
+
+// Eight bytes of well-formed UTF-8 at a time, read as one word, little end first: each
+// byte's top bit says what the byte is.
+class Block {
+ public:
+  static constexpr std::uint64_t TOP = 0x8080808080808080;
+
+  explicit Block(std::uint64_t w) : w_(w) {}
+  bool has_bracket() const {
+    const std::uint64_t x = w_ ^ 0x5B5B5B5B5B5B5B5B;  // 0 where a byte is '['
+    return ((x - 0x0101010101010101) & ~x & TOP) != 0;
+  }
+  std::uint64_t continuations() const { return w_ & ~(w_ << 1) & TOP; }
+  // Leads of two bytes or more, three or more, four: 0xC0, 0xE0, 0xF0 up, below 0xF8.
+  std::uint64_t leads(int bytes) const {
+    std::uint64_t top = w_ & TOP;
+    for (int i = 1; i < bytes; ++i) top &= w_ << i;
+    return top & ~(w_ & (w_ << 1) & (w_ << 2) & (w_ << 3) & (w_ << 4));
+  }
+
+ private:
+  std::uint64_t w_;
 };
 
-// Walks the text, calling on_text for visible pieces and on_tag for recognised tags.
-// Returns false from on_text to stop early.
+// From `at`, where a character begins, to the next '[' where a character begins, or the
+// end: that position, with the characters before it added to `chars`. Characters are
+// stepped as utf8_length steps them, so the runs count as the whole text does.
+std::size_t to_bracket(const char* s, std::size_t size, std::size_t at, std::size_t& chars) {
+  for (;;) {
+    // Stepping waits on each byte before it can read the next. Well-formed UTF-8 needs no
+    // stepping: there a character begins at each byte that is not a continuation byte, and
+    // the bytes can be looked at on their own.
+    std::size_t end = at, begins = 0;
+    unsigned expect = 0;  // bit k: the byte k ahead should be a continuation byte
+    bool well_formed = true;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t carried = 0;  // continuations the last block's leads ask of this one
+      for (; end + 8 <= size; end += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + end, 8);
+        const Block block(w);
+        if (block.has_bracket()) break;
+        const std::uint64_t l2 = block.leads(2), l3 = block.leads(3), l4 = block.leads(4);
+        const std::uint64_t asked = carried | (l2 << 8) | (l3 << 16) | (l4 << 24);
+        const std::uint64_t continuations = block.continuations();
+        well_formed &= asked == continuations;
+        begins += 8 - static_cast<std::size_t>(std::popcount(continuations));
+        carried = (l2 >> 56) | (l3 >> 48) | (l4 >> 40);
+      }
+      expect = static_cast<unsigned>(((carried >> 7) & 1) | ((carried >> 14) & 2) | ((carried >> 21) & 4));
+    }
+    for (; end < size && s[end] != '['; ++end) {
+      const bool continuation = (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80;
+      well_formed &= continuation == ((expect & 1) != 0);
+      const unsigned claims = ((1u << (utf8_char_len(s[end]) - 1)) - 1) & (continuation - 1u);
+      expect = (expect >> 1) | claims;
+      begins += !continuation;
+    }
+    // A character cut short by the end still counts as one.
+    if (well_formed && (end == size || (expect & 1) == 0)) {
+      chars += begins;
+      return end;
+    }
+    for (; at < end; ++chars) at += utf8_char_len(s[at]);
+    if (at == end || end == size) return end;
+    // That '[' was inside a character; go on after it.
+  }
+}
+
+// Tags open, by kind: a closing tag with none open is text.
+using Open = std::size_t[4];
+
+std::size_t& depth(Open& open, Tag tag) { return open[static_cast<std::size_t>(tag.kind)]; }
+
+// The run of visible characters from `at` up to the next tag that takes effect, or the end:
+// where the run ends, its characters, and that tag (length 0 at the end). Every function
+// here reads through this one loop, so they all agree on what is a tag.
+std::size_t read_run(std::string_view text, std::size_t at, Open& open, std::size_t& chars, Tag& tag) {
+  const char* const s = text.data();
+  const std::size_t size = text.size();
+  std::size_t n = 0;
+  while ((at = to_bracket(s, size, at, n)) < size) {
+    const Tag found = read_tag(s + at, size - at);
+    if (found.length > 0 && (!found.closing || depth(open, found) > 0)) {
+      chars = n;
+      tag = found;
+      return at;
+    }
+    ++at;  // a '[' that opens nothing is a character like any other
+    ++n;
+  }
+  chars = n;
+  tag = Tag{};
+  return size;
+}
+
+// One pass over the text: on_text(run, characters) for each run of visible characters,
+// on_tag(tag, its text) for each tag that takes effect. on_text returns false to stop.
 template <class OnText, class OnTag>
 void walk(std::string_view text, OnText on_text, OnTag on_tag) {
-  Style style;
-  std::size_t i = 0, start = 0;
-  // Where the character under i ends, counted as utf8_length counts: a tag can begin only
-  // where a character begins, so the pieces count as the whole text does.
-  std::size_t char_end = 0;
-  auto flush = [&](std::size_t upto) -> bool {
-    if (upto > start) return on_text(text.substr(start, upto - start), style);
-    return true;
-  };
-  while (i < text.size()) {
-    const bool at_char_start = i >= char_end;
-    if (at_char_start) char_end = i + utf8_char_len((unsigned char)text[i]);
-    if (text[i] == '[' && at_char_start) {
-      if (auto tag = read_tag(text, i)) {
-        bool applies = true;
-        if (tag->closing) {
-          switch (tag->kind) {
-            case TagKind::Bold: applies = style.bold > 0; break;
-            case TagKind::Center: applies = style.center > 0; break;
-            case TagKind::Color: applies = !style.colors.empty(); break;
-            case TagKind::FontSize: applies = !style.sizes.empty(); break;
-          }
-        }
-        if (applies) {
-          if (!flush(i)) return;
-          on_tag(text.substr(i, tag->length));
-          switch (tag->kind) {
-            case TagKind::Bold: style.bold += tag->closing ? -1 : 1; break;
-            case TagKind::Center: style.center += tag->closing ? -1 : 1; break;
-            case TagKind::Color:
-              if (tag->closing) style.colors.pop_back(); else style.colors.push_back(tag->color);
-              break;
-            case TagKind::FontSize:
-              if (tag->closing) style.sizes.pop_back(); else style.sizes.push_back(tag->size);
-              break;
-          }
-          i += tag->length;
-          start = char_end = i;
-          continue;
-        }
-      }
-    }
-    ++i;
+  Open open = {};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t chars = 0;
+    Tag tag;
+    const std::size_t end = read_run(text, at, open, chars, tag);
+    if (chars > 0 && !on_text(text.substr(at, end - at), chars)) return;
+    if (tag.length == 0) return;
+    on_tag(tag, text.substr(end, tag.length));
+    tag.closing ? --depth(open, tag) : ++depth(open, tag);
+    at = end + tag.length;
   }
-  flush(text.size());
 }
+
+constexpr auto no_tag = [](Tag, std::string_view) {};
 
 }  // namespace
 
 std::size_t utf8_length(std::string_view s) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < s.size(); i += utf8_char_len((unsigned char)s[i])) ++n;
+  for (std::size_t i = 0; i < s.size(); i += utf8_char_len(s[i])) ++n;
   return n;
 }
 
-std::vector<Span> parse_markup(std::string_view text) {
-  std::vector<Span> spans;
+namespace {
+
+// The style a run is drawn in; the colour is a view into the text, empty for none.
+struct Style {
+  bool bold = false, center = false;
+  std::string_view color;
+  int font_size = 0;  // 0 for none
+  bool operator==(const Style&) const = default;
+};
+
+// The tags open as a text is read, innermost last.
+class Styles {
+ public:
+  void apply(Tag tag, std::string_view tag_text) {
+    switch (tag.kind) {
+      case TagKind::Bold: tag.closing ? --bold_ : ++bold_; break;
+      case TagKind::Center: tag.closing ? --center_ : ++center_; break;
+      case TagKind::Color:
+        if (tag.closing) colors_.pop_back(); else colors_.push_back(color_of(tag_text));
+        break;
+      case TagKind::FontSize:
+        if (tag.closing) sizes_.pop_back(); else sizes_.push_back(tag.size);
+        break;
+    }
+  }
+  Style current() const {
+    return Style{bold_ > 0, center_ > 0, colors_.empty() ? std::string_view() : colors_.back(),
+                 sizes_.empty() ? 0 : sizes_.back()};
+  }
+
+ private:
+  std::size_t bold_ = 0, center_ = 0;
+  std::vector<std::string_view> colors_;
+  std::vector<int> sizes_;
+};
+
+// Each run with its style, and whether it joins the span before: runs of one style with
+// nothing visible between them make one span.
+template <class F>
+void each_span(std::string_view text, F f) {
+  Styles styles;
+  std::optional<Style> last;
   walk(
       text,
-      [&](std::string_view piece, const Style& st) {
-        Span s;
-        s.text = std::string(piece);
-        s.bold = st.bold > 0;
-        s.center = st.center > 0;
-        if (!st.colors.empty()) s.color = st.colors.back();
-        if (!st.sizes.empty()) s.font_size = st.sizes.back();
-        if (!spans.empty() && spans.back().bold == s.bold && spans.back().center == s.center &&
-            spans.back().color == s.color && spans.back().font_size == s.font_size)
-          spans.back().text += s.text;
-        else
-          spans.push_back(std::move(s));
+      [&](std::string_view run, std::size_t) {
+        const Style style = styles.current();
+        f(run, style, last == style);
+        last = style;
         return true;
       },
-      [](std::string_view) {});
+      [&](Tag tag, std::string_view tag_text) { styles.apply(tag, tag_text); });
+}
+
+}  // namespace
+
+std::vector<Span> parse_markup(std::string_view text) {
+  std::vector<Span> spans;
+  each_span(text, [&](std::string_view run, const Style& style, bool merged) {
+    if (merged) {
+      spans.back().text += run;
+      return;
+    }
+    Span& s = spans.emplace_back();
+    s.text = run;
+    s.bold = style.bold;
+    s.center = style.center;
+    if (!style.color.empty()) s.color.emplace(style.color);
+    if (style.font_size > 0) s.font_size = style.font_size;
+  });
   return spans;
 }
 
 std::size_t visible_count(std::string_view text) {
   std::size_t n = 0;
-  walk(
-      text, [&](std::string_view piece, const Style&) { n += utf8_length(piece); return true; },
-      [](std::string_view) {});
+  walk(text, [&](std::string_view, std::size_t chars) { n += chars; return true; }, no_tag);
   return n;
 }
 
 std::string cut_visible(std::string_view text, std::size_t n) {
-  if (n >= visible_count(text)) return std::string(text);
-  std::string out;
-  std::size_t left = n;
-  bool done = false;
+  // What is kept is everything before the cut. A cut right after a run's last character
+  // holds only if more text follows: a text of no more than n characters is kept whole,
+  // its closing tags too.
+  std::size_t cut = text.size(), left = n;
+  std::optional<std::size_t> after_run;
   walk(
       text,
-      [&](std::string_view piece, const Style&) {
-        std::size_t i = 0;
-        while (i < piece.size() && left > 0) {
-          i += utf8_char_len((unsigned char)piece[i]);
-          --left;
-        }
-        out.append(piece.substr(0, std::min(i, piece.size())));
-        if (left == 0) {
-          done = true;
+      [&](std::string_view run, std::size_t chars) {
+        if (after_run) {
+          cut = *after_run;
           return false;
         }
+        const auto offset = static_cast<std::size_t>(run.data() - text.data());
+        if (left < chars) {
+          cut = offset + advance(run, left);
+          return false;
+        }
+        if (left == chars) after_run = offset + run.size();
+        left -= chars;
         return true;
       },
-      [&](std::string_view tag) {
-        if (!done) out.append(tag);
-      });
-  return out;
+      no_tag);
+  return std::string(text.substr(0, cut));
 }
 
 std::string plain_text(std::string_view text) {
   std::string out;
-  for (const auto& s : parse_markup(text)) out += s.text;
+  out.reserve(text.size());
+  walk(text, [&](std::string_view run, std::size_t) { out += run; return true; }, no_tag);
   return out;
 }
 
