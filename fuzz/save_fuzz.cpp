@@ -21,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RunFieldContext context{meta, "legacy-1767225600-0"};
   const RunState run = run_from_json(*parsed, context);
 
-  // Written as save_game writes it; a save the game wrote must load back to itself.
-  const std::string written = run_to_json(run).dump(-1, ' ', false, json::error_handler_t::replace);
+  // Written as save_game writes it, straight to text: byte for byte what the JSON tree would
+  // print, and a save the game wrote must load back to itself.
+  const std::string written = run_to_text(run);
+  if (written != run_to_json(run).dump(-1, ' ', false, json::error_handler_t::replace)) std::abort();
   const auto again = parse_untrusted(written);
   if (!again || !again->is_object()) std::abort();
-  const std::string rewritten =
-      run_to_json(run_from_json(*again, context)).dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string rewritten = run_to_text(run_from_json(*again, context));
   if (rewritten != written) std::abort();
   return 0;
 }

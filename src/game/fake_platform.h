@@ -24,6 +24,8 @@ class FakePlatform : public Platform {
   bool rename_file(const std::string& from, const std::string& to) override;
   bool remove_file(const std::string& name);
 
+  bool keeps_saves() const override { return !discards_saves; }
+
   bool asset_exists(const std::string& path) override;
   bool is_mobile() override { return mobile; }
   void quit() override { quit_requested = true; }
@@ -48,6 +50,9 @@ class FakePlatform : public Platform {
   std::int64_t clock_usec = 0;
   bool mobile = false;
   bool read_only = false;  // every write fails, as on a read-only data directory
+  // The game's saves are taken and never written, for players of many runs that never
+  // continue one; files written here directly are kept as ever.
+  bool discards_saves = false;
   bool quit_requested = false;
   struct Music {
     std::string file;  // the last track asked for

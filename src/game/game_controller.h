@@ -28,6 +28,7 @@
 #include "meta/relics.h"
 #include "meta/meta_progress.h"
 #include "platform.h"
+#include "screens/screen_memo.h"
 #include "screens/screen_model.h"
 
 namespace greylamp {
@@ -99,6 +100,7 @@ class GameController {
 
   // Locations and the action buttons (actions/locations.cpp).
   void change_location(const std::string& key, bool announce = true);
+  // The place's view and its action buttons, each labelled as refresh_action_buttons does.
   void show_location(const Location& location);
   void refresh_map_buttons();
   void refresh_action_buttons();
@@ -334,6 +336,10 @@ class GameController {
   bool waiting_for_choice() const { return choice_open_ && !dialogue_open_; }
   bool has_run_ended() const { return run_ended_; }
 
+  // Every refresh rewrites all it shows, none skipping what it finds unchanged: for tests
+  // that hold the two ways to the same screen.
+  void set_full_refresh(bool on) { full_refresh_ = on; }
+
  private:
   void continue_run(const json& file);
   void bump(LayerId id);
@@ -352,6 +358,7 @@ class GameController {
   std::string final_plan_name(const char* none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
+  void fill_action_buttons(const Location& location);
 
   Platform& platform_;
   bool mobile_ = false;
@@ -386,6 +393,9 @@ class GameController {
   std::function<void()> dialogue_finish_;
 
   RunSummary pending_summary_;
+
+  ScreenMemo memo_;
+  bool full_refresh_ = false;
 };
 
 }  // namespace greylamp

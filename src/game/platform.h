@@ -48,6 +48,11 @@ class Platform {
   // An atomic write that first moves the file it replaces to `backup`: the new text is
   // complete on disk before either rename, so a crash leaves the old file, or its backup.
   virtual bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
+  // Whether the game's saves (the run's and the cross-run record's) are kept for a later
+  // launch. Every platform the game runs on keeps them; only a stand-in that plays runs by
+  // the thousand and never reads one back says no, and the game then takes each save as
+  // made without writing it.
+  virtual bool keeps_saves() const { return true; }
 
   // Assets, by path relative to the asset folder.
   virtual bool asset_exists(const std::string& path) = 0;

@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "actions/shops.h"
 #include "companions/standing.h"
 #include "days/daily_situations.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -45,6 +48,27 @@ const Location* find_location(std::string_view key) {
   return nullptr;
 }
 
+namespace {
+
+// The row of a place's i-th action. Every refresh labels the place's buttons, so the rows
+// of the places in the table are looked up once.
+const ActionInfo& action_row(const Location& l, std::size_t i) {
+  static const std::vector<std::vector<const ActionInfo*>> ROWS = [] {
+    std::vector<std::vector<const ActionInfo*>> rows;
+    for (const auto& place : locations()) {
+      auto& row = rows.emplace_back();
+      for (const auto id : place.actions) row.push_back(find_action(id));
+    }
+    return rows;
+  }();
+  const auto& all = locations();
+  const std::less<const Location*> before;
+  if (!before(&l, all.data()) && before(&l, all.data() + all.size())) return *ROWS[std::size_t(&l - all.data())][i];
+  return *find_action(l.actions[i]);
+}
+
+}  // namespace
+
 // --- availability -----------------------------------------------------------------
 
 bool is_guided_first_run(const RunState& run, const MetaProgress& meta) {
@@ -56,12 +80,12 @@ bool feature_unlocked_on_day(const RunState& run, const MetaProgress& meta, int 
 }
 
 bool is_action_banned(const RunState& run, std::string_view id) {
-  return run.difficulty == "绝望" && run.flag_today(flag::ban_day) && run.flag_text(flag::banned_action) == id;
+  return run.difficulty == "绝望" && run.flag_today(flag::ban_day) && run.flag_view(flag::banned_action) == id;
 }
 
 std::string temporary_lock_reason(const RunState& run, std::string_view key) {
   const int until = int(run.flag_int(flag::sealed_until_day, -1));
-  if (run.flag_text(flag::sealed_location) == key && run.day <= until)
+  if (run.flag_view(flag::sealed_location) == key && run.day <= until)
     return fmt::format("主管已封锁这里，{}天后才可能重新开放", until - run.day + 1);
   return {};
 }
@@ -97,12 +121,25 @@ bool is_daily_action_done(const RunState& run, const ActionInfo& a) {
 }
 
 std::string action_hint(const RunState& run, const MetaProgress& meta, const ActionInfo& a) {
-  std::string cost;
-  if (a.refusal == Refusal::Treatment) cost = fmt::format("{}冥币", price(run, meta, treatment()));
-  if (a.refusal == Refusal::Bribe) cost = fmt::format("{}冥币", bribe_price(run, meta));
-  const std::string_view note = cost.empty() ? a.note : std::string_view(cost);
-  if (a.hours == 0) return std::string(note);
-  return note.empty() ? fmt::format("{}小时", a.hours) : fmt::format("{}小时 · {}", a.hours, note);
+  std::string out;
+  append_action_hint(out, run, meta, a);
+  return out;
+}
+
+void append_action_hint(std::string& out, const RunState& run, const MetaProgress& meta, const ActionInfo& a) {
+  // A price is shown where the row has its note.
+  const bool priced = a.refusal == Refusal::Treatment || a.refusal == Refusal::Bribe;
+  const auto note = [&] {
+    if (a.refusal == Refusal::Treatment) format_append(out, FMT_COMPILE("{}冥币"), price(run, meta, treatment()));
+    else if (a.refusal == Refusal::Bribe) format_append(out, FMT_COMPILE("{}冥币"), bribe_price(run, meta));
+    else out += a.note;
+  };
+  if (a.hours == 0) return note();
+  append_number(out, a.hours);
+  out += "小时";
+  if (!priced && a.note.empty()) return;
+  out += " · ";
+  note();
 }
 
 bool is_location_locked(const RunState& run, const Location& l) {
@@ -133,7 +170,6 @@ void GameController::change_location(const std::string& key, bool announce) {
   for (const auto& c : COMPANIONS)
     if (c.location == key) run_.current_npc = std::string(c.key);
   show_location(*l);
-  refresh_action_buttons();
   refresh_map_buttons();
   update_npc_panel();
   if (announce) log(fmt::format("\n[color=#9d3e43]你来到{}。[/color] {}", l->key, l->hint));
@@ -141,20 +177,21 @@ void GameController::change_location(const std::string& key, bool announce) {
 
 void GameController::show_location(const Location& l) {
   GameLayer& g = screen_.game;
-  g.location_title = std::string(l.key);
-  g.location_hint = std::string(l.hint);
-  g.location_scene_caption = fmt::format("现场 · {}", l.scene);
+  g.location_title.assign(l.key);
+  g.location_hint.assign(l.hint);
+  format_into(g.location_scene_caption, FMT_COMPILE("现场 · {}"), l.scene);
   g.location_picture = PictureRegion{"environments/location_atlas.png",
                                      ATLAS_CELL * (l.scene_index % 4),
                                      ATLAS_CELL * (l.scene_index / 4), ATLAS_CELL, ATLAS_CELL};
-  g.action_buttons.clear();
-  for (const auto& id : l.actions) {
-    const ActionInfo& a = *find_action(id);
-    Button b;
-    b.text = fmt::format("{}\n{}", a.label, action_hint(run_, meta_, a));
-    b.press = ActionPress{std::string(a.id)};
-    g.action_buttons.push_back(std::move(b));
+  // New presses in the buttons already there, keeping their buffers; the labels follow.
+  g.action_buttons.resize(l.actions.size());
+  for (std::size_t i = 0; i < l.actions.size(); ++i) {
+    Button& b = g.action_buttons[i];
+    b.locked = false;
+    b.tone = Tone::Plain;
+    b.press = ActionPress{std::string(action_row(l, i).id)};
   }
+  fill_action_buttons(l);
   bump(LayerId::Game);
 }
 
@@ -164,55 +201,70 @@ void GameController::refresh_map_buttons() {
     g.map_buttons.clear();  // phones have no map panel
     return;
   }
-  // Refreshed after every step: the buttons are rewritten where they are, keeping their
-  // buffers, and only the one sealed place is asked why.
+  // Refreshed after every step. The buttons come down to where the player stands, which
+  // places are locked and why the one sealed place is.
   const auto& all = locations();
-  const std::string sealed = run_.flag_text(flag::sealed_location);
-  g.map_buttons.resize(all.size());
+  std::size_t here = SIZE_MAX, sealed = SIZE_MAX;
+  std::string locked(all.size(), '0'), seal;
+  const std::string_view sealed_key = run_.flag_view(flag::sealed_location);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Location& l = all[i];
-    const std::string seal = l.key == sealed ? temporary_lock_reason(run_, l.key) : std::string();
-    const bool locked = (l.unlock_flag && !run_.flag_bool(*l.unlock_flag)) || !seal.empty();
-    Button& b = g.map_buttons[i];
-    // "› 舍  员工宿舍 · 锁": the mark of where the player stands, the symbol, the name, the lock.
-    b.text.assign(run_.current_location == l.key ? "›" : " ");
-    b.text += ' ';
-    b.text += l.symbol;
-    b.text += "  ";
-    b.text += l.key;
-    if (locked) b.text += " · 锁";
-    b.enabled = !locked;
-    if (!seal.empty()) b.tooltip = seal;
-    else if (locked) b.tooltip = "尚未解锁：需要旧值班室钥匙";
-    else b.tooltip.assign(l.scene);
-    const auto* press = std::get_if<LocationPress>(&b.press);
-    if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
+    if (run_.current_location == l.key) here = i;
+    if (l.key == sealed_key && !(seal = temporary_lock_reason(run_, l.key)).empty()) sealed = i;
+    if ((l.unlock_flag && !run_.flag_bool(*l.unlock_flag)) || sealed == i) locked[i] = '1';
   }
+  memo_.map.update(full_refresh_ || g.map_buttons.size() != all.size(),
+                   {here, std::move(locked), sealed, std::move(seal)},
+                   [&](std::size_t here, const std::string& locked, std::size_t sealed, const std::string& seal) {
+                     g.map_buttons.resize(all.size());
+                     for (std::size_t i = 0; i < all.size(); ++i) {
+                       const Location& l = all[i];
+                       const bool lock = locked[i] == '1';
+                       Button& b = g.map_buttons[i];
+                       // "› 舍  员工宿舍 · 锁": where the player stands, the symbol, the name, the lock.
+                       b.text.assign(here == i ? "›" : " ");
+                       b.text += ' ';
+                       b.text += l.symbol;
+                       b.text += "  ";
+                       b.text += l.key;
+                       if (lock) b.text += " · 锁";
+                       b.enabled = !lock;
+                       if (sealed == i) b.tooltip = seal;
+                       else if (lock) b.tooltip = "尚未解锁：需要旧值班室钥匙";
+                       else b.tooltip.assign(l.scene);
+                       const auto* press = std::get_if<LocationPress>(&b.press);
+                       if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
+                     }
+                   });
   bump(LayerId::Game);
 }
 
 void GameController::refresh_action_buttons() {
-  const Location* l = find_location(run_.current_location);
-  if (!l) return;
+  if (const Location* l = find_location(run_.current_location)) fill_action_buttons(*l);
+}
+
+void GameController::fill_action_buttons(const Location& l) {
   auto& buttons = screen_.game.action_buttons;
-  for (std::size_t i = 0; i < buttons.size() && i < l->actions.size(); ++i) {
-    const ActionInfo& a = *find_action(l->actions[i]);
+  for (std::size_t i = 0; i < buttons.size() && i < l.actions.size(); ++i) {
+    const ActionInfo& a = action_row(l, i);
     Button& b = buttons[i];
     b.tooltip.clear();
     b.enabled = true;
     bool unavailable = true;
+    b.text.assign(a.label);
+    b.text += '\n';
     if (is_action_banned(run_, a.id)) {
-      b.text = fmt::format("{}\n今日禁令", a.label);
+      b.text += "今日禁令";
       b.tooltip = "绝望模式今日禁止该行动";
     } else if (const std::string reason = action_time_reason(run_, a); !reason.empty()) {
-      b.text = fmt::format("{}\n{}", a.label, reason);
+      b.text += reason;
       b.tooltip = "部分调查只会在特定时段出现";
     } else if (is_action_completed(run_, a)) {
       const bool daily = is_daily_action_done(run_, a);
-      b.text = fmt::format("{}\n{}", a.label, daily ? "今日已完成" : "支线/调查已完成");
+      b.text += daily ? "今日已完成" : "支线/调查已完成";
       b.tooltip = daily ? "明天可以再次进行" : "该行动不会再产生新内容";
     } else {
-      b.text = fmt::format("{}\n{}", a.label, action_hint(run_, meta_, a));
+      append_action_hint(b.text, run_, meta_, a);
       unavailable = false;
     }
     // On phones the tap still reaches the action, which then explains itself.
@@ -224,19 +276,22 @@ void GameController::refresh_action_buttons() {
 void GameController::show_action_preview(const std::string& id) {
   const ActionInfo* a = find_action(id);
   if (!a) return;
-  const std::string time_text = a->hours == 0 ? "不消耗时间" : fmt::format("{}小时", a->hours);
-  const std::string risk = a->risk == Risk::Alarm     ? "警报风险较高"
-                           : a->risk == Risk::Anomaly ? "异常风险较高"
-                                                      : "低风险";
+  const std::string time_text = a->hours == 0 ? "不消耗时间" : fmt::format(FMT_COMPILE("{}小时"), a->hours);
+  const std::string_view risk = a->risk == Risk::Alarm     ? "警报风险较高"
+                                : a->risk == Risk::Anomaly ? "异常风险较高"
+                                                           : "低风险";
   const std::string_view identity = identity_name(run_);
   const std::string identity_note =
       identity == DANGEROUS_IDENTITY && a->dangerous
           ? "身份影响：可疑员工进行此行动会触发检查"
-          : fmt::format("身份影响：{} · {}", identity, identity_description(identity));
-  show_event("行动预览",
-             fmt::format("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n{}\n\n{}\n\n"
-                         "执行后可能改变体力、警报、人物关系或路线准备。",
-                         a->label, time_text, risk, identity_note, action_hint(run_, meta_, *a)),
+          : fmt::format(FMT_COMPILE("身份影响：{} · {}"), identity, identity_description(identity));
+  std::string text;
+  format_into(text,
+              FMT_COMPILE("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n{}\n\n"),
+              a->label, time_text, risk, identity_note);
+  append_action_hint(text, run_, meta_, *a);
+  text += "\n\n执行后可能改变体力、警报、人物关系或路线准备。";
+  show_event("行动预览", text,
              {{"执行行动", false, {}, PerformAction{id}}, {"暂不行动", false, {}, CancelEvent{}}});
 }
 

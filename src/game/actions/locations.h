@@ -41,6 +41,8 @@ bool is_action_completed(const RunState& run, const ActionInfo& action);
 bool is_daily_action_done(const RunState& run, const ActionInfo& action);
 // The button's second line: hours, then the note or what it costs now.
 std::string action_hint(const RunState& run, const MetaProgress& meta, const ActionInfo& action);
+// The same, written on the end of `out`.
+void append_action_hint(std::string& out, const RunState& run, const MetaProgress& meta, const ActionInfo& action);
 
 std::string temporary_lock_reason(const RunState& run, std::string_view key);
 bool is_location_locked(const RunState& run, const Location& location);

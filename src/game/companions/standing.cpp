@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -30,8 +31,19 @@ std::string_view identity_description(std::string_view identity) {
 }
 
 std::string district_status_text(const RunState& run) {
-  return fmt::format("园区警报 {}\u3000员工信任 {}\u3000异常注视 {}", district_value(run, flag::park_alert),
-                     district_value(run, flag::worker_trust), district_value(run, flag::anomaly_gaze));
+  std::string out;
+  append_district_status(out, district_value(run, flag::park_alert), district_value(run, flag::worker_trust),
+                         district_value(run, flag::anomaly_gaze));
+  return out;
+}
+
+void append_district_status(std::string& out, int alert, int worker_trust, int anomaly_gaze) {
+  out += "园区警报 ";
+  append_number(out, alert);
+  out += "\u3000员工信任 ";
+  append_number(out, worker_trust);
+  out += "\u3000异常注视 ";
+  append_number(out, anomaly_gaze);
 }
 
 void GameController::change_district_value(FlagKey key, int amount) {

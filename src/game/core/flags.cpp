@@ -1,5 +1,6 @@
 #include "core/flags.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -22,7 +23,9 @@ void check(std::string_view key) {
 
 }  // namespace
 
-FlagName::FlagName(std::string text) : text_(std::move(text)) { check(text_); }
+FlagName::FlagName(std::string text) : text_(std::move(text)), slot_(flag_slot(text_)) {
+  if (slot_ == FlagSlot::None) check(text_);
+}
 
 FlagName flag_random_event(std::string_view id) { return FlagName("random_" + std::string(id)); }
 FlagName flag_rule_verified(std::string_view id) {
@@ -36,10 +39,25 @@ FlagName flag_drill_quality(std::string_view plan) {
 FlagName flag_npc_visit_day(int day) { return FlagName("npc_visit_day_" + std::to_string(day)); }
 FlagName flag_named(std::string_view key) { return FlagName(std::string(key)); }
 
+FlagSlot flag_slot(std::string_view key) {
+  // The names sorted once; a key from a save or a set-up is found in a few steps.
+  static const std::array<FlagSlot, FLAG_SLOTS> BY_NAME = [] {
+    std::array<FlagSlot, FLAG_SLOTS> order;
+    for (std::size_t i = 0; i < FLAG_SLOTS; ++i) order[i] = FlagSlot(i);
+    std::sort(order.begin(), order.end(), [](FlagSlot a, FlagSlot b) {
+      return FLAG_REGISTRY[std::size_t(a)].key.name() < FLAG_REGISTRY[std::size_t(b)].key.name();
+    });
+    return order;
+  }();
+  const auto it = std::lower_bound(BY_NAME.begin(), BY_NAME.end(), key, [](FlagSlot s, std::string_view k) {
+    return FLAG_REGISTRY[std::size_t(s)].key.name() < k;
+  });
+  return it != BY_NAME.end() && FLAG_REGISTRY[std::size_t(*it)].key.name() == key ? *it : FlagSlot::None;
+}
+
 const FlagInfo* find_flag(std::string_view key) {
-  for (const auto& f : FLAG_REGISTRY)
-    if (f.key.name() == key) return &f;
-  return nullptr;
+  const FlagSlot s = flag_slot(key);
+  return s == FlagSlot::None ? nullptr : &FLAG_REGISTRY[std::size_t(s)];
 }
 
 const FlagPattern* find_flag_pattern(std::string_view key) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,28 @@ namespace greylamp {
 
 enum class FlagKind { Once, Bool, Day, Int, Text, List };
 
+// Each named key's row in the registry, in the order of core/flag_keys.def: the blackboard
+// finds a named key by it without searching.
+enum class FlagSlot : std::uint16_t {
+#define X(name, kind, owner) name,
+#define P(prefix, suffix, kind, owner)
+#include "core/flag_keys.def"
+#undef X
+#undef P
+  None  // a key made from an id
+};
+inline constexpr std::size_t FLAG_SLOTS = std::size_t(FlagSlot::None);
+
 class FlagKey {
  public:
   constexpr std::string_view name() const { return name_; }
+  constexpr FlagSlot slot() const { return slot_; }
   friend constexpr bool operator==(FlagKey a, FlagKey b) { return a.name_ == b.name_; }
 
  private:
-  explicit constexpr FlagKey(std::string_view name) : name_(name) {}
+  constexpr FlagKey(std::string_view name, FlagSlot slot) : name_(name), slot_(slot) {}
   std::string_view name_;
+  FlagSlot slot_;
   friend struct FlagKeys;
   friend class FlagName;
 };
@@ -39,7 +54,7 @@ struct FlagPattern {
 
 // The names, as members so that `flag::worked_day` reads like the key it is.
 struct FlagKeys {
-#define X(name, kind, owner) static constexpr FlagKey name{#name};
+#define X(name, kind, owner) static constexpr FlagKey name{#name, FlagSlot::name};
 #define P(prefix, suffix, kind, owner)
 #include "core/flag_keys.def"
 #undef X
@@ -55,6 +70,13 @@ inline constexpr FlagInfo FLAG_REGISTRY[] = {
 #undef P
 };
 
+static_assert(std::size(FLAG_REGISTRY) == FLAG_SLOTS);
+static_assert([] {
+  for (std::size_t i = 0; i < FLAG_SLOTS; ++i)
+    if (std::size_t(FLAG_REGISTRY[i].key.slot()) != i) return false;
+  return true;
+}());
+
 inline constexpr FlagPattern FLAG_PATTERNS[] = {
 #define X(name, kind, owner)
 #define P(prefix, suffix, kind, owner) {prefix, suffix, FlagKind::kind, owner},
@@ -67,12 +89,13 @@ inline constexpr FlagPattern FLAG_PATTERNS[] = {
 // of the call it is made for.
 class FlagName {
  public:
-  operator FlagKey() const { return FlagKey(text_); }
+  operator FlagKey() const { return FlagKey(text_, slot_); }
   const std::string& text() const { return text_; }
 
  private:
   explicit FlagName(std::string text);
   std::string text_;
+  FlagSlot slot_ = FlagSlot::None;
   friend FlagName flag_random_event(std::string_view id);
   friend FlagName flag_rule_verified(std::string_view id);
   friend FlagName flag_rule_false(std::string_view id);
@@ -92,6 +115,8 @@ FlagName flag_npc_visit_day(int day);
 FlagName flag_named(std::string_view key);
 
 const FlagInfo* find_flag(std::string_view key);
+// The slot of a named key; None for any other text.
+FlagSlot flag_slot(std::string_view key);
 const FlagPattern* find_flag_pattern(std::string_view key);
 bool is_registered_flag(std::string_view key);
 

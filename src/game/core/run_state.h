@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,46 @@ struct DialogueRecord {
   bool operator==(const DialogueRecord&) const = default;
 };
 
+// The run's blackboard: the flags as the save file holds them, in the order each was first
+// set, and where each named key stands among them, so that looking one up (thousands of
+// times a run) is one step rather than a search. Keys made from an id are searched for.
+// Reading it as JSON, and writing into it by name, work as on the plain object.
+class Blackboard {
+ public:
+  Blackboard() = default;
+  Blackboard& operator=(json value);  // anything, as a damaged file may hold; only an object holds flags
+  operator const json&() const { return value_; }
+  const json& value() const { return value_; }
+
+  bool is_object() const { return value_.is_object(); }
+  std::size_t size() const { return value_.size(); }
+  bool contains(std::string_view key) const { return value_.contains(key); }
+  json::const_iterator begin() const { return value_.cbegin(); }
+  json::const_iterator end() const { return value_.cend(); }
+  // The value under `key`, made null first when missing.
+  json& operator[](const std::string& key);
+
+  // Null when not set. A named key's position is kept only while the flags are an object.
+  const json* find(FlagKey key) const {
+    if (key.slot() == FlagSlot::None) return find_made(key);
+    const std::uint32_t at = at_[std::size_t(key.slot())];
+    return at ? &(value_.get_ref<const json::object_t&>().begin() + std::ptrdiff_t(at - 1))->second : nullptr;
+  }
+  void set(FlagKey key, json value);
+  void erase(FlagKey key);
+
+  friend bool operator==(const Blackboard& a, const Blackboard& b) { return a.value_ == b.value_; }
+  friend std::ostream& operator<<(std::ostream& out, const Blackboard& b) { return out << b.value_; }
+
+ private:
+  void reindex();
+  std::ptrdiff_t position(FlagKey key) const;  // among the flags; -1 when not set
+  const json* find_made(FlagKey key) const;     // a key made from an id, searched for
+  json value_ = json::object();
+  // One more than the position of each named key among the flags; 0 while it is not set.
+  std::array<std::uint32_t, FLAG_SLOTS> at_{};
+};
+
 // Everything that belongs to one run.
 struct RunState {
   int day = 1;
@@ -38,7 +79,7 @@ struct RunState {
   int rest_uses_today = 0;
   std::string current_npc = "小满";
   std::vector<std::string> items{"旧手机", "半瓶清水"};
-  json flags = json::object();
+  Blackboard flags;
   std::string run_id;
   std::string difficulty = "生存";
   std::vector<std::string> active_relics;
@@ -53,6 +94,8 @@ struct RunState {
   bool flag_bool(FlagKey key) const;
   std::int64_t flag_int(FlagKey key, std::int64_t fallback = 0) const;
   std::string flag_text(FlagKey key) const;
+  // The same text where it lies, for a look that keeps no copy: good until the flag changes.
+  std::string_view flag_view(FlagKey key) const;
   std::vector<std::string> flag_list(FlagKey key) const;
   // A per-day flag holds today's day number.
   bool flag_today(FlagKey key) const { return flag_int(key, -1) == day; }

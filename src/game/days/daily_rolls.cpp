@@ -72,7 +72,7 @@ const DailyOpportunity* find_opportunity(std::string_view id) {
 const DailyOpportunity* current_opportunity(const RunState& run, const MetaProgress& meta) {
   if (!feature_unlocked_on_day(run, meta, 2)) return nullptr;
   if (run.flag_int(flag::opportunity_day, -1) != run.day) return nullptr;
-  return find_opportunity(run.flag_text(flag::daily_opportunity));
+  return find_opportunity(run.flag_view(flag::daily_opportunity));
 }
 
 void GameController::roll_daily_order() {
@@ -141,9 +141,9 @@ void GameController::check_daily_opportunity(const std::string& action) {
   update_ui();
 }
 
-std::string daily_order_text(const RunState& run) {
+std::string_view daily_order_text(const RunState& run) {
   if (run.flag_int(flag::forced_work_day, -1) == run.day) return "主管施压：必须完成一次纸人工作";
-  const std::string kind = run.flag_text(flag::daily_order);
+  const std::string_view kind = run.flag_view(flag::daily_order);
   if (kind == "hunger") return "结束今天时饱腹不低于50";
   if (kind == "yang") return "结束今天时阳气不低于55";
   return "完成一次纸人工作指标";
@@ -152,7 +152,7 @@ std::string daily_order_text(const RunState& run) {
 bool is_daily_order_complete(const RunState& run) {
   const bool worked = run.flag_int(flag::worked_day, -1) == run.day;
   if (run.flag_int(flag::forced_work_day, -1) == run.day) return worked;
-  const std::string kind = run.flag_text(flag::daily_order);
+  const std::string_view kind = run.flag_view(flag::daily_order);
   if (kind == "hunger") return run.stat(Stat::Satiety) >= 50;
   if (kind == "yang") return run.stat(Stat::Yang) >= 55;
   return worked;

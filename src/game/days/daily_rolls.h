@@ -37,7 +37,7 @@ const ShiftBroadcastInfo* find_shift_broadcast(std::string_view id);
 
 // Today's opportunity, or null before it has opened or after its day.
 const DailyOpportunity* current_opportunity(const RunState& run, const MetaProgress& meta);
-std::string daily_order_text(const RunState& run);
+std::string_view daily_order_text(const RunState& run);
 bool is_daily_order_complete(const RunState& run);
 // Which night vignette the day earned.
 std::string select_night_page(const RunState& run);

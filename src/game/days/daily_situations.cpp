@@ -41,7 +41,7 @@ const DailySituation* find_situation(std::string_view id) {
 
 const DailySituation* current_situation(const RunState& run) {
   if (run.flag_int(flag::situation_day, -1) != run.day) return nullptr;
-  return find_situation(run.flag_text(flag::daily_situation));
+  return find_situation(run.flag_view(flag::daily_situation));
 }
 
 double situation_modifier(const RunState& run, std::string_view key, double fallback) {

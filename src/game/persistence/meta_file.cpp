@@ -136,7 +136,8 @@ void GameController::load_meta() {
 }
 
 void GameController::save_meta() {
-  if (!platform_.write_text_keeping(META_FILE, META_BACKUP_FILE, meta_to_text(meta_))) report_write_failure();
+  if (platform_.keeps_saves() && !platform_.write_text_keeping(META_FILE, META_BACKUP_FILE, meta_to_text(meta_)))
+    report_write_failure();
 }
 
 bool GameController::unlock_ending(const std::string& title) {

@@ -14,8 +14,7 @@ void GameController::save_game(bool show_notice) {
     toast("绝望模式只能依靠自动保存");
     return;
   }
-  const std::string text = run_to_text(run_);
-  if (!platform_.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, text)) {
+  if (platform_.keeps_saves() && !platform_.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, run_to_text(run_))) {
     toast("存档失败：无法写入用户目录");
     return;
   }

@@ -8,6 +8,7 @@
 #include "days/daily_rolls.h"
 #include "escape/plans.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -31,6 +32,7 @@ void GameController::build_game_screen() {
     g.npc = std::move(npc);
   }
   g.pause_button = {"菜单", true, {}, Command::PauseMenu};
+  memo_ = {};  // a panel made new: each part is written again at the next refresh
   build_bottom_nav();
   bump(LayerId::Game);
 }
@@ -38,39 +40,62 @@ void GameController::build_game_screen() {
 void GameController::update_ui() {
   GameLayer& g = screen_.game;
   const Difficulty& d = difficulty_data(run_.difficulty);
-  g.day_label = fmt::format("第 {:02d} 天 / {} · {}", run_.day, d.max_day, run_.difficulty);
-  g.time_label = fmt::format("{:02d}:00 · 距封厂还有 {} 天{}", run_.hour, std::max(0, d.max_day - run_.day),
-                             is_lockdown_phase(run_) ? " · 封厂戒严" : "");
+  const bool full = full_refresh_;
+  memo_.day.update(full, {run_.day, d.max_day, run_.difficulty}, [&](int day, int max_day, const std::string& difficulty) {
+    format_into(g.day_label, FMT_COMPILE("第 {:02d} 天 / {} · {}"), day, max_day, difficulty);
+  });
+  memo_.time.update(full, {run_.hour, std::max(0, d.max_day - run_.day), is_lockdown_phase(run_)},
+                    [&](int hour, int days_left, bool lockdown) {
+                      format_into(g.time_label, FMT_COMPILE("{:02d}:00 · 距封厂还有 {} 天{}"), hour, days_left,
+                                  lockdown ? " · 封厂戒严" : "");
+                    });
   if (!mobile_) {
     const auto risk = run_.flag_int(flag::night_patrol_risk, 0);
-    std::string advice;
+    std::string_view advice = "", opportunity = "";  // never null: the formatter copies from them
     const DailyOpportunity* o = current_opportunity(run_, meta_);
     if (run_.stat(Stat::Satiety) < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
     else if (run_.stat(Stat::Yang) < 35) advice = "阳气过低，建议治疗或使用镇魂符";
-    else if (o && !run_.flag_bool(flag::opportunity_done)) advice = fmt::format("机遇：{}", o->name);
+    else if (o && !run_.flag_bool(flag::opportunity_done)) advice = "机遇：", opportunity = o->name;
     else advice = "建议优先完成今日指标";
-    g.survival_overview_label =
-        fmt::format("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}", daily_order_text(run_),
-                    risk >= 5 ? "高" : risk >= 3 ? "中" : "低", district_value(run_, flag::park_alert),
-                    identity_name(run_), advice);
+    memo_.overview.update(full,
+                          {daily_order_text(run_), risk >= 5 ? "高" : risk >= 3 ? "中" : "低",
+                           district_value(run_, flag::park_alert), identity_name(run_), advice, opportunity},
+                          [&](std::string_view order, std::string_view risk_level, int alert, std::string_view identity,
+                              std::string_view advice, std::string_view opportunity) {
+                            format_into(g.survival_overview_label,
+                                        FMT_COMPILE("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}{}"), order, risk_level,
+                                        alert, identity, advice, opportunity);
+                          });
   }
   const bool last_day = run_.day >= d.max_day;
   const bool ready = last_day && escape_requirements_met(run_) && escape_window_open(run_);
   refresh_bottom_nav();
-  g.coin_label = fmt::format("● {} 冥币\n赎身 {} / {}", run_.coins, std::min(run_.coins, d.ransom), d.ransom);
+  memo_.coins.update(full, {run_.coins, std::min(run_.coins, d.ransom), d.ransom}, [&](int coins, int shown, int ransom) {
+    format_into(g.coin_label, FMT_COMPILE("● {} 冥币\n赎身 {} / {}"), coins, shown, ransom);
+  });
   if (g.npc)
-    g.npc->deadline_label = ready      ? "逃生已就绪 · 请主动执行"
-                            : last_day ? "最后一天 · 结束即失败"
-                                       : fmt::format("第 {} 天结束前必须离开", d.max_day);
-  g.stat_labels.clear();
-  for (std::size_t i = 0; i < STATS.size(); ++i)
-    g.stat_labels.emplace_back(std::string(STATS[i].name), fmt::format("{}\n{}", STATS[i].name, run_.stats[i]));
+    memo_.deadline.update(full, {ready, last_day, d.max_day}, [&](bool ready, bool last_day, int max_day) {
+      if (ready) g.npc->deadline_label = "逃生已就绪 · 请主动执行";
+      else if (last_day) g.npc->deadline_label = "最后一天 · 结束即失败";
+      else format_into(g.npc->deadline_label, FMT_COMPILE("第 {} 天结束前必须离开"), max_day);
+    });
+  memo_.stats.update(full || g.stat_labels.size() != STATS.size(), {run_.stats}, [&](const std::array<int, 7>& stats) {
+    g.stat_labels.resize(STATS.size());
+    for (std::size_t i = 0; i < STATS.size(); ++i) {
+      auto& [key, label] = g.stat_labels[i];
+      key.assign(STATS[i].name);
+      label.assign(STATS[i].name);
+      label += '\n';
+      append_number(label, stats[i]);
+    }
+  });
   refresh_map_buttons();
   refresh_action_buttons();
   update_npc_panel();
   if (g.npc)
-    g.npc->task_button.text =
-        fmt::format("查看今日任务 · {}", is_daily_order_complete(run_) ? "已完成" : "未完成");
+    memo_.task.update(full, {is_daily_order_complete(run_)}, [&](bool done) {
+      format_into(g.npc->task_button.text, FMT_COMPILE("查看今日任务 · {}"), done ? "已完成" : "未完成");
+    });
   bump(LayerId::Game);
 }
 
@@ -78,23 +103,48 @@ void GameController::update_npc_panel() {
   GameLayer& g = screen_.game;
   if (!g.npc) return;
   NpcPanel& p = *g.npc;
+  const bool full = full_refresh_;
   const CompanionInfo& c = companion_info(run_.current_npc);
-  p.portrait = std::string(c.portrait);
-  p.portrait_tooltip = std::string(c.tooltip);
-  p.npc_name_label = std::string(c.heading);
-  p.npc_quote_label = std::string(c.quote);
-  p.relation_label = fmt::format("信任  {} / {}", std::min(c.trust_max, run_.trust_of(c.who)), c.trust_max);
-  std::string goal(companion_goal(run_, c.who));
-  const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
+  memo_.companion.update(full, {&c, std::min(c.trust_max, run_.trust_of(c.who))},
+                         [&](const CompanionInfo* who, int trust) {
+                           p.portrait.assign(who->portrait);
+                           p.portrait_tooltip.assign(who->tooltip);
+                           p.npc_name_label.assign(who->heading);
+                           p.npc_quote_label.assign(who->quote);
+                           format_into(p.relation_label, FMT_COMPILE("信任  {} / {}"), trust, who->trust_max);
+                         });
   const std::string_view identity = identity_name(run_);
-  goal += fmt::format("\n\n今日指标：{}\n逃生计划：{}\n{}\n身份：{}\n{}", daily_order_text(run_),
-                      plan ? std::string(plan->name) : std::string("尚未锁定"), district_status_text(run_), identity,
-                      identity_description(identity));
-  if (const DailySituation* s = current_situation(run_)) goal += fmt::format("\n今日局势：{}", s->name);
-  if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day &&
-      !run_.flag_text(flag::ban_name).empty())
-    goal += fmt::format("\n今日禁令：{}", run_.flag_text(flag::ban_name));
-  p.quest_label = goal;
+  const bool banned = run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day &&
+                      !run_.flag_view(flag::ban_name).empty();
+  memo_.quest.update(
+      full,
+      {companion_goal(run_, c.who), daily_order_text(run_), find_plan(run_.flag_view(flag::escape_plan)),
+       district_value(run_, flag::park_alert), district_value(run_, flag::worker_trust),
+       district_value(run_, flag::anomaly_gaze), identity, identity_description(identity), current_situation(run_),
+       banned ? std::string(run_.flag_view(flag::ban_name)) : std::string()},
+      [&](std::string_view goal, std::string_view order, const EscapePlan* plan, int alert, int worker, int gaze,
+          std::string_view identity, std::string_view note, const DailySituation* situation, const std::string& ban) {
+        std::string& q = p.quest_label;
+        q.assign(goal);
+        q += "\n\n今日指标：";
+        q += order;
+        q += "\n逃生计划：";
+        q += plan ? plan->name : "尚未锁定";
+        q += '\n';
+        append_district_status(q, alert, worker, gaze);
+        q += "\n身份：";
+        q += identity;
+        q += '\n';
+        q += note;
+        if (situation) {
+          q += "\n今日局势：";
+          q += situation->name;
+        }
+        if (!ban.empty()) {
+          q += "\n今日禁令：";
+          q += ban;
+        }
+      });
   for (auto& tab : p.tabs) tab.enabled = tab.text != run_.current_npc;
   bump(LayerId::Game);
 }

@@ -45,10 +45,12 @@ MetaProgress profile_for(const std::string& difficulty) {
   return m;
 }
 
-RunRecord play_run(Policy policy, const std::string& difficulty, std::uint64_t seed, std::uint64_t max_moves) {
+RunRecord play_run(Policy policy, const std::string& difficulty, std::uint64_t seed, std::uint64_t max_moves,
+                   bool keep_saves) {
   const MetaProgress profile = profile_for(difficulty);
   // A machine without a sound device: nothing is synthesised that nobody would hear.
   players::Table table(false, &profile, false);
+  table.platform.discards_saves = !keep_saves;
   table.platform.seed(seed);
   RunRecord out;
   const bool random = policy == Policy::Random;

@@ -41,8 +41,11 @@ std::uint64_t run_seed(std::uint64_t seed, std::uint64_t index);
 // so that it can be chosen; nothing else.
 MetaProgress profile_for(const std::string& difficulty);
 
+// The game saves the run after every step and the cross-run record at its end; nothing here
+// reads either back, so unless `keep_saves` asks for them they are not written (see
+// Platform::keeps_saves).
 RunRecord play_run(Policy policy, const std::string& difficulty, std::uint64_t seed,
-                   std::uint64_t max_moves = 0);
+                   std::uint64_t max_moves = 0, bool keep_saves = false);
 
 struct Options {
   std::uint64_t runs = 1000;  // per difficulty and player

@@ -1,0 +1,34 @@
+#pragma once
+// The game screen's labels are refilled after every step: each is formatted into the
+// string it already is, keeping its buffer, by a format parsed when the game is built.
+
+#include <fmt/compile.h>
+
+#include <charconv>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+namespace greylamp {
+
+// A whole number written as "{}" writes it.
+inline void append_number(std::string& out, std::int64_t n) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+template <class Format, class... Args>
+void format_append(std::string& out, const Format& format, const Args&... args) {
+  // Measured first, then written in place: no buffer between, no growing as it goes.
+  const std::size_t at = out.size();
+  out.resize(at + fmt::formatted_size(format, args...));
+  fmt::format_to(out.data() + at, format, args...);
+}
+
+template <class Format, class... Args>
+void format_into(std::string& out, const Format& format, const Args&... args) {
+  out.clear();
+  format_append(out, format, args...);
+}
+
+}  // namespace greylamp
