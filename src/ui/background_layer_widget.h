@@ -16,7 +16,7 @@ class BackgroundLayerWidget : public LayerWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage stains_;  // the whole backdrop, small, per window size
+  QImage band_;  // a band of the backdrop's rows, drawn again for each band painted
 };
 
 }  // namespace greylamp::ui

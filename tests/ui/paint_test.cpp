@@ -1,9 +1,13 @@
 // What the window draws by hand, as it reaches the screen: a button in each of its
-// states, a paper card, and bold text. Runs offscreen.
+// states, a paper card, the backdrop, and bold text. Runs offscreen.
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QRadialGradient>
 #include <QTest>
+
+#include "backdrop_stains.h"
 
 #include "paper_button.h"
 #include "paper_panel.h"
@@ -12,6 +16,34 @@
 using namespace greylamp::ui;
 
 namespace {
+
+int channel_gap(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The backdrop as Qt's own radial gradients paint it: the look the hand-made one keeps.
+QImage backdrop_by_gradients(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(image.rect(), QColor(palette::night));
+  const double w = size.width(), h = size.height();
+  const struct {
+    QPointF centre;
+    double radius;
+    QRgb ink;
+  } stains[] = {{{w * 0.16, h * 0.2}, h * 0.62, palette::dark_red}, {{w * 0.86, h * 0.86}, h * 0.7, qRgb(0x6e, 0x6b, 0x3c)}};
+  for (const auto& s : stains) {
+    QRadialGradient g(s.centre, s.radius);
+    g.setColorAt(0.0, with_alpha(s.ink, 0.14));
+    g.setColorAt(0.78, with_alpha(s.ink, 0.14));
+    g.setColorAt(1.0, with_alpha(s.ink, 0.0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(s.centre, s.radius, s.radius);
+  }
+  return image;
+}
 
 QRgb centre_of(QWidget& w) {
   const QImage shot = w.grab().toImage();
@@ -106,6 +138,28 @@ class PaintTest : public QObject {
     QCOMPARE(QColor(straight.pixel(5, 5)), QColor(palette::night));
     const QColor inside(straight.pixel(250, 160));
     QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
+  }
+
+  void the_backdrop_is_its_two_stains_and_any_part_is_as_in_the_whole() {
+    // Wide, even, and narrow enough for the stains to meet; a part that starts and ends
+    // inside them, and one off the window's edge.
+    for (const QSize size : {QSize(1280, 720), QSize(2400, 1080), QSize(960, 720), QSize(333, 517)}) {
+      const QImage whole = backdrop_area(size, QRect(QPoint(0, 0), size));
+      QCOMPARE(whole.size(), size);
+      const QImage painted = backdrop_by_gradients(size);
+      int worst = 0;
+      for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) worst = std::max(worst, channel_gap(whole.pixel(x, y), painted.pixel(x, y)));
+      QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1x%2: off by %3").arg(size.width()).arg(size.height()).arg(worst)));
+      // The stains show: the red one's middle is not the bare night.
+      QVERIFY(channel_gap(whole.pixel(int(size.width() * 0.16), int(size.height() * 0.2)), palette::night) >= 4);
+
+      const QRect part(size.width() / 3 + 7, size.height() / 5 + 3, size.width() / 2, size.height() / 2);
+      const QImage piece = backdrop_area(size, part);
+      QCOMPARE(piece, whole.copy(part));
+      const QRect over(size.width() - 40, size.height() - 30, 100, 100);
+      QCOMPARE(backdrop_area(size, over), whole.copy(over.intersected(whole.rect())));
+    }
   }
 
   void bold_text_is_bold_at_every_size() {
