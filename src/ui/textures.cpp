@@ -57,6 +57,59 @@ QImage make_grain() {
 
 int scale_key(double scale) { return int(std::lround(scale * 1000)); }
 
+// One ring of the shadow: a rounded rectangle and how strongly it darkens.
+struct Ring {
+  QRectF rect;
+  double radius, alpha;
+};
+
+std::vector<Ring> shadow_rings(QRectF panel, double radius, double spread) {
+  constexpr int RINGS = 14;
+  const double base = qAlpha(palette::shadow) / 255.0;
+  std::vector<Ring> rings;
+  // Outermost and faintest first, each laid over the ones before.
+  for (int i = RINGS; i >= 1; --i) {
+    const double t = double(i) / RINGS, grow = spread * t;
+    const QRectF r = panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4);
+    // As a painter does: no corner rounder than half the shorter side.
+    const double corner = std::min({radius + grow, r.width() / 2, r.height() / 2});
+    rings.push_back({r, corner, base * (1.0 - t) * (1.0 - t) * 0.55});
+  }
+  return rings;
+}
+
+// How much of the pixel centred at (x, y) the rounded rectangle covers, from the distance
+// of its centre to the edge: the antialiased edge a painter draws.
+double coverage(const Ring& ring, double x, double y) {
+  const QPointF c = ring.rect.center();
+  const double qx = std::abs(x - c.x()) - (ring.rect.width() / 2 - ring.radius);
+  const double qy = std::abs(y - c.y()) - (ring.rect.height() / 2 - ring.radius);
+  if (qx <= 0 && qy <= 0) return std::clamp(0.5 - std::max(qx, qy) + ring.radius, 0.0, 1.0);  // by a side
+  const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+  return std::clamp(0.5 - (std::sqrt(ox * ox + oy * oy) - ring.radius), 0.0, 1.0);
+}
+
+// The rings worked out pixel by pixel: a small picture like this one is many short fills
+// for a painter, each handed out across threads for next to no work.
+void lay_rings(QImage& image, QRectF panel, double radius, double spread) {
+  const std::vector<Ring> rings = shadow_rings(panel, radius, spread);
+  const double red = qRed(palette::shadow), green = qGreen(palette::shadow), blue = qBlue(palette::shadow);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      double a = 0;  // the colour is the same in every ring: only how much of it builds up
+      for (const Ring& ring : rings) {
+        const double cover = coverage(ring, x + 0.5, y + 0.5);
+        if (cover <= 0) break;  // every ring after this one lies inside it
+        const double over = ring.alpha * cover;
+        a = over + a * (1.0 - over);
+      }
+      const auto channel = [a](double v) { return int(v * a + 0.5); };
+      row[x] = qRgba(channel(red), channel(green), channel(blue), channel(255));
+    }
+  }
+}
+
 ShadowTemplate make_shadow(double scale) {
   ShadowTemplate t;
   const int radius = px(PANEL_RADIUS, scale), spread = px(26, scale);
@@ -70,9 +123,7 @@ ShadowTemplate make_shadow(double scale) {
   t.panel_h = t.corner_top + t.corner_bottom + 4;
   t.image = QImage(t.panel_w + 2 * t.margin_left, t.panel_h + t.margin_top + t.margin_bottom,
                    QImage::Format_ARGB32_Premultiplied);
-  t.image.fill(Qt::transparent);
-  QPainter p(&t.image);
-  paint_shadow_rings(p, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), radius, spread);
+  lay_rings(t.image, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), radius, spread);
   return t;
 }
 
@@ -100,17 +151,14 @@ QRect shadow_reach(QRectF panel, double scale) {
 
 void paint_shadow_rings(QPainter& p, QRectF panel, double radius, double spread) {
   const QColor base(QColor::fromRgba(palette::shadow));
-  const int rings = 14;
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  for (int i = rings; i >= 1; --i) {
-    const double t = double(i) / rings;
-    const double grow = spread * t;
+  for (const Ring& ring : shadow_rings(panel, radius, spread)) {
     QColor c = base;
-    c.setAlphaF(float(base.alphaF() * (1.0 - t) * (1.0 - t) * 0.55));
+    c.setAlphaF(float(ring.alpha));
     p.setBrush(c);
-    p.drawRoundedRect(panel.adjusted(-grow, -grow * 0.6, grow, grow * 1.4), radius + grow, radius + grow);
+    p.drawRoundedRect(ring.rect, ring.radius, ring.radius);
   }
   p.restore();
 }

@@ -12,6 +12,7 @@
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
+#include "textures.h"
 
 using namespace greylamp::ui;
 
@@ -159,6 +160,31 @@ class PaintTest : public QObject {
       QCOMPARE(piece, whole.copy(part));
       const QRect over(size.width() - 40, size.height() - 30, 100, 100);
       QCOMPARE(backdrop_area(size, over), whole.copy(over.intersected(whole.rect())));
+    }
+  }
+
+  void the_kept_shadow_is_the_shadow_a_painter_draws() {
+    for (double scale : {0.75, 1.0, 1.5, 2.0}) {
+      const ShadowTemplate& t = shadow_template(scale);
+      QImage painted(t.image.size(), QImage::Format_ARGB32_Premultiplied);
+      painted.fill(Qt::transparent);
+      {
+        QPainter p(&painted);
+        paint_shadow_rings(p, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), px(PANEL_RADIUS, scale),
+                           px(26, scale));
+      }
+      int worst = 0, darkest = 0;
+      for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+          const QRgb a = t.image.pixel(x, y), b = painted.pixel(x, y);
+          worst = std::max({worst, channel_gap(a, b), std::abs(qAlpha(a) - qAlpha(b))});
+          darkest = std::max(darkest, qAlpha(a));
+        }
+      // The painter rounds each of the fourteen rings to eight bits as it lays it on.
+      QVERIFY2(worst <= 4, qPrintable(QStringLiteral("at %1: off by %2").arg(scale).arg(worst)));
+      // A shadow, not nothing: darkest under the panel, clear at the template's corner.
+      QVERIFY(darkest >= 40);
+      QCOMPARE(qAlpha(t.image.pixel(0, 0)), 0);
     }
   }
 
