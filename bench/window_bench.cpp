@@ -479,8 +479,10 @@ int main(int argc, char** argv) {
   if (s.failed) std::printf("  a probe did not run through: the figures below are not to be trusted\n");
   std::printf("(a) start to first painted main menu   %7.1f ms, menu's words %6.1f ms   ratio %.2f   target <= 1.15  %s\n",
               s.game_ms, s.menu_ms, yardstick_ratio, verdict(yardstick_ratio <= 1.15));
-  std::printf("                                                 bare window %6.1f ms   ratio %.2f   target <= 1.3   %s\n",
-              s.bare_ms, start_ratio, verdict(start_ratio <= 1.3));
+  // The old floor, kept for comparison: a bare window with one CJK label leaves out what Qt
+  // itself spends on the menu's words, whoever draws them.
+  std::printf("                                                 bare window %6.1f ms   ratio %.2f   (for comparison)\n",
+              s.bare_ms, start_ratio);
   std::printf("(b) peak memory at the main menu       %7.1f MB, bare window %6.1f MB   ratio %.2f   target <= 2     %s\n",
               s.game_mb, s.bare_mb, menu_mb_ratio, verdict(menu_mb_ratio <= 2.0));
   std::printf("    peak memory over a played day 1    %7.1f MB                          ratio %.2f   target <= 2     %s\n",
