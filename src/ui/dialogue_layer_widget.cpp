@@ -291,6 +291,7 @@ void DialogueLayerWidget::resizeEvent(QResizeEvent* event) {
 
 void DialogueLayerWidget::paintEvent(QPaintEvent* event) {
   BackdropLayerWidget::paintEvent(event);
+  if (painting_held()) return;
   QPainter p(this);
   if (motion_->isEnabled()) p.setOpacity(motion_->opacity());
   paint_panel_shadow(p, panel_->geometry().translated(motion_->offset().toPoint()), scale());

@@ -124,6 +124,7 @@ void ItemNoticeLayerWidget::resizeEvent(QResizeEvent* event) {
 
 void ItemNoticeLayerWidget::paintEvent(QPaintEvent* event) {
   BackdropLayerWidget::paintEvent(event);
+  if (painting_held()) return;
   QPainter p(this);
   if (motion_->isEnabled()) p.setOpacity(motion_->opacity());
   paint_panel_shadow(p, card_->geometry(), scale());

@@ -1,8 +1,10 @@
 #include "layer_widget.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -33,6 +35,8 @@ void LayerWidget::set_covered(bool covered) {
   for (QFrame* frame : findChildren<QFrame*>())  // (PaperPanel has no meta-object of its own)
     if (auto* card = dynamic_cast<PaperPanel*>(frame)) card->set_covered(covered_);
 }
+
+void LayerWidget::settle_opening(bool, const QRegion&, LayerWidget*) {}
 
 void LayerWidget::press(const greylamp::Button& button) {
   if (!on_press_) return;
@@ -76,6 +80,35 @@ void LayerWidget::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+namespace {
+// Where the widgets not in `layer` are painted while it watches, in its coordinates.
+class PaintedBeneath : public QObject {
+ public:
+  explicit PaintedBeneath(QWidget* layer) : layer_(layer) { qApp->installEventFilter(this); }
+  ~PaintedBeneath() override { qApp->removeEventFilter(this); }
+  QRegion region;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint)
+      if (auto* w = qobject_cast<QWidget*>(o);
+          w && w != layer_ && !layer_->isAncestorOf(w) && w->window() == layer_->window()) {
+        const QWidget* top = w->window();
+        region += static_cast<QPaintEvent*>(e)->region().translated(w->mapTo(top, QPoint()) -
+                                                                     layer_->mapTo(top, QPoint()));
+      }
+    return false;
+  }
+
+ private:
+  QWidget* layer_;
+};
+
+void hold_updates_of_cards(QWidget* layer, bool hold) {
+  for (QWidget* child : layer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setUpdatesEnabled(!hold);
+}
+}  // namespace
+
 BackdropLayerWidget::BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile,
                                          QWidget* parent)
     : LayerWidget(id, mobile, parent), backdrop_(backdrop) {
@@ -90,6 +123,10 @@ void BackdropLayerWidget::set_backdrop_opacity(double opacity) {
 }
 
 void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
+  if (opening_) {
+    frame_seen_ = true;
+    return;
+  }
   QPainter p(this);
   still_.paint(p, event->rect());
   if (backdrop_opacity_ <= 0.0) return;
@@ -106,12 +143,85 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
 
 void BackdropLayerWidget::set_covered(bool covered) {
   LayerWidget::set_covered(covered);
-  still_.hold(keeps_still_ && !covered && isVisible());
+  still_.hold(keeps_still_ && !covered && isVisible() && !opening_);
+}
+
+bool BackdropLayerWidget::open_over_screen() {
+  if (!keeps_still_ || !isHidden() || opening_) return false;
+  // Shown with this mask, the layer marks only its corner pixel for painting (where it
+  // paints nothing yet) instead of the whole window beneath it.
+  opening_ = true;
+  setMask(QRegion(0, 0, 1, 1));
+  // Its cards, shown with it, would each mark their own place for painting.
+  hold_updates_of_cards(this, true);
+  return true;
+}
+
+void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion& over, LayerWidget* replaced) {
+  if (!opening_) return;
+  frame_seen_ = false;
+  QRegion painted;
+  if (frame_shows_beneath && isVisible()) {
+    // Laid out first, as the event loop would before it paints: a text that now overflows
+    // shows its scroll bar in the picture too.
+    for (int pass = 0; pass < 2; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // What changed beneath (the model's changes, a button let go, the focus ring gone) is
+    // painted now, and this pixel as the screen beneath shows it: the frame then holds all
+    // that lies beneath the layer.
+    PaintedBeneath watch(this);
+    repaint(QRect(0, 0, 1, 1));
+    painted = watch.region;
+  }
+  opening_ = false;
+  const bool held = keeps_still_ && !is_covered() && isVisible();
+  still_.hold(held);
+  if (held && frame_seen_) {
+    // Where the layer it replaces still shows in the frame, its picture of the same screen
+    // serves, with what was painted anew since copied in; without it the frame would show
+    // that layer, and the picture is drawn from the widgets on the next paint.
+    if (!replaced) still_.take_from_screen(over);
+    else replaced->hand_still_to(this, painted, over);
+  }
+  hold_updates_of_cards(this, false);
+  clearMask();
+  update();
+}
+
+bool BackdropLayerWidget::hand_still_to(LayerWidget* next, const QRegion& changed, const QRegion& redraw) {
+  auto* to = dynamic_cast<BackdropLayerWidget*>(next);
+  handed_over_ = to && closing_ && to->still_.take_over(still_, changed, redraw);
+  return handed_over_;
+}
+
+bool BackdropLayerWidget::close_quietly() {
+  if (!still_.holding() || isHidden() || closing_ || opening_) return false;
+  closing_ = true;
+  handed_over_ = false;
+  setMask(QRegion(0, 0, 1, 1));
+  hold_updates_of_cards(this, true);
+  return true;
+}
+
+void BackdropLayerWidget::settle_closing() {
+  if (!closing_) return;
+  closing_ = false;
+  hold_updates_of_cards(this, false);
+  clearMask();
+  // Nothing took its place over the same screen: what it covered is painted again.
+  if (!handed_over_ && parentWidget()) {
+    // Each layer beneath, for Qt repaints no opaque child (the background) of a parent
+    // marked for painting.
+    for (QObject* o : parentWidget()->children()) {
+      if (o == this) break;
+      if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden()) w->update(geometry().translated(-w->pos()));
+    }
+  }
+  handed_over_ = false;
 }
 
 void BackdropLayerWidget::showEvent(QShowEvent* event) {
   LayerWidget::showEvent(event);
-  still_.hold(keeps_still_ && !is_covered());
+  still_.hold(keeps_still_ && !is_covered() && !opening_);
 }
 
 void BackdropLayerWidget::hideEvent(QHideEvent* event) {

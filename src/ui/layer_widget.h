@@ -48,6 +48,25 @@ class LayerWidget : public QWidget {
   // keeps none.
   virtual void beneath_changed() {}
   virtual void set_covered(bool covered);
+  // Such a layer about to be shown lets the screen through but for one pixel until the
+  // window has painted what changed beneath it; it then takes its picture from that frame
+  // (see StillBeneath::take_from_screen) instead of painting every widget beneath again.
+  // True when the layer does so; call it before showing the layer.
+  virtual bool open_over_screen() { return false; }
+  virtual bool opening_over_screen() const { return false; }
+  // The window's frame is painted now; where it shows the screen beneath this layer (no
+  // layer over it visible but in `over`) the picture is taken from it.
+  virtual void settle_opening(bool frame_shows_beneath, const QRegion& over, LayerWidget* replaced = nullptr);
+  // Such a layer hidden while it holds its picture leaves the window's frame as it is, for a
+  // layer opening over the same screen at once to take the picture over; call it before
+  // hiding the layer. Settled afterwards: when no layer took it, what it covered is painted.
+  virtual bool close_quietly() { return false; }
+  virtual bool keeps_still() const { return false; }
+  virtual bool holds_still() const { return false; }
+  virtual bool closing_quietly() const { return false; }
+  virtual void settle_closing() {}
+  // The picture this layer let go, handed to `next`; false when it has none to give.
+  virtual bool hand_still_to(LayerWidget*, const QRegion&, const QRegion&) { return false; }
   // True while the layer moves on its own (a fade, a pop, a slide).
   virtual bool in_motion() const { return false; }
 
@@ -55,6 +74,10 @@ class LayerWidget : public QWidget {
   void press(const greylamp::Button& button);
   // A wheel turned anywhere on the layer scrolls its text.
   void wheelEvent(QWheelEvent* event) override;
+  // A layer draws nothing of its own focus: taking it or losing it to the next layer (as each
+  // one opening does) repaints nothing, where Qt would repaint the whole window.
+  void focusInEvent(QFocusEvent*) override {}
+  void focusOutEvent(QFocusEvent*) override {}
   double scale() const;
   bool mobile() const { return mobile_; }
   bool is_covered() const { return covered_; }
@@ -75,6 +98,15 @@ class BackdropLayerWidget : public LayerWidget {
   void render(const greylamp::ScreenModel&) override {}
   void beneath_changed() override { still_.invalidate(); }
   void set_covered(bool covered) override;
+  bool open_over_screen() override;
+  bool opening_over_screen() const override { return opening_; }
+  void settle_opening(bool frame_shows_beneath, const QRegion& over, LayerWidget* replaced = nullptr) override;
+  bool close_quietly() override;
+  bool keeps_still() const override { return keeps_still_; }
+  bool holds_still() const override { return still_.holding(); }
+  bool closing_quietly() const override { return closing_; }
+  void settle_closing() override;
+  bool hand_still_to(LayerWidget* next, const QRegion& changed, const QRegion& redraw) override;
 
  protected:
   // The card whose soft shadow the backdrop paints beneath it.
@@ -83,6 +115,8 @@ class BackdropLayerWidget : public LayerWidget {
   void keep_still_beneath() { keeps_still_ = true; }
   // The dimming and the shadow at this opacity, for a layer that fades in whole.
   void set_backdrop_opacity(double opacity);
+  // A layer that paints more over its backdrop paints nothing while it opens.
+  bool painting_held() const { return opening_; }
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -95,6 +129,10 @@ class BackdropLayerWidget : public LayerWidget {
   QWidget* shadowed_ = nullptr;
   StillBeneath still_{this};
   bool keeps_still_ = false;
+  bool opening_ = false;  // shown but for one pixel, until the frame beneath is painted
+  bool frame_seen_ = false;  // and that frame was painted
+  bool closing_ = false;  // hidden but for one pixel, its picture not yet taken over
+  bool handed_over_ = false;
   double backdrop_opacity_ = 1.0;
 };
 

@@ -128,6 +128,8 @@ LayerWidget* MainWindow::build_layer(LayerId id) {
   for (LayerWidget* l : layers_)
     if (l) l->raise();
   draw(id);
+  if (std::none_of(layers_.begin(), layers_.end(), [](LayerWidget* l) { return l == nullptr; }))
+    StillBeneath::prepare(slot);
   return slot;
 }
 
@@ -135,6 +137,8 @@ void MainWindow::draw(LayerId id) {
   const greylamp::ScreenModel& model = controller_.screen();
   LayerWidget* w = layers_[std::size_t(id)];
   w->render(model);
+  if (model.layer(id).visible && w->isHidden()) w->open_over_screen();
+  if (!model.layer(id).visible && !w->isHidden() && std::size_t(id) == quiet_close_) w->close_quietly();
   w->setVisible(model.layer(id).visible);
   drawn_revision_[std::size_t(id)] = model.layer(id).revision;
 }
@@ -167,6 +171,7 @@ void MainWindow::frame() {
 
 void MainWindow::sync() {
   const greylamp::ScreenModel& model = controller_.screen();
+  quiet_close_ = handed_over_still();
   std::size_t changed = lowest_moving();
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
     const greylamp::Layer& l = model.layer(LayerId(i));
@@ -187,6 +192,76 @@ void MainWindow::sync() {
   refresh_beneath(std::min(changed, lowest_moving()));
   if (changed < greylamp::LAYER_COUNT) pictures_.let_go();
   keep_focus_on_top();
+  settle_openings();
+}
+
+std::size_t MainWindow::handed_over_still() const {
+  // The layer about to close whose picture of the screen the layer opening over it at once
+  // takes over: nothing else shows between them, and over the new one only layers that
+  // paint a part of the window. Closed quietly, it leaves its frame for the new one to read.
+  const greylamp::ScreenModel& model = controller_.screen();
+  constexpr std::size_t NONE = greylamp::LAYER_COUNT;
+  const auto built = [&](std::size_t i) { return layers_[i] != nullptr; };
+  std::size_t opening = NONE;
+  for (std::size_t i = greylamp::LAYER_COUNT; i-- > 0 && opening == NONE;) {
+    if (!built(i) || !model.layer(LayerId(i)).visible) continue;
+    if (!layers_[i]->isHidden() && !layers_[i]->mask().isEmpty()) continue;
+    if (!layers_[i]->isHidden() || !layers_[i]->keeps_still()) return NONE;
+    opening = i;
+  }
+  if (opening == NONE) return NONE;
+  for (std::size_t i = opening; i-- > 0;) {
+    if (!built(i)) continue;
+    if (model.layer(LayerId(i)).visible) return NONE;
+    if (!layers_[i]->isHidden()) return layers_[i]->holds_still() ? i : NONE;
+  }
+  return NONE;
+}
+
+void MainWindow::settle_openings() {
+  // The topmost layer shown this frame over a picture of the screen takes that picture from
+  // the frame itself. Over it only layers that paint a part of the window (the toast) may
+  // show: that part is drawn from the widgets. Any other opening at once lies under it.
+  // A layer with such a picture that closed this frame, just under the one that opens,
+  // hands its picture over: only what changed beneath is taken from the frame.
+  const greylamp::ScreenModel& model = controller_.screen();
+  constexpr std::size_t NONE = greylamp::LAYER_COUNT;
+  std::size_t opening = NONE, closing = NONE;
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
+    if (!layers_[i]) continue;
+    if (layers_[i]->opening_over_screen()) opening = i;
+    if (layers_[i]->closing_quietly() && (opening == NONE || i < opening)) closing = i;
+  }
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
+    if (!layers_[i]) continue;
+    if (i < opening && layers_[i]->opening_over_screen()) layers_[i]->settle_opening(false, {});
+    if (i != closing && layers_[i]->closing_quietly()) layers_[i]->settle_closing();
+  }
+  const auto shown = [&](std::size_t i) {
+    return layers_[i] && model.layer(LayerId(i)).visible && !layers_[i]->isHidden();
+  };
+  if (opening == NONE) {
+    if (closing != NONE) layers_[closing]->settle_closing();
+    return;
+  }
+  LayerWidget* top = layers_[opening];
+  bool clear = true;
+  QRegion over;
+  for (std::size_t i = opening + 1; i < greylamp::LAYER_COUNT && clear; ++i) {
+    if (!shown(i)) continue;
+    if (layers_[i]->mask().isEmpty()) clear = false;
+    else over += layers_[i]->mask().translated(layers_[i]->pos() - top->pos());
+  }
+  LayerWidget* replaced = nullptr;
+  if (closing != NONE) {
+    bool between = false;
+    for (std::size_t i = closing + 1; i < opening; ++i) between = between || shown(i);
+    replaced = clear && !between ? layers_[closing] : nullptr;
+    // Else what it covered is painted before the frame is read.
+    if (!replaced) layers_[closing]->settle_closing();
+  }
+  top->settle_opening(clear, over, replaced);
+  if (replaced) replaced->settle_closing();
 }
 
 void MainWindow::finish_motion() {
@@ -221,10 +296,12 @@ void MainWindow::refresh_beneath(std::size_t changed) {
     LayerWidget* w = layers_[i];
     if (!w || !model.layer(LayerId(i)).visible) continue;
     w->set_covered(covered);
-    const bool holds = w->testAttribute(Qt::WA_OpaquePaintEvent) && i > 0;  // the background is opaque too
+    // A layer opening over a picture of the screen covers it as one that holds it does.
+    const bool opaque = w->testAttribute(Qt::WA_OpaquePaintEvent) || w->opening_over_screen();
+    const bool holds = opaque && i > 0;  // the background is opaque too
     if (!covered && holds && i >= changed) drawn_again = true;
     if (!covered && i > changed) w->beneath_changed();
-    covered = covered || w->testAttribute(Qt::WA_OpaquePaintEvent);
+    covered = covered || opaque;
   }
   if (!drawn_again) return;
   // The picture is drawn before the event loop would lay out what this frame changed: the

@@ -72,6 +72,9 @@ class MainWindow : public QWidget {
   std::size_t lowest_moving() const;
   // Tells the layers above `changed` that what lies beneath them has changed.
   void refresh_beneath(std::size_t changed);
+  // A layer shown this frame over a picture of the screen takes it from the frame.
+  void settle_openings();
+  std::size_t handed_over_still() const;
   void build_rest();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);
@@ -96,6 +99,7 @@ class MainWindow : public QWidget {
   bool keyboard_ = false;
   bool rest_scheduled_ = false;
   bool suspended_ = false;
+  std::size_t quiet_close_ = greylamp::LAYER_COUNT;  // closed this frame for its picture's sake
 };
 
 }  // namespace greylamp::ui

@@ -1,5 +1,6 @@
 #include "motion.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QWidget>
 #include <algorithm>
@@ -91,8 +92,9 @@ SharedStill& shared_still() {
 }  // namespace
 
 StillBeneath::~StillBeneath() {
-  // The window goes: so does the picture, before Qt itself does.
-  if (shared_still().owner != this) return;
+  // The window goes: so does the picture, before Qt itself does (also one made ready for a
+  // window that never opened a layer over it).
+  if (shared_still().owner != this && shared_still().owner) return;
   shared_still().owner = nullptr;
   shared_still().picture = QPixmap();
 }
@@ -100,6 +102,7 @@ StillBeneath::~StillBeneath() {
 void StillBeneath::hold(bool on) {
   if (on == holding_) return;
   holding_ = on;
+  left_drawn_ = !on && drawn_ && shared_still().owner == this;
   drawn_ = false;
   // Opaque, the layer is painted alone where it lies; without the picture it is see-through
   // again and Qt paints what is beneath as usual.
@@ -112,6 +115,97 @@ void StillBeneath::invalidate() {
   layer_->update();
 }
 
+void StillBeneath::draw_beneath(QPaintDevice& picture, const QRegion& region) const {
+  QWidget* parent = layer_->parentWidget();
+  QPainter p(&picture);
+  const QPoint origin = layer_->pos();
+  for (QObject* o : parent->children()) {
+    if (o == layer_) break;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isHidden() || w->isWindow()) continue;
+    const QPoint at = w->pos() - origin;
+    if (region.isEmpty()) w->render(&p, at, QRegion(), QWidget::DrawChildren);
+    else if (const QRegion part = region.translated(-at) & w->rect(); !part.isEmpty())
+      w->render(&p, at + part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+  }
+}
+
+namespace {
+// The shared picture at the layer's size, reusing its memory.
+QPixmap& still_sized_for(const QWidget* layer) {
+  const qreal dpr = layer->devicePixelRatioF();
+  QPixmap& still = shared_still().picture;
+  if (still.size() != layer->size() * dpr) still = QPixmap(layer->size() * dpr);
+  still.setDevicePixelRatio(dpr);
+  return still;
+}
+}  // namespace
+
+void StillBeneath::prepare(const QWidget* layer) {
+  // Filled, so that its memory is the process's own from now on.
+  if (shared_still().owner) return;
+  still_sized_for(layer).fill(layer->parentWidget() ? layer->parentWidget()->palette().color(QPalette::Window)
+                                                    : QColor(Qt::black));
+}
+
+bool StillBeneath::take_over(const StillBeneath& before, const QRegion& changed, const QRegion& redraw) {
+  SharedStill& shared = shared_still();
+  const qreal dpr = layer_->devicePixelRatioF();
+  if (!holding_ || !before.left_drawn_ || shared.owner != &before || before.layer_->geometry() != layer_->geometry() ||
+      shared.picture.size() != layer_->size() * dpr || shared.picture.devicePixelRatio() != dpr)
+    return false;
+  // From here on the picture is this layer's; where the frame cannot be read it is drawn
+  // anew on the next paint.
+  shared.owner = this;
+  if (!changed.isEmpty()) {
+    QPainter p(&shared.picture);
+    p.setClipRegion(changed);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!copy_screen(p)) return false;
+  }
+  if (!redraw.isEmpty()) draw_over(redraw);
+  drawn_ = true;
+  return true;
+}
+
+bool StillBeneath::copy_screen(QPainter& p) const {
+  QWidget* top = layer_->window();
+  QBackingStore* store = top->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return false;
+  const QImage& screen = *static_cast<const QImage*>(device);
+  const qreal dpr = layer_->devicePixelRatioF();
+  if (screen.devicePixelRatio() != dpr) return false;
+  const QRect area(QPointF(QPointF(layer_->mapTo(top, QPoint())) * dpr).toPoint(), layer_->size() * dpr);
+  if (!screen.rect().contains(area)) return false;
+  p.drawImage(QRectF(QPointF(), QSizeF(layer_->size())), screen, area);
+  return true;
+}
+
+void StillBeneath::draw_over(const QRegion& redraw) {
+  QPixmap& still = shared_still().picture;
+  {
+    QPainter p(&still);
+    p.setClipRegion(redraw);
+    p.fillRect(redraw.boundingRect(), layer_->parentWidget()->palette().color(QPalette::Window));
+  }
+  draw_beneath(still, redraw);
+}
+
+bool StillBeneath::take_from_screen(const QRegion& redraw) {
+  if (!holding_ || !layer_->parentWidget()) return false;
+  QPixmap& still = still_sized_for(layer_);
+  shared_still().owner = this;
+  {
+    QPainter p(&still);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (!copy_screen(p)) return false;
+  }
+  if (!redraw.isEmpty()) draw_over(redraw);
+  drawn_ = true;
+  return true;
+}
+
 void StillBeneath::paint(QPainter& painter, const QRect& area) {
   if (!holding_) return;
   QWidget* parent = layer_->parentWidget();
@@ -121,19 +215,10 @@ void StillBeneath::paint(QPainter& painter, const QRect& area) {
   QPixmap& still = shared.picture;
   if (!drawn_ || shared.owner != this || still.deviceIndependentSize().toSize() != layer_->size() ||
       still.devicePixelRatio() != dpr) {
-    if (still.size() != layer_->size() * dpr) still = QPixmap(layer_->size() * dpr);
-    still.setDevicePixelRatio(dpr);
-    still.fill(parent->palette().color(QPalette::Window));
+    still_sized_for(layer_).fill(parent->palette().color(QPalette::Window));
     shared.owner = this;
     drawn_ = true;
-    QPainter p(&still);
-    const QPoint origin = layer_->pos();
-    for (QObject* o : parent->children()) {
-      if (o == layer_) break;
-      auto* w = qobject_cast<QWidget*>(o);
-      if (!w || w->isHidden() || w->isWindow()) continue;
-      w->render(&p, w->pos() - origin, QRegion(), QWidget::DrawChildren);
-    }
+    draw_beneath(still, QRegion());
   }
   painter.drawPixmap(area, still,
                      QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr).toRect());

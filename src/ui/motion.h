@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QPixmap>
 #include <QPointF>
+#include <QRegion>
 #include <cstdint>
 
 class QWidget;
@@ -60,14 +61,37 @@ class StillBeneath {
   bool holding() const { return holding_; }
   // Something beneath has changed: the picture is drawn again on the next paint.
   void invalidate();
+  // Takes the picture from the window's last frame, which must show the screen beneath the
+  // layer as it is now and the layer itself nowhere: a copy of pixels instead of every
+  // widget beneath painted again. Only `redraw` (the layer's coordinates), where something
+  // over the layer shows in that frame, is drawn from the widgets. False, and the picture
+  // drawn on the next paint as before, where the frame cannot be read.
+  bool take_from_screen(const QRegion& redraw);
+  // As take_from_screen, for a layer shown as `before` (the layer it replaces, which lay
+  // beneath it) goes: its picture, which also shows what lies beneath this one, is taken
+  // over, and only `changed` (painted anew in the last frame) is copied from that frame.
+  // False when `before` let go of no such picture.
+  bool take_over(const StillBeneath& before, const QRegion& changed, const QRegion& redraw);
+  // Made once the window is built, so that the first layer to open does not wait on fresh
+  // memory for it.
+  static void prepare(const QWidget* layer);
   // Copies the part of the picture under `area` (the layer's coordinates), drawing the
   // picture first if it has none.
   void paint(QPainter& painter, const QRect& area);
 
  private:
+  // The widgets beneath the layer, drawn into `picture` where `region` says (all of it
+  // when empty).
+  void draw_beneath(QPaintDevice& picture, const QRegion& region) const;
+  // The window's last frame, where this layer lies, into `painter` (on the picture).
+  bool copy_screen(QPainter& painter) const;
+  // `redraw` of the picture from the widgets beneath.
+  void draw_over(const QRegion& redraw);
+
   QWidget* layer_;
   bool holding_ = false;
   bool drawn_ = false;  // the shared picture shows what lies beneath this layer
+  bool left_drawn_ = false;  // and still did when the layer let go of it
 };
 
 // 0 → 1 over `duration_ms` from `start_ms`, clamped.

@@ -14,10 +14,10 @@ class PaperPanel : public QFrame {
  public:
   PaperPanel(QRgb fill, QWidget* parent);
   // A card that fades or slides in is drawn into its motion's picture first and then again
-  // when it comes to rest: it keeps a picture of itself from its first paint.
+  // when it comes to rest: its rim is made from its first paint.
   void keep_picture() { keeps_picture_ = true; }
   // While a layer above covers the card's whole layer, it is only drawn into that layer's
-  // picture of the screen, now and then: it keeps no picture of its own.
+  // picture of the screen, now and then: it makes no rim and keeps no picture of its own.
   void set_covered(bool covered);
 
  protected:
@@ -29,10 +29,11 @@ class PaperPanel : public QFrame {
   void draw_card(QPainter& painter, double scale) const;
 
   QRgb fill_;
-  // The first time a card is drawn at a size it is drawn straight onto the window: a
-  // picture of every card at start-up cost more (fresh memory for each pixel) than the
-  // paint itself. A card drawn again keeps a picture of itself, so that a line typed over
-  // it or a page turned on it only copies pixels.
+  // The first time a card is drawn at a size it is drawn whole onto the window: its rim at
+  // start-up would cost more than the paint itself. A card drawn again is drawn from the rim
+  // kept for its size and the paper inside it, so that a line typed over it or a page turned
+  // on it only copies pixels. On a screen of several pixels to a point it keeps a picture of
+  // itself instead.
   QPixmap card_;
   QSize drawn_size_;
   double drawn_scale_ = 0.0;

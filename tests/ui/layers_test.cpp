@@ -3,6 +3,7 @@
 // pressing its widgets reaches the controller, and what lies beneath cannot be pressed.
 // Runs offscreen; a screenshot of each layer is written for review.
 
+#include <QBackingStore>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <algorithm>
 #include <memory>
 
 #include "bag_layer_widget.h"
@@ -132,6 +134,34 @@ class LayersTest : public QObject {
     QCOMPARE(model().top_input_layer(), LayerId::Game);
   }
 
+  // What the window's last frame shows, as it is on screen.
+  QImage on_screen() {
+    QPaintDevice* frame = window_->backingStore()->paintDevice();
+    return frame->devType() == QInternal::Image ? static_cast<QImage*>(frame)->convertToFormat(QImage::Format_RGB32)
+                                                : QImage();
+  }
+
+  // The same screen drawn anew from every widget: no overlay keeps its picture of what
+  // lies beneath it.
+  QImage drawn_anew() {
+    for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) window_->layer(LayerId(i))->beneath_changed();
+    return window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  // Pixels off by more than a shade of antialiasing.
+  static long pixels_off(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    long off = 0;
+    for (int y = 0; y < a.height(); ++y) {
+      const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+      const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+      for (int x = 0; x < a.width(); ++x)
+        off += std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                         std::abs(qBlue(p[x]) - qBlue(q[x]))}) > 8;
+    }
+    return off;
+  }
+
   QPushButton* map_button(const QString& name) {
     for (QPushButton* b : game()->map_buttons())
       if (b->text().contains(name)) return b;
@@ -159,6 +189,54 @@ class LayersTest : public QObject {
     game_.reset();
     platform_.reset();
     dir_.reset();
+  }
+
+  void every_overlay_shows_the_screen_beneath_as_it_is() {
+    // An overlay takes its picture of the screen beneath from the frame on screen, or from
+    // the overlay it replaces with what changed since painted in: once its motion has run,
+    // the screen is the one its widgets draw, at each step a player takes.
+    const auto looks_as_drawn = [this](const char* step) {
+      wait_ms(600);
+      const QImage seen = on_screen();
+      QVERIFY2(!seen.isNull(), step);
+      const long off = pixels_off(seen, drawn_anew());
+      QVERIFY2(off < seen.width() * seen.height() / 1000, qPrintable(QStringLiteral("%1: %2 pixels off").arg(step).arg(off)));
+    };
+    click(button_labelled(layer<QWidget>(LayerId::Menu), QStringLiteral("开始新游戏")));
+    looks_as_drawn("the difficulty choice over the menu");
+    click(button_labelled(layer<QWidget>(LayerId::Modal), QStringLiteral("生存 · 15天 / 2件遗物")));
+    looks_as_drawn("the chapter over the game screen that takes the menu's place");
+    click(story()->next_button());
+    click(story()->next_button());
+    looks_as_drawn("a page turned");
+    read_story_pages();
+    looks_as_drawn("the pages put away");
+    for (int guard = 0; guard < 10 && model().top_input_layer() != LayerId::Game; ++guard) {
+      wait_ms(400);
+      QList<QPushButton*> live;
+      for (QPushButton* b : layer<QWidget>(*model().top_input_layer())->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled()) live << b;
+      QVERIFY(!live.isEmpty());
+      click(live.back());
+      looks_as_drawn("the morning's windows, one after another");
+    }
+    click(map_button(QStringLiteral("园区食堂")));
+    looks_as_drawn("the canteen");
+    QPushButton* shop = nullptr;
+    for (QPushButton* b : game()->action_buttons())
+      if (b->text().startsWith(QStringLiteral("购买食物与补给"))) shop = b;
+    click(shop);
+    looks_as_drawn("an action's preview over the game screen");
+    click(button_labelled(layer<QWidget>(LayerId::Modal), QStringLiteral("执行行动")));
+    looks_as_drawn("the counter that takes the preview's place");
+    QPushButton* loaf = nullptr;
+    for (QPushButton* b : layer<QWidget>(LayerId::Modal)->findChildren<QPushButton*>())
+      if (b->text().startsWith(QStringLiteral("粗粮饼"))) loaf = b;
+    click(loaf);
+    QVERIFY(model().item_notice.visible);
+    looks_as_drawn("the loaf's notice over the screen the counter leaves");
+    click(layer<ItemNoticeLayerWidget>(LayerId::ItemNotice)->button());
+    looks_as_drawn("the notice put away");
   }
 
   void story_pages_type_out_and_turn_with_their_buttons() {
