@@ -88,22 +88,25 @@ bool GameController::press(const Button& button) {
 }
 
 bool GameController::press_now(const Button& button) {
+  // The button may be one of the screen's own, which the press refills: what the step needs
+  // of it is taken first (resolve_event takes its own copy).
   if (!button.enabled) return false;
   if (std::holds_alternative<Command>(button.press)) {
     run_command(std::get<Command>(button.press), button);
     return true;
   }
   if (const auto* loc = std::get_if<LocationPress>(&button.press)) {
-    change_location(loc->key);
+    change_location(std::string(loc->key));
     return true;
   }
   if (const auto* act = std::get_if<ActionPress>(&button.press)) {
-    show_action_preview(act->id);
+    show_action_preview(std::string(act->id));
     return true;
   }
   if (const auto* item = std::get_if<ItemPress>(&button.press)) {
     if (!screen_.bag.visible) return false;
-    show_item_detail(item->name, item_count(run_, item->name));
+    const std::string name = item->name;
+    show_item_detail(name, item_count(run_, name));
     return true;
   }
   if (std::holds_alternative<EventChoice>(button.press)) {
@@ -132,7 +135,7 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::SaveGame: save_game(true); break;
     case Command::ToggleAudio: toggle_audio(); break;
     case Command::EndDay: end_day(); break;
-    case Command::SelectNpc: select_npc(button.text); break;
+    case Command::SelectNpc: select_npc(std::string(button.text)); break;
     case Command::ShowTasks: show_task_panel("today"); break;
     case Command::PauseMenu: show_pause_menu(); break;
     case Command::StoryNext: story_next_page(); break;

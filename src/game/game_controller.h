@@ -110,7 +110,10 @@ class GameController {
   // The action dispatcher, the end of every step, and result feedback (actions/dispatch.cpp).
   void act(const std::string& id);
   std::string action_refusal(const ActionInfo& action) const;  // empty when it may go ahead
-  ResultSnapshot snapshot() const;
+  bool may_act(const ActionInfo& action) const;                 // action_refusal would be empty
+  // The run as a step finds it, for the result a phone shows after the step; none on a
+  // desktop, which shows none.
+  std::optional<ResultSnapshot> snapshot() const;
   std::string result_feedback_text(const ResultSnapshot& before, const std::string& fallback) const;
   void show_mobile_action_result(const std::string& id, const ResultSnapshot& before);
   void show_mobile_choice_result(const EventChoice& choice, const ResultSnapshot& before);
@@ -286,6 +289,7 @@ class GameController {
   void update_npc_panel();
   void select_npc(const std::string& name);
   void log(const std::string& text);
+  void log(std::string&& text);  // a text made for the log is kept, not copied
   void clear_log();
 
   // Phone navigation (screens/mobile.cpp).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "screens/markup.h"
 
 using namespace greylamp;
@@ -100,5 +102,25 @@ TEST(Markup, ReadsAlikeWhereverTheTextFallsInMemory) {
       EXPECT_EQ(visible_count(text), utf8_length(shown)) << shift << ": " << c.text;
       EXPECT_EQ(cut_visible(text, utf8_length(shown)), text) << shift << ": " << c.text;
     }
+  }
+}
+
+TEST(Markup, CountsAsCharactersAreSteppedInTextsOfEveryShape) {
+  // Long runs are read sixteen and eight bytes at a time, and a text of no tag (there is no
+  // ']') counts as its characters are stepped one by one: well formed or not, broken at any
+  // byte, a '[' anywhere.
+  const unsigned char bytes[] = {'a', ' ', '\n', '[', 0x80, 0x9F, 0xBF, 0xC3, 0xDF, 0xE4, 0xEF, 0xF0, 0xF4, 0xF7, 0xF8, 0xFF};
+  const std::string words[] = {"灰灯夜行", "纸人工坊的红漆", "🌙", "ok"};
+  std::mt19937 dice(7);
+  for (int n = 0; n < 3000; ++n) {
+    std::string text;
+    const std::size_t length = dice() % 200;
+    const bool mostly_words = n % 2 == 0;
+    while (text.size() < length) {
+      if (mostly_words && dice() % 8 != 0) text += words[dice() % std::size(words)];
+      else text += char(bytes[dice() % std::size(bytes)]);
+    }
+    const std::string shifted = std::string(dice() % 16, 'a') + text;
+    EXPECT_EQ(visible_count(shifted), utf8_length(shifted)) << n;
   }
 }

@@ -10,35 +10,62 @@
 
 namespace greylamp {
 
-// The gates every action passes, in order, then the refusals of its row; the first that
-// holds explains itself and nothing is spent.
-std::string GameController::action_refusal(const ActionInfo& a) const {
-  if (const std::string reason = action_time_reason(run_, a); !reason.empty())
-    return fmt::format("当前时段无法进行：{}。你可以先完成其他行动，稍后再来。", reason);
-  if (run_.stat(Stat::Suspicion) >= 75 && a.dangerous)
-    return "主管正在严密监视你，暂时无法进行这个危险行动。先降低怀疑再回来。";
-  if (is_action_banned(run_, a.id)) return "主管今日明令禁止这个行动。禁令会在明天重新变化。";
-  if (is_action_completed(run_, a))
-    return is_daily_action_done(run_, a) ? "今天已经做过这个行动，明天可以再次进行。"
-                                         : "这项调查已经完成，这里暂时没有新的线索。";
-  const Difficulty& d = difficulty_data(run_.difficulty);
-  if (a.hours >= 2 && run_.stat(Stat::Satiety) < d.hunger_limit && a.id != "rest")
-    return "你饿得发抖，必须先补充饱腹，才能进行重体力行动。";
-  if (a.hours > 0 && run_.hour + a.hours > 22)
-    return "时间太晚，无法在22:00前完成这个行动。请结束今天，或选择耗时更短的行动。";
-  const auto short_of = [&](int p) {
-    return run_.coins < p ? fmt::format(fmt::runtime(a.refusal_text), p, p - run_.coins) : std::string();
-  };
+namespace {
+
+// The gates every action passes, in order, then the refusal of its row.
+enum class Gate { Open, Hour, Watched, Banned, Done, Hungry, Late, Row };
+
+// The price a priced row asks now; 0 for another.
+int row_price(const RunState& run, const MetaProgress& meta, const ActionInfo& a) {
+  if (a.refusal == Refusal::Treatment) return price(run, meta, treatment());
+  if (a.refusal == Refusal::Bribe) return bribe_price(run, meta);
+  return 0;
+}
+
+// The first gate that holds the action back, or none.
+Gate closed_gate(const RunState& run, const MetaProgress& meta, const ActionInfo& a) {
+  if (!action_time_reason(run, a).empty()) return Gate::Hour;
+  if (run.stat(Stat::Suspicion) >= 75 && a.dangerous) return Gate::Watched;
+  if (is_action_banned(run, a.id)) return Gate::Banned;
+  if (is_action_completed(run, a)) return Gate::Done;
+  const Difficulty& d = difficulty_data(run.difficulty);
+  if (a.hours >= 2 && run.stat(Stat::Satiety) < d.hunger_limit && a.id != "rest") return Gate::Hungry;
+  if (a.hours > 0 && run.hour + a.hours > 22) return Gate::Late;
+  bool refused = false;
   switch (a.refusal) {
-    case Refusal::RestLimit:
-      return run_.rest_uses_today >= d.rest_limit ? std::string(a.refusal_text) : std::string();
-    case Refusal::LowStamina:
-      return run_.stat(Stat::Stamina) < a.min_stamina ? std::string(a.refusal_text) : std::string();
-    case Refusal::NeedsItem:
-      return has_item(run_, a.needed_item) ? std::string() : std::string(a.refusal_text);
-    case Refusal::Treatment: return short_of(price(run_, meta_, treatment()));
-    case Refusal::Bribe: return short_of(bribe_price(run_, meta_));
+    case Refusal::RestLimit: refused = run.rest_uses_today >= d.rest_limit; break;
+    case Refusal::LowStamina: refused = run.stat(Stat::Stamina) < a.min_stamina; break;
+    case Refusal::NeedsItem: refused = !has_item(run, a.needed_item); break;
+    case Refusal::Treatment:
+    case Refusal::Bribe: refused = run.coins < row_price(run, meta, a); break;
     case Refusal::None: break;
+  }
+  return refused ? Gate::Row : Gate::Open;
+}
+
+}  // namespace
+
+bool GameController::may_act(const ActionInfo& a) const { return closed_gate(run_, meta_, a) == Gate::Open; }
+
+// The gate that holds explains itself, and nothing is spent.
+std::string GameController::action_refusal(const ActionInfo& a) const {
+  switch (closed_gate(run_, meta_, a)) {
+    case Gate::Open: break;
+    case Gate::Hour:
+      return fmt::format("当前时段无法进行：{}。你可以先完成其他行动，稍后再来。", action_time_reason(run_, a));
+    case Gate::Watched: return "主管正在严密监视你，暂时无法进行这个危险行动。先降低怀疑再回来。";
+    case Gate::Banned: return "主管今日明令禁止这个行动。禁令会在明天重新变化。";
+    case Gate::Done:
+      return is_daily_action_done(run_, a) ? "今天已经做过这个行动，明天可以再次进行。"
+                                           : "这项调查已经完成，这里暂时没有新的线索。";
+    case Gate::Hungry: return "你饿得发抖，必须先补充饱腹，才能进行重体力行动。";
+    case Gate::Late: return "时间太晚，无法在22:00前完成这个行动。请结束今天，或选择耗时更短的行动。";
+    case Gate::Row:
+      if (a.refusal == Refusal::Treatment || a.refusal == Refusal::Bribe) {
+        const int p = row_price(run_, meta_, a);
+        return fmt::format(fmt::runtime(a.refusal_text), p, p - run_.coins);
+      }
+      return std::string(a.refusal_text);
   }
   return {};
 }
@@ -65,16 +92,17 @@ void GameController::act(const std::string& id) {
     toast("这件事现在还做不到");
     return;
   }
-  const ResultSnapshot before = snapshot();
+  std::optional<ResultSnapshot> before = snapshot();
   (this->*(a->handler))();
   if (id != "work") check_daily_opportunity(id);
   if (a->dangerous) change_identity(-4, "进行危险调查");
   maybe_random_event(id);
   maybe_rule_clue(id);
-  end_step({before, Feedback::Action, id, nullptr, true});
+  end_step({std::move(before), Feedback::Action, id, nullptr, true});
 }
 
-ResultSnapshot GameController::snapshot() const {
+std::optional<ResultSnapshot> GameController::snapshot() const {
+  if (!mobile_) return std::nullopt;
   return ResultSnapshot::of(run_, screen_.feedback_messages.size());
 }
 
@@ -101,7 +129,7 @@ std::string GameController::result_feedback_text(const ResultSnapshot& before, c
   const auto first = logged.find_first_not_of(" \n");
   logged = first == std::string::npos ? "" : logged.substr(first, logged.find_last_not_of(" \n") - first + 1);
   if (logged.empty()) logged = fallback;
-  const auto lines = result_changes(before, snapshot());
+  const auto lines = result_changes(before, ResultSnapshot::of(run_, all.size()));
   if (lines.empty()) return logged;
   std::string joined;
   for (const auto& l : lines) joined += (joined.empty() ? "" : " ｜ ") + l;

@@ -50,22 +50,29 @@ const Location* find_location(std::string_view key) {
 
 namespace {
 
-// The row of a place's i-th action. Every refresh labels the place's buttons, so the rows
-// of the places in the table are looked up once.
-const ActionInfo& action_row(const Location& l, std::size_t i) {
-  static const std::vector<std::vector<const ActionInfo*>> ROWS = [] {
-    std::vector<std::vector<const ActionInfo*>> rows;
-    for (const auto& place : locations()) {
-      auto& row = rows.emplace_back();
-      for (const auto id : place.actions) row.push_back(find_action(id));
-    }
-    return rows;
-  }();
-  const auto& all = locations();
-  const std::less<const Location*> before;
-  if (!before(&l, all.data()) && before(&l, all.data() + all.size())) return *ROWS[std::size_t(&l - all.data())][i];
-  return *find_action(l.actions[i]);
-}
+// The rows of a place's actions, in its order. Every refresh labels the place's buttons, so
+// the rows of the places in the table are looked up once.
+class ActionRows {
+ public:
+  explicit ActionRows(const Location& l) : place_(l) {
+    static const std::vector<std::vector<const ActionInfo*>> ROWS = [] {
+      std::vector<std::vector<const ActionInfo*>> rows;
+      for (const auto& place : locations()) {
+        auto& row = rows.emplace_back();
+        for (const auto id : place.actions) row.push_back(find_action(id));
+      }
+      return rows;
+    }();
+    const auto& all = locations();
+    const std::less<const Location*> before;
+    if (!before(&l, all.data()) && before(&l, all.data() + all.size())) rows_ = &ROWS[std::size_t(&l - all.data())];
+  }
+  const ActionInfo& operator[](std::size_t i) const { return rows_ ? *(*rows_)[i] : *find_action(place_.actions[i]); }
+
+ private:
+  const Location& place_;
+  const std::vector<const ActionInfo*>* rows_ = nullptr;  // none for a place not in the table
+};
 
 }  // namespace
 
@@ -80,13 +87,14 @@ bool feature_unlocked_on_day(const RunState& run, const MetaProgress& meta, int 
 }
 
 bool is_action_banned(const RunState& run, std::string_view id) {
-  return run.difficulty == "绝望" && run.flag_today(flag::ban_day) && run.flag_view(flag::banned_action) == id;
+  // Asked of every button at every refresh: the test that is mostly false comes first.
+  return run.flag_view(flag::banned_action) == id && run.difficulty == "绝望" && run.flag_today(flag::ban_day);
 }
 
 std::string temporary_lock_reason(const RunState& run, std::string_view key) {
   const int until = int(run.flag_int(flag::sealed_until_day, -1));
   if (run.flag_view(flag::sealed_location) == key && run.day <= until)
-    return fmt::format("主管已封锁这里，{}天后才可能重新开放", until - run.day + 1);
+    return format_text(FMT_COMPILE("主管已封锁这里，{}天后才可能重新开放"), until - run.day + 1);
   return {};
 }
 
@@ -172,7 +180,7 @@ void GameController::change_location(const std::string& key, bool announce) {
   show_location(*l);
   refresh_map_buttons();
   update_npc_panel();
-  if (announce) log(fmt::format("\n[color=#9d3e43]你来到{}。[/color] {}", l->key, l->hint));
+  if (announce) log(format_text(FMT_COMPILE("\n[color=#9d3e43]你来到{}。[/color] {}"), l->key, l->hint));
 }
 
 void GameController::show_location(const Location& l) {
@@ -185,11 +193,12 @@ void GameController::show_location(const Location& l) {
                                      ATLAS_CELL * (l.scene_index / 4), ATLAS_CELL, ATLAS_CELL};
   // New presses in the buttons already there, keeping their buffers; the labels follow.
   g.action_buttons.resize(l.actions.size());
+  const ActionRows rows(l);
   for (std::size_t i = 0; i < l.actions.size(); ++i) {
     Button& b = g.action_buttons[i];
     b.locked = false;
     b.tone = Tone::Plain;
-    b.press = ActionPress{std::string(action_row(l, i).id)};
+    b.press = ActionPress{std::string(rows[i].id)};
   }
   fill_action_buttons(l);
   bump(LayerId::Game);
@@ -201,41 +210,37 @@ void GameController::refresh_map_buttons() {
     g.map_buttons.clear();  // phones have no map panel
     return;
   }
-  // Refreshed after every step. The buttons come down to where the player stands, which
-  // places are locked and why the one sealed place is.
+  // Refreshed after every step. A button comes down to whether the player stands there,
+  // whether the place is locked and why it is sealed off: a move rewrites two of them.
   const auto& all = locations();
-  std::size_t here = SIZE_MAX, sealed = SIZE_MAX;
-  std::string locked(all.size(), '0'), seal;
+  const bool fresh = full_refresh_ || g.map_buttons.size() != all.size() || memo_.map.size() != all.size();
+  g.map_buttons.resize(all.size());
+  memo_.map.resize(all.size());
+  bool found = false;
   const std::string_view sealed_key = run_.flag_view(flag::sealed_location);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const Location& l = all[i];
-    if (run_.current_location == l.key) here = i;
-    if (l.key == sealed_key && !(seal = temporary_lock_reason(run_, l.key)).empty()) sealed = i;
-    if ((l.unlock_flag && !run_.flag_bool(*l.unlock_flag)) || sealed == i) locked[i] = '1';
+    const bool here = !found && run_.current_location == l.key;
+    found = found || here;
+    std::string seal = l.key == sealed_key ? temporary_lock_reason(run_, l.key) : std::string();
+    const bool lock = (l.unlock_flag && !run_.flag_bool(*l.unlock_flag)) || !seal.empty();
+    memo_.map[i].update(fresh, {here, lock, std::move(seal)}, [&](bool here, bool lock, const std::string& seal) {
+      Button& b = g.map_buttons[i];
+      // "› 舍  员工宿舍 · 锁": where the player stands, the symbol, the name, the lock.
+      b.text.assign(here ? "›" : " ");
+      b.text += ' ';
+      b.text += l.symbol;
+      b.text += "  ";
+      b.text += l.key;
+      if (lock) b.text += " · 锁";
+      b.enabled = !lock;
+      if (!seal.empty()) b.tooltip = seal;
+      else if (lock) b.tooltip = "尚未解锁：需要旧值班室钥匙";
+      else b.tooltip.assign(l.scene);
+      const auto* press = std::get_if<LocationPress>(&b.press);
+      if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
+    });
   }
-  memo_.map.update(full_refresh_ || g.map_buttons.size() != all.size(),
-                   {here, std::move(locked), sealed, std::move(seal)},
-                   [&](std::size_t here, const std::string& locked, std::size_t sealed, const std::string& seal) {
-                     g.map_buttons.resize(all.size());
-                     for (std::size_t i = 0; i < all.size(); ++i) {
-                       const Location& l = all[i];
-                       const bool lock = locked[i] == '1';
-                       Button& b = g.map_buttons[i];
-                       // "› 舍  员工宿舍 · 锁": where the player stands, the symbol, the name, the lock.
-                       b.text.assign(here == i ? "›" : " ");
-                       b.text += ' ';
-                       b.text += l.symbol;
-                       b.text += "  ";
-                       b.text += l.key;
-                       if (lock) b.text += " · 锁";
-                       b.enabled = !lock;
-                       if (sealed == i) b.tooltip = seal;
-                       else if (lock) b.tooltip = "尚未解锁：需要旧值班室钥匙";
-                       else b.tooltip.assign(l.scene);
-                       const auto* press = std::get_if<LocationPress>(&b.press);
-                       if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
-                     }
-                   });
   bump(LayerId::Game);
 }
 
@@ -245,8 +250,9 @@ void GameController::refresh_action_buttons() {
 
 void GameController::fill_action_buttons(const Location& l) {
   auto& buttons = screen_.game.action_buttons;
+  const ActionRows rows(l);
   for (std::size_t i = 0; i < buttons.size() && i < l.actions.size(); ++i) {
-    const ActionInfo& a = action_row(l, i);
+    const ActionInfo& a = rows[i];
     Button& b = buttons[i];
     b.tooltip.clear();
     b.enabled = true;
@@ -276,23 +282,26 @@ void GameController::fill_action_buttons(const Location& l) {
 void GameController::show_action_preview(const std::string& id) {
   const ActionInfo* a = find_action(id);
   if (!a) return;
-  const std::string time_text = a->hours == 0 ? "不消耗时间" : fmt::format(FMT_COMPILE("{}小时"), a->hours);
+  const std::string time_text = a->hours == 0 ? "不消耗时间" : format_text(FMT_COMPILE("{}小时"), a->hours);
   const std::string_view risk = a->risk == Risk::Alarm     ? "警报风险较高"
                                 : a->risk == Risk::Anomaly ? "异常风险较高"
                                                            : "低风险";
   const std::string_view identity = identity_name(run_);
-  const std::string identity_note =
-      identity == DANGEROUS_IDENTITY && a->dangerous
-          ? "身份影响：可疑员工进行此行动会触发检查"
-          : fmt::format(FMT_COMPILE("身份影响：{} · {}"), identity, identity_description(identity));
-  std::string text;
-  format_into(text,
-              FMT_COMPILE("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n{}\n\n"),
-              a->label, time_text, risk, identity_note);
-  append_action_hint(text, run_, meta_, *a);
-  text += "\n\n执行后可能改变体力、警报、人物关系或路线准备。";
-  show_event("行动预览", text,
-             {{"执行行动", false, {}, PerformAction{id}}, {"暂不行动", false, {}, CancelEvent{}}});
+  const bool checked = identity == DANGEROUS_IDENTITY && a->dangerous;
+  std::string hint;
+  append_action_hint(hint, run_, meta_, *a);
+  // Shown before every action: written whole, in one go.
+  const std::string text = format_text(
+      FMT_COMPILE("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n身份影响：{}{}{}\n\n{}\n\n"
+                  "执行后可能改变体力、警报、人物关系或路线准备。"),
+      a->label, time_text, risk, checked ? "可疑员工进行此行动会触发检查" : identity, checked ? "" : " · ",
+      checked ? std::string_view("") : identity_description(identity), hint);
+  // The two choices are made where they go, not copied there.
+  std::vector<EventChoice> choices;
+  choices.reserve(2);
+  choices.emplace_back("执行行动", false, std::string(), PerformAction{id});
+  choices.emplace_back("暂不行动", false, std::string(), CancelEvent{});
+  show_event("行动预览", text, std::move(choices));
 }
 
 }  // namespace greylamp

@@ -10,6 +10,7 @@
 #include "game_controller.h"
 #include "meta/growth.h"
 #include "meta/relics.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -68,7 +69,7 @@ namespace {
 
 EventChoice purchase(const RunState& run, const MetaProgress& meta, const StockItem& s) {
   const int cost = price(run, meta, s);
-  EventChoice c(fmt::format("{} · {}冥币", s.item, cost));
+  EventChoice c(format_text(FMT_COMPILE("{} · {}冥币"), s.item, cost));
   c.cost = cost;
   c.time = 1;
   c.food_purchase = s.kind == PriceKind::Food;
@@ -84,6 +85,7 @@ EventChoice purchase(const RunState& run, const MetaProgress& meta, const StockI
 
 std::vector<EventChoice> counter(const RunState& run, const MetaProgress& meta, Shop shop) {
   std::vector<EventChoice> choices;
+  choices.reserve(stock().size() + 1);  // with the way away from the counter
   for (const auto& s : stock())
     if (s.shop == shop) choices.push_back(purchase(run, meta, s));
   return choices;

@@ -4,6 +4,7 @@
 #include "actions/shops.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -13,7 +14,7 @@ void GameController::rest() {
   ++run_.rest_uses_today;
   effect({{Stat::Stamina, recovery}, {Stat::Yang, 2}});
   time(2);
-  log(fmt::format("你短暂休息，恢复了{}点体力。今天还可休息{}次。", recovery,
+  log(format_text(FMT_COMPILE("你短暂休息，恢复了{}点体力。今天还可休息{}次。"), recovery,
                   std::max(0, limit - run_.rest_uses_today)));
 }
 
@@ -22,7 +23,7 @@ void GameController::practice() {
   time(2);
   effect({{Stat::Stamina, -12}, {Stat::Skill, gain}});
   run_.set_flag(flag::practice_day, run_.day);
-  log(fmt::format("你练习给纸人扎骨架，技巧提升到{}。手艺越熟练，它们越像活人。", run_.stat(Stat::Skill)));
+  log(format_text(FMT_COMPILE("你练习给纸人扎骨架，技巧提升到{}。手艺越熟练，它们越像活人。"), run_.stat(Stat::Skill)));
 }
 
 void GameController::kitchen() {

@@ -6,6 +6,7 @@
 
 #include "core/difficulty.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -57,6 +58,7 @@ int work_stamina_spent(const RunState& run, const MetaProgress& meta, const Work
 
 void GameController::work() {
   std::vector<EventChoice> choices;
+  choices.reserve(work_modes().size() + 1);
   for (const auto& m : work_modes()) {
     const bool locked = std::string(m.id) == "precision" && run_.stat(Stat::Skill) < 30;
     choices.push_back({std::string(m.label), locked, locked ? "技巧达到30才能接精细订单。" : "",
@@ -97,7 +99,7 @@ void GameController::perform_work_mode(const std::string& mode_id) {
   // Skill may have grown while the hours passed; the relief for it counts at the end.
   const int cost = work_stamina_spent(run_, meta_, m);
   effect({{Stat::Stamina, -cost}, {Stat::Satiety, run_trait_id(run_) == "quick" ? -10 : -8}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
-  log(fmt::format("你以“{}”完成指标，获得 {} 冥币。", m.name, coins));
+  log(format_text(FMT_COMPILE("你以“{}”完成指标，获得 {} 冥币。"), m.name, coins));
 
   if (id == "stash") {
     if (growth_level(meta_, "craft") >= 4) {
@@ -126,7 +128,7 @@ void GameController::perform_work_mode(const std::string& mode_id) {
     show_event("多出来的纸人",
                "交工的时候，你在工位底下摸到一个纸人。它没有脸，胸口用红笔写着一个名字——是你的真名，一笔一画，端端正正。\n\n"
                "今天的数目明明已经对上了。这一个，是多出来的。",
-               {hide, hand});
+               choice_list(std::move(hide), std::move(hand)));
   }
 }
 

@@ -9,8 +9,9 @@ namespace greylamp {
 
 void GameController::build_audio() {
   platform_.start_ambience(AMBIENCE_RATE, AMBIENCE_BUFFER_SECONDS, AMBIENCE_DB);
-  // The most the stream can ever ask for at once; a platform that offers more grows it.
-  ambience_frames_.resize(std::size_t(AMBIENCE_RATE * AMBIENCE_BUFFER_SECONDS + 0.5));
+  // Room for the most the stream can ever ask for at once, taken up as the stream first asks
+  // (a platform that offers more grows it); a machine without a sound device never does.
+  ambience_frames_.reserve(std::size_t(AMBIENCE_RATE * AMBIENCE_BUFFER_SECONDS + 0.5));
   ambience_fed_ = true;
 
   platform_.set_music_volume_db(MUSIC_DB);

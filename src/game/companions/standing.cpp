@@ -52,7 +52,7 @@ void GameController::change_district_value(FlagKey key, int amount) {
 
 void GameController::change_identity(int amount, const std::string& reason) {
   run_.set_flag(flag::identity_score, std::clamp(identity_score(run_) + amount, -100, 100));
-  if (!reason.empty()) log(fmt::format("[color=#796b70]身份记录：{}（{:+d}）[/color]", reason, amount));
+  if (!reason.empty()) log(format_text(FMT_COMPILE("[color=#796b70]身份记录：{}（{:+d}）[/color]"), reason, amount));
 }
 
 void GameController::show_identity_check(const std::string& action) {

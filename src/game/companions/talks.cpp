@@ -64,7 +64,7 @@ void GameController::talk_with(Companion who) {
 void GameController::show_route_choice(RouteChoiceId id) {
   if (run_ended_) return;
   const RouteChoice& c = route_choice(id);
-  show_event(std::string(c.title), std::string(c.text), {route_event_choice(c, 0), route_event_choice(c, 1)});
+  show_event(std::string(c.title), std::string(c.text), choice_list(route_event_choice(c, 0), route_event_choice(c, 1)));
 }
 
 void GameController::finish_dialogue_item(const std::string& item) {

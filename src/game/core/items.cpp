@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -130,7 +131,7 @@ PictureRegion item_icon(const ItemInfo& info) {
     return {"items/supply_atlas.png", (info.atlas_index % 2) * cell, (info.atlas_index / 2) * cell,
             cell, cell};
   }
-  return {fmt::format("items/icons/{}.png", info.icon), 0, 0, 256, 256};
+  return {format_text(FMT_COMPILE("items/icons/{}.png"), info.icon), 0, 0, 256, 256};
 }
 
 }  // namespace greylamp

@@ -47,10 +47,17 @@ const json* Blackboard::find_made(FlagKey key) const {
 
 void Blackboard::set(FlagKey key, json value) {
   if (!value_.is_object()) *this = json::object();
-  if (const std::ptrdiff_t at = position(key); at >= 0)
-    (value_.get_ref<json::object_t&>().begin() + at)->second = std::move(value);
-  else
+  auto& object = value_.get_ref<json::object_t&>();
+  if (const std::ptrdiff_t at = position(key); at >= 0) {
+    (object.begin() + at)->second = std::move(value);
+  } else if (key.slot() != FlagSlot::None) {
+    // A named key that is not set is nowhere among the flags: it goes on the end, where the
+    // object's own insert would put it after searching them all.
+    object.emplace_back(std::string(key.name()), std::move(value));
+    at_[std::size_t(key.slot())] = std::uint32_t(object.size());
+  } else {
     (*this)[std::string(key.name())] = std::move(value);
+  }
 }
 
 void Blackboard::erase(FlagKey key) {
@@ -75,33 +82,18 @@ const json& flag_value(const Blackboard& flags, FlagKey key) {
 
 }  // namespace
 
-bool RunState::flag_bool(FlagKey key) const {
-  const json& v = flag_value(flags, key);
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number()) return whole_number(v, -1, 1, 0) != 0;
-  if (v.is_string()) return !v.get_ref<const std::string&>().empty();
-  if (v.is_array()) return !v.empty();
-  return false;
-}
-
-std::int64_t RunState::flag_int(FlagKey key, std::int64_t fallback) const {
-  constexpr std::int64_t LO = -1'000'000'000, HI = 1'000'000'000;
-  const json& v = flag_value(flags, key);
-  // Most numbers here were set by the game as signed ones: whole_number's case for them, inline.
-  if (v.type() == json::value_t::number_integer) return std::clamp(v.get_ref<const json::number_integer_t&>(), LO, HI);
-  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  return whole_number(v, LO, HI, fallback);
-}
-
 std::string RunState::flag_text(FlagKey key) const { return std::string(flag_view(key)); }
-
-std::string_view RunState::flag_view(FlagKey key) const {
-  const json* v = flags.find(key);
-  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
-}
 
 std::vector<std::string> RunState::flag_list(FlagKey key) const {
   return string_list(flag_value(flags, key));
+}
+
+bool RunState::flag_list_has(FlagKey key, std::string_view item) const {
+  const json& v = flag_value(flags, key);
+  if (!v.is_array()) return false;
+  for (const auto& e : v)
+    if (e.is_string() && e.get_ref<const std::string&>() == item) return true;
+  return false;
 }
 
 void RunState::set_flag(FlagKey key, json value) { flags.set(key, std::move(value)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -90,13 +91,16 @@ struct RunState {
   int& trust_of(Companion c) { return trust[std::size_t(c)]; }
   int trust_of(Companion c) const { return trust[std::size_t(c)]; }
 
-  // The blackboard's typed accessors; numbers go through the one safe conversion.
+  // The blackboard's typed accessors; numbers go through the one safe conversion. The
+  // rules look flags up thousands of times a run: the three most used are defined below.
   bool flag_bool(FlagKey key) const;
   std::int64_t flag_int(FlagKey key, std::int64_t fallback = 0) const;
   std::string flag_text(FlagKey key) const;
   // The same text where it lies, for a look that keeps no copy: good until the flag changes.
   std::string_view flag_view(FlagKey key) const;
   std::vector<std::string> flag_list(FlagKey key) const;
+  // Whether the list holds the text, as flag_list would have it, without copying the list.
+  bool flag_list_has(FlagKey key, std::string_view item) const;
   // A per-day flag holds today's day number.
   bool flag_today(FlagKey key) const { return flag_int(key, -1) == day; }
   void set_flag(FlagKey key, json value);
@@ -104,6 +108,32 @@ struct RunState {
 
   bool operator==(const RunState&) const = default;
 };
+
+inline bool RunState::flag_bool(FlagKey key) const {
+  const json* v = flags.find(key);
+  if (!v) return false;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return whole_number(*v, -1, 1, 0) != 0;
+  if (v->is_string()) return !v->get_ref<const std::string&>().empty();
+  if (v->is_array()) return !v->empty();
+  return false;
+}
+
+inline std::int64_t RunState::flag_int(FlagKey key, std::int64_t fallback) const {
+  constexpr std::int64_t LO = -1'000'000'000, HI = 1'000'000'000;
+  const json* v = flags.find(key);
+  if (!v) return fallback;
+  // Most numbers here were set by the game as signed ones: whole_number's case for them, inline.
+  if (v->type() == json::value_t::number_integer)
+    return std::clamp(v->get_ref<const json::number_integer_t&>(), LO, HI);
+  if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+  return whole_number(*v, LO, HI, fallback);
+}
+
+inline std::string_view RunState::flag_view(FlagKey key) const {
+  const json* v = flags.find(key);
+  return v && v->is_string() ? std::string_view(v->get_ref<const std::string&>()) : std::string_view();
+}
 
 
 }  // namespace greylamp

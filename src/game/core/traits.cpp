@@ -1,4 +1,5 @@
 #include "core/traits.h"
+#include "screens/label_text.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +20,7 @@ std::string run_trait_id(const RunState& run) {
 std::string run_trait_text(const RunState& run) {
   const RunTrait* t = find_trait(run.flag_text(flag::run_trait));
   // One colon only: the text follows "本轮特质：" wherever it is shown.
-  return t ? fmt::format("{} · {}", t->name, t->description) : std::string();
+  return t ? format_text(FMT_COMPILE("{} · {}"), t->name, t->description) : std::string();
 }
 
 }  // namespace greylamp

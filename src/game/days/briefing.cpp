@@ -7,6 +7,7 @@
 #include "game_controller.h"
 #include "narrative/story_content.h"
 #include "screens/markup.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -15,17 +16,17 @@ void GameController::show_daily_intro() {
   const Difficulty& d = difficulty_data(run_.difficulty);
   std::vector<std::string> pages(chapter.pages.begin(), chapter.pages.end());
   std::string broadcast =
-      fmt::format("[center][b]第 {:02d} 天 / {}[/b][/center]\n\n今日指标：{}", run_.day, d.max_day,
+      format_text(FMT_COMPILE("[center][b]第 {:02d} 天 / {}[/b][/center]\n\n今日指标：{}"), run_.day, d.max_day,
                   daily_order_text(run_));
   if (const DailySituation* s = current_situation(run_))
-    broadcast += fmt::format("\n今日局势：{}\n{}", s->name, s->text);
+    format_append(broadcast, FMT_COMPILE("\n今日局势：{}\n{}"), s->name, s->text);
   if (run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day) {
     // The name comes back from the save file: shown as the words it is, never as markup.
     const std::string ban = run_.flag_text(flag::ban_name);
-    broadcast += fmt::format("\n今日禁令：{}", ban.empty() ? "无" : markup_literal(ban));
+    format_append(broadcast, FMT_COMPILE("\n今日禁令：{}"), ban.empty() ? "无" : markup_literal(ban));
   }
   if (const std::string trait = run_trait_text(run_); !trait.empty())
-    broadcast += fmt::format("\n本轮特质：{}", trait);
+    format_append(broadcast, FMT_COMPILE("\n本轮特质：{}"), trait);
   if (run_.day >= d.max_day) {
     const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
     if (plan && escape_requirements_met(run_) && escape_window_open(run_))
@@ -40,9 +41,8 @@ void GameController::show_daily_intro() {
 }
 
 void GameController::finish_daily_intro() {
-  log(fmt::format("\n[color=#9d3e43]第{}天开始。[/color] 今日指标：{}", run_.day, daily_order_text(run_)));
+  log(format_text(FMT_COMPILE("\n[color=#9d3e43]第{}天开始。[/color] 今日指标：{}"), run_.day, daily_order_text(run_)));
   trigger_story_day();
-  update_ui();
   if (!choice_open_) trigger_active_npc_dialogue();
   if (!choice_open_ && !dialogue_open_) trigger_route_event();
   if (feature_unlocked_on_day(run_, meta_, 3) && !choice_open_ && !dialogue_open_) trigger_shift_broadcast();
@@ -69,7 +69,7 @@ void GameController::trigger_story_day() {
                "你低着头，只听见主管的脚步一张床一张床地挪过去。宿舍里住着十五个人，那个声音却一张一张数出了十六张床。\n\n"
                "名册念到最后一个名字时，整间宿舍都安静下来——那是你的真名。"
                "靠墙那张空床上，不知什么时候坐着一个没有脸的纸人。",
-               {hide, deaf});
+               choice_list(std::move(hide), std::move(deaf)));
     return;
   }
   if (run_.day == d.blackout_day && !run_.flag_bool(flag::day7_blackout)) {
@@ -89,7 +89,7 @@ void GameController::trigger_story_day() {
                "半夜，整座园区的灯同时灭了。黑暗里有人在跑，脚步声从走廊一头冲到另一头，"
                "接着是两声枪响，然后有人开始哼一首很慢的摇篮曲。\n\n"
                "灯再亮起来的时候，隔壁宿舍已经空了，床铺叠得整整齐齐，像从来没有人住过。",
-               {note, help});
+               choice_list(std::move(note), std::move(help)));
     return;
   }
   if (run_.day == d.purge_day && !run_.flag_bool(flag::day12_purge)) {
@@ -110,7 +110,7 @@ void GameController::trigger_story_day() {
                "广播宣布封厂日期提前。所有没有完成指标的员工，封厂当天统一送往焚化炉“调岗”。\n\n"
                "宿舍里没有人说话。小满在收拾一个很小的包袱。大门的岗亭里，老陈把钥匙串挂回了腰上；"
                "食堂的灶台边，阿玉把什么东西折了又折。他们都在准备离开。",
-               {tell, hide});
+               choice_list(std::move(tell), std::move(hide)));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "actions/locations.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -108,7 +109,7 @@ void GameController::roll_daily_situation() {
   run_.set_flag(flag::daily_situation, std::string(s->id));
   run_.set_flag(flag::situation_day, run_.day);
   if (!s->effects.empty()) effect(stat_changes(s->effects));
-  log(fmt::format("\n[color=#8a6028]今日局势：{}。[/color] {}", s->name, s->text));
+  log(format_text(FMT_COMPILE("\n[color=#8a6028]今日局势：{}。[/color] {}"), s->name, s->text));
 }
 
 void GameController::roll_daily_opportunity() {
@@ -120,7 +121,7 @@ void GameController::roll_daily_opportunity() {
   run_.set_flag(flag::daily_opportunity, std::string(o->id));
   run_.set_flag(flag::opportunity_day, run_.day);
   run_.set_flag(flag::opportunity_done, false);
-  log(fmt::format("[color=#65785f]今日机遇：{}。[/color] {}", o->name, o->text));
+  log(format_text(FMT_COMPILE("[color=#65785f]今日机遇：{}。[/color] {}"), o->name, o->text));
 }
 
 void GameController::check_daily_opportunity(const std::string& action) {
@@ -136,9 +137,9 @@ void GameController::check_daily_opportunity(const std::string& action) {
   if (o->worker_trust) change_district_value(flag::worker_trust, o->worker_trust);
   if (o->park_alert) change_district_value(flag::park_alert, o->park_alert);
   if (o->patrol_cover) run_.set_flag(flag::opportunity_patrol_cover_day, run_.day);
-  log(fmt::format("[color=#c69a4b]机遇完成：{}。{}[/color]", o->name, o->reward));
-  toast(fmt::format("机遇完成：{}", o->name));
-  update_ui();
+  log(format_text(FMT_COMPILE("[color=#c69a4b]机遇完成：{}。{}[/color]"), o->name, o->reward));
+  toast(format_text(FMT_COMPILE("机遇完成：{}"), o->name));
+  // The action that did it ends its step, which refreshes the screen.
 }
 
 std::string_view daily_order_text(const RunState& run) {
@@ -173,14 +174,14 @@ void GameController::evaluate_daily_order() {
     const int reward = int(50 * d.income);
     gain_coins(reward);
     effect({{Stat::Suspicion, -5}});
-    log(fmt::format("\n[color=#65785f]今日指标完成，获得{}冥币，怀疑降低。[/color]", reward));
+    log(format_text(FMT_COMPILE("\n[color=#65785f]今日指标完成，获得{}冥币，怀疑降低。[/color]"), reward));
   } else {
     const int missed = int(run_.flag_int(flag::missed_quota, 0)) + 1;
     run_.set_flag(flag::missed_quota, missed);
     run_.set_flag(flag::last_order_success, false);
     const int penalty = std::min(30, int((6 + 3 * missed) * d.quota));
     effect({{Stat::Yang, -penalty}, {Stat::Sanity, -penalty}, {Stat::Suspicion, int(12 * d.quota)}});
-    log(fmt::format("\n[color=#9d3e43]今日指标失败。主管画下第{}道红线，阳气与理智各降低{}，怀疑上升。[/color]",
+    log(format_text(FMT_COMPILE("\n[color=#9d3e43]今日指标失败。主管画下第{}道红线，阳气与理智各降低{}，怀疑上升。[/color]"),
                     missed, penalty));
   }
 }

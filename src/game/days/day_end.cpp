@@ -6,6 +6,7 @@
 #include "escape/plans.h"
 #include "game_controller.h"
 #include "narrative/story_content.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -40,10 +41,11 @@ void GameController::end_day() {
   const bool order_done = is_daily_order_complete(run_);
   if (run_.hour < 18 || !order_done) {
     show_event("确认结束今天",
-               fmt::format("现在是{:02d}:00。{}", run_.hour,
+               format_text(FMT_COMPILE("现在是{:02d}:00。{}"), run_.hour,
                            order_done ? "\n\n今天仍有可以利用的时间。"
                                       : "\n\n今日指标尚未完成，直接休息会提高怀疑并损失状态。"),
-               {{"继续行动", false, {}, CancelEvent{}}, {"确认休息", false, {}, EndDayConfirm{}}});
+               choice_list(EventChoice("继续行动", false, {}, CancelEvent{}),
+                           EventChoice("确认休息", false, {}, EndDayConfirm{})));
     return;
   }
   begin_night_sequence();
@@ -68,12 +70,12 @@ std::string select_night_page(const RunState& run) {
 
 void GameController::show_night_summary() {
   const std::string summary = fmt::format(
-      "[center][color=#6c252c][b]第 {:02d} 天结束[/b][/color][/center]\n\n今日指标：{}\n结算结果：{}\n当前冥币：{}\n"
-      "体力 {}\u3000饱腹 {}\u3000阳气 {}\n理智 {}\u3000污染 {}\u3000怀疑 {}",
+      FMT_COMPILE("[center][color=#6c252c][b]第 {:02d} 天结束[/b][/color][/center]\n\n今日指标：{}\n结算结果：{}\n当前冥币：{}\n"
+      "体力 {}\u3000饱腹 {}\u3000阳气 {}\n理智 {}\u3000污染 {}\u3000怀疑 {}"),
       run_.day, daily_order_text(run_), run_.flag_bool(flag::last_order_success) ? "完成" : "失败", run_.coins,
       run_.stat(Stat::Stamina), run_.stat(Stat::Satiety), run_.stat(Stat::Yang), run_.stat(Stat::Sanity), run_.stat(Stat::Pollution),
       run_.stat(Stat::Suspicion));
-  show_story_pages(fmt::format("第 {:02d} 夜 · 今日记录", run_.day),
+  show_story_pages(format_text(FMT_COMPILE("第 {:02d} 夜 · 今日记录"), run_.day),
                    {summary, std::string(StoryContent::night_page(select_night_page(run_)))}, "night_end");
 }
 
@@ -103,7 +105,7 @@ void GameController::advance_to_next_day() {
     effect({{Stat::Sanity, -8}});
     log("[color=#765f72]你梦见自己被一张张黄纸折了起来，折成一个纸人，手脚都被压进了折痕里。醒来时，指节还是僵的。[/color]");
   } else {
-    log(fmt::format("\n[b]第 {} 天，07:00[/b]\n广播准时响起。", run_.day));
+    log(format_text(FMT_COMPILE("\n[b]第 {} 天，07:00[/b]\n广播准时响起。"), run_.day));
   }
   roll_daily_cards();
   // The night's pages leave the player in the dormitory; the morning starts there.

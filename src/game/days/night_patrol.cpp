@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -50,6 +51,7 @@ void GameController::show_night_patrol() {
   const int risk = night_patrol_risk(run_);
   run_.set_flag(flag::night_patrol_risk, risk);
   std::vector<EventChoice> choices;
+  choices.reserve(std::size(PATROL_METHODS));
   for (const auto& m : PATROL_METHODS) {
     const std::string id = m.id;
     if (id == "signal" && !run_.flag_bool(flag::guard_bribed)) continue;
@@ -57,8 +59,8 @@ void GameController::show_night_patrol() {
     choices.push_back({m.label, id == "bluff" && run_.stat(Stat::Skill) < 25, {}, NightPatrol{id}});
   }
   show_event("夜间巡逻",
-             fmt::format("熄灯以后，走廊里响起拖着地走的靴子声。探照灯的光从门缝底下扫进来，一间，又一间。"
-                         "它就要到你这一间了。\n\n今夜风险：{}",
+             format_text(FMT_COMPILE("熄灯以后，走廊里响起拖着地走的靴子声。探照灯的光从门缝底下扫进来，一间，又一间。"
+                         "它就要到你这一间了。\n\n今夜风险：{}"),
                          risk <= 2 ? "低" : risk <= 5 ? "中" : "高"),
              std::move(choices));
 }
@@ -78,7 +80,7 @@ void GameController::resolve_night_patrol(const std::string& method) {
     const int penalty = 6 + 2 * risk;
     effect({{Stat::Suspicion, penalty}, {Stat::Sanity, -4}});
     if (method == "hide") effect({{Stat::Stamina, -6}});
-    log(fmt::format("[color=#9d3e43]夜巡在门外停留太久。主管记下了你的床位，怀疑增加{}。[/color]", penalty));
+    log(format_text(FMT_COMPILE("[color=#9d3e43]夜巡在门外停留太久。主管记下了你的床位，怀疑增加{}。[/color]"), penalty));
     change_district_value(flag::park_alert, 12);
     change_district_value(flag::worker_trust, -4);
     change_identity(-5, "夜巡留下记录");

@@ -12,9 +12,9 @@ void GameController::trigger_shift_broadcast() {
   run_.set_flag(flag::shift_broadcast_day, run_.day);
   const std::string id(b.id);
   show_event(fmt::format("班组广播 · {}", b.title), std::string(b.text),
-             {{std::string(b.help), false, {}, ShiftBroadcast{id + "_help"}},
-              {std::string(b.ignore), false, {}, ShiftBroadcast{id + "_ignore"}},
-              {std::string(b.exploit), false, {}, ShiftBroadcast{id + "_exploit"}}});
+             choice_list(EventChoice(std::string(b.help), false, {}, ShiftBroadcast{id + "_help"}),
+                         EventChoice(std::string(b.ignore), false, {}, ShiftBroadcast{id + "_ignore"}),
+                         EventChoice(std::string(b.exploit), false, {}, ShiftBroadcast{id + "_exploit"})));
 }
 
 void GameController::resolve_shift_broadcast(const std::string& value) {

@@ -228,6 +228,7 @@ void GameController::show_task_panel(const std::string& section) {
   const auto shown = shown_task_sections(run_, meta_);
 
   std::vector<EventChoice> choices;
+  choices.reserve(shown.size() + 3);  // the tabs, at most two ways on, the way back
   for (const TaskSectionInfo* s : shown) {
     EventChoice tab(std::string(s->tab), false, {}, TaskSection{std::string(s->id)});
     if (s == current) tab.tone = Tone::Current;

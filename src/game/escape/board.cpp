@@ -2,6 +2,7 @@
 
 #include "escape/plans.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -20,20 +21,21 @@ void GameController::show_escape_board() {
   const std::string backup = run_.flag_text(flag::backup_plan);
   const bool both = find_plan(main) && find_plan(backup);
   std::vector<EventChoice> choices;
+  choices.reserve(escape_plans().size() + 1);
   for (const auto& p : escape_plans()) {
     const std::string id(p.id);
     const PlanProgress progress = escape_plan_progress(run_, id);
     const char* marker = id == main ? "✓ " : id == backup ? "△ " : "◇ ";
     const bool locked = both && id != main && id != backup;
-    choices.push_back({fmt::format("{}{} · 风险{}\u3000{}/{}\n{}", marker, p.name, p.risk, progress.met,
+    choices.push_back({format_text(FMT_COMPILE("{}{} · 风险{}\u3000{}/{}\n{}"), marker, p.name, p.risk, progress.met,
                                    progress.total, p.desc),
                        locked, locked ? "主计划与备用计划都已定下，本轮回不会再换路线。" : "",
                        EscapePlanDetail{id}});
   }
   choices.push_back({"收起计划板", false, {}, CancelEvent{}});
   show_event("逃 生 计 划 板",
-             fmt::format("选择一条主计划，并可保留一条准备度较低的备用计划。主计划获得专属事件；主计划暴露时，"
-                         "备用计划可能成为最后机会。\n\n主计划：{}\n备用计划：{}",
+             format_text(FMT_COMPILE("选择一条主计划，并可保留一条准备度较低的备用计划。主计划获得专属事件；主计划暴露时，"
+                         "备用计划可能成为最后机会。\n\n主计划：{}\n备用计划：{}"),
                          plan_name(main, "尚未锁定"), plan_name(backup, "尚未准备")),
              std::move(choices));
 }
@@ -117,7 +119,7 @@ void GameController::start_escape_drill(const std::string& id) {
     toast("时间不足，无法完成撤离演练");
     return;
   }
-  const ResultSnapshot before = snapshot();
+  std::optional<ResultSnapshot> before = snapshot();
   time(2);
   run_.set_flag(flag_drill(id), true);
   const int quality = 1 + int(run_.flag_bool(flag::timing)) + int(run_.stat(Stat::Skill) >= 35) +
@@ -133,8 +135,8 @@ void GameController::start_escape_drill(const std::string& id) {
              fmt::format("你把{}从头到尾走了一遍，找到了整条路线上最危险的一环。\n\n"
                          "预案越周全，真正出发时的风险越低；这次演练的每一处修正，也会留在你离开后的记忆里。",
                          p->name),
-             {note});
-  end_step({before, Feedback::None, {}, nullptr, true});
+             choice_list(std::move(note)));
+  end_step({std::move(before), Feedback::None, {}, nullptr, true});
 }
 
 }  // namespace greylamp

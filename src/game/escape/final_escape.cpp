@@ -165,6 +165,7 @@ void GameController::show_final_stage() {
                        district_value(run_, flag::anomaly_gaze));
   }
   std::vector<EventChoice> choices;
+  choices.reserve(stage->choices.size());
   for (const auto& c : stage->choices) {
     const bool locked = trust < c.needs_trust;
     choices.push_back({std::string(c.label), locked,

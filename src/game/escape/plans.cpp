@@ -37,32 +37,36 @@ int completed_character_routes(const RunState& run) {
   return n;
 }
 
-std::vector<bool> escape_plan_states(const RunState& run, const std::string& id) {
-  const int ransom = difficulty_data(run.difficulty).ransom;
+PlanStates plan_states(const RunState& run, std::string_view id) {
   if (id == "tunnel")
-    return {run.flag_bool(flag::tunnel), has_item(run, "断线钳"), run.flag_bool(flag::timing)};
+    return {{run.flag_bool(flag::tunnel), has_item(run, "断线钳"), run.flag_bool(flag::timing)}, 3};
   if (id == "disguise")
-    return {has_item(run, "旧员工证"), run.flag_bool(flag::guard_bribed), run.coins >= 800};
+    return {{has_item(run, "旧员工证"), run.flag_bool(flag::guard_bribed), run.coins >= 800}, 3};
   if (id == "waste")
-    return {has_item(run, "废料通道编号"), has_item(run, "阿玉的纸心"),
-            run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)};
-  if (id == "ransom") return {run.coins >= ransom};
+    return {{has_item(run, "废料通道编号"), has_item(run, "阿玉的纸心"),
+             run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)},
+            3};
+  if (id == "ransom") return {{run.coins >= difficulty_data(run.difficulty).ransom}, 1};
   if (id == "alliance")
-    return {completed_character_routes(run) >= 2, has_item(run, "大门总钥匙"), run.flag_bool(flag::timing)};
+    return {{completed_character_routes(run) >= 2, has_item(run, "大门总钥匙"), run.flag_bool(flag::timing)}, 3};
   return {};
 }
 
-bool escape_requirements_met(const RunState& run, const std::string& plan) {
-  const std::string id = plan.empty() ? run.flag_text(flag::escape_plan) : plan;
-  const auto states = escape_plan_states(run, id);
+std::vector<bool> escape_plan_states(const RunState& run, std::string_view id) {
+  const PlanStates states = plan_states(run, id);
+  return std::vector<bool>(states.begin(), states.end());
+}
+
+bool escape_requirements_met(const RunState& run, std::string_view plan) {
+  const PlanStates states = plan_states(run, plan.empty() ? run.flag_view(flag::escape_plan) : plan);
   if (states.empty()) return false;
   for (bool s : states)
     if (!s) return false;
   return true;
 }
 
-bool escape_window_open(const RunState& run, const std::string& plan) {
-  const std::string id = plan.empty() ? run.flag_text(flag::escape_plan) : plan;
+bool escape_window_open(const RunState& run, std::string_view plan) {
+  const std::string_view id = plan.empty() ? run.flag_view(flag::escape_plan) : plan;
   if (!find_plan(id)) return false;
   return id == "ransom" || run.day >= difficulty_data(run.difficulty).blackout_day;
 }

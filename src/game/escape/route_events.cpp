@@ -165,7 +165,7 @@ void GameController::trigger_route_event() {
   run_.set_flag(flag::route_event_stage, stage + 1);
   run_.set_flag(flag::route_event_day, run_.day);
   show_event(fmt::format("{} · 准备{}/3", find_plan(plan)->name, stage + 1), std::string(e->text),
-             {e->choices[0], e->choices[1]});
+             choice_list(e->choices[0], e->choices[1]));
 }
 
 }  // namespace greylamp

@@ -130,4 +130,14 @@ struct EventChoice {
         route(std::move(r)) {}
 };
 
+// The choices of a window, listed where it opens: each is moved into the list, where a
+// braced list would be copied into it whole.
+template <class... Choices>
+std::vector<EventChoice> choice_list(Choices&&... choices) {
+  std::vector<EventChoice> list;
+  list.reserve(sizeof...(choices));
+  (list.emplace_back(std::forward<Choices>(choices)), ...);
+  return list;
+}
+
 }  // namespace greylamp

@@ -20,11 +20,13 @@ void GameController::show_event(const std::string& title, const std::string& tex
   m.unlock_at_ms = now_ms() + MODAL_LOCK_MS;
   m.modal_title = title;
   m.modal_text = text;
-  m.modal_choices.clear();
   m.choice_groups.clear();
   const bool mark_danger = run_.stat(Stat::Sanity) < 30 && growth_level(meta_, "spirit") >= 4;
-  for (auto& c : choices) {
-    Button b;
+  // The last window's buttons are refilled where they stand, every field of each written anew.
+  m.modal_choices.resize(choices.size());
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    EventChoice& c = choices[i];
+    Button& b = m.modal_choices[i];
     b.text = c.text;
     if (mark_danger && !c.effects.empty()) {
       int harm = 0;
@@ -35,9 +37,9 @@ void GameController::show_event(const std::string& title, const std::string& tex
     b.enabled = false;  // every button waits for the input lock
     b.locked = c.disabled;
     if (c.disabled) b.tooltip = c.disabled_reason.empty() ? "当前条件尚未满足" : c.disabled_reason;
+    else b.tooltip.clear();
     b.tone = c.tone;
     b.press = std::move(c);
-    m.modal_choices.push_back(std::move(b));
   }
   bump(LayerId::Modal);
   modal_buttons_pending_ = true;
@@ -71,11 +73,15 @@ void GameController::resolve_event(const EventChoice& choice) {
     bump(LayerId::Modal);
     return;
   }
+  // The choice may be one of the modal's own, which what follows can refill: the step works
+  // from a copy, and a routing choice needs only its route.
   if (choice.route) {
-    resolve_route(*choice.route);
+    const EventRoute route = *choice.route;
+    resolve_route(route);
     return;
   }
-  apply_effect_choice(choice);
+  const EventChoice copy = choice;
+  apply_effect_choice(copy);
 }
 
 void GameController::resolve_route(const EventRoute& route) {
@@ -113,11 +119,11 @@ void GameController::resolve_route(const EventRoute& route) {
         } else if constexpr (std::is_same_v<R, IdentityCheck>) {
           resolve_identity_check(r.method);
         } else if constexpr (std::is_same_v<R, WorkMode>) {
-          const ResultSnapshot before = pending_result_.value_or(snapshot());
+          std::optional<ResultSnapshot> before = pending_result_ ? std::move(pending_result_) : snapshot();
           pending_result_.reset();
           close_modal();
           perform_work_mode(r.mode);
-          end_step({before, Feedback::Action, "work", nullptr, false});
+          end_step({std::move(before), Feedback::Action, "work", nullptr, false});
         } else if constexpr (std::is_same_v<R, EndDayConfirm>) {
           close_modal();
           begin_night_sequence();
@@ -191,7 +197,7 @@ void GameController::resolve_route(const EventRoute& route) {
 }
 
 void GameController::apply_effect_choice(const EventChoice& c) {
-  const ResultSnapshot before = pending_result_.value_or(snapshot());
+  std::optional<ResultSnapshot> before = pending_result_ ? std::move(pending_result_) : snapshot();
   pending_result_.reset();
   if (c.time > 0 && run_.hour + c.time > 22) {
     show_action_blocked("时间太晚，无法在22:00前完成这项选择。请结束今天，或选择不消耗时间的选项。");
@@ -241,7 +247,7 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   }
   close_modal();
   const bool reply = c.dialogue_response && !c.dialogue_response->text.empty();
-  end_step({before, reply ? Feedback::None : Feedback::Choice, {}, &c, false});
+  end_step({std::move(before), reply ? Feedback::None : Feedback::Choice, {}, &c, false});
   if (reply && !run_ended_) play_choice_response(*c.dialogue_response);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/lists.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -48,8 +47,8 @@ const ParkRule* rule_clue_for_action(std::string_view action) {
 void GameController::discover_rule(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
+  if (run_.flag_list_has(flag::known_rules, id)) return;
   auto known = run_.flag_list(flag::known_rules);
-  if (contains(known, id)) return;
   known.push_back(id);
   run_.set_flag(flag::known_rules, known);
   log(fmt::format("[color=#765f72]发现园区规则：{}。[/color]", rule->title));
@@ -94,8 +93,7 @@ void GameController::maybe_rule_clue(const std::string& action) {
 void GameController::show_rule_clue(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
-  const auto known = run_.flag_list(flag::known_rules);
-  if (contains(known, id)) return;
+  if (run_.flag_list_has(flag::known_rules, id)) return;
   EventChoice note("记进旧手机");
   note.discover_rule = id;
   note.effects = {{Stat::Sanity, 2}};
@@ -105,7 +103,7 @@ void GameController::show_rule_clue(const std::string& id) {
   test.verify_rule = id;
   test.effects = {{Stat::Sanity, -2}};
   test.log = "你决定现在就试一试。拿来验证的，是你自己的安危。";
-  show_event(fmt::format("园区规则 · {}", rule->title), std::string(rule->text), {note, test});
+  show_event(fmt::format("园区规则 · {}", rule->title), std::string(rule->text), choice_list(std::move(note), std::move(test)));
 }
 
 }  // namespace greylamp

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "companions/companions.h"
-#include "core/lists.h"
 #include "game_controller.h"
 #include "screens/markup.h"
 
@@ -108,8 +107,8 @@ void GameController::advance_dialogue() {
 void GameController::finish_dialogue() {
   set_visible(LayerId::Dialogue, false);
   dialogue_open_ = false;
-  auto read = run_.flag_list(flag::read_dialogues);
-  if (!contains(read, screen_.dialogue.dialogue_id)) {
+  if (!run_.flag_list_has(flag::read_dialogues, screen_.dialogue.dialogue_id)) {
+    auto read = run_.flag_list(flag::read_dialogues);
     read.push_back(screen_.dialogue.dialogue_id);
     run_.set_flag(flag::read_dialogues, read);
   }
@@ -135,8 +134,7 @@ void GameController::skip_read_dialogue() {
 }
 
 bool GameController::dialogue_was_read(const std::string& id) const {
-  const auto read = run_.flag_list(flag::read_dialogues);
-  return contains(read, id);
+  return run_.flag_list_has(flag::read_dialogues, id);
 }
 
 void GameController::show_dialogue_history() {

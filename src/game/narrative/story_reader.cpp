@@ -4,6 +4,7 @@
 
 #include "game_controller.h"
 #include "screens/markup.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -30,7 +31,7 @@ void GameController::render_story_page() {
   s.total_chars = visible_count(text);
   s.visible_chars = 0;
   story_progress_ = 0.0;
-  s.story_page_indicator = fmt::format("{} / {}", story_page_index_ + 1, story_pages_.size());
+  format_into(s.story_page_indicator, FMT_COMPILE("{} / {}"), story_page_index_ + 1, story_pages_.size());
   s.story_page_previous = Button{"上一页", story_page_index_ > 0, {}, Command::StoryPrevious};
   const bool last = story_page_index_ + 1 == story_pages_.size();
   // The run summary leads back to the menu, not into a day, and says so.

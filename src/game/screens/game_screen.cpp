@@ -79,16 +79,17 @@ void GameController::update_ui() {
       else if (last_day) g.npc->deadline_label = "最后一天 · 结束即失败";
       else format_into(g.npc->deadline_label, FMT_COMPILE("第 {} 天结束前必须离开"), max_day);
     });
-  memo_.stats.update(full || g.stat_labels.size() != STATS.size(), {run_.stats}, [&](const std::array<int, 7>& stats) {
-    g.stat_labels.resize(STATS.size());
-    for (std::size_t i = 0; i < STATS.size(); ++i) {
+  static_assert(std::tuple_size_v<decltype(memo_.stats)> == STATS.size());
+  const bool new_labels = g.stat_labels.size() != STATS.size();
+  if (new_labels) g.stat_labels.resize(STATS.size());
+  for (std::size_t i = 0; i < STATS.size(); ++i)
+    memo_.stats[i].update(full || new_labels, {run_.stats[i]}, [&](int value) {
       auto& [key, label] = g.stat_labels[i];
       key.assign(STATS[i].name);
       label.assign(STATS[i].name);
       label += '\n';
-      append_number(label, stats[i]);
-    }
-  });
+      append_number(label, value);
+    });
   refresh_map_buttons();
   refresh_action_buttons();
   update_npc_panel();
@@ -104,7 +105,12 @@ void GameController::update_npc_panel() {
   if (!g.npc) return;
   NpcPanel& p = *g.npc;
   const bool full = full_refresh_;
-  const CompanionInfo& c = companion_info(run_.current_npc);
+  // The companion the run names, if any: the tabs are theirs in table order, and theirs is
+  // the one not to press. A name that is none of them shows 小满, as companion_info does.
+  std::size_t named = COMPANIONS.size();
+  for (std::size_t i = 0; i < COMPANIONS.size() && named == COMPANIONS.size(); ++i)
+    if (COMPANIONS[i].key == run_.current_npc) named = i;
+  const CompanionInfo& c = named < COMPANIONS.size() ? COMPANIONS[named] : companion_info(run_.current_npc);
   memo_.companion.update(full, {&c, std::min(c.trust_max, run_.trust_of(c.who))},
                          [&](const CompanionInfo* who, int trust) {
                            p.portrait.assign(who->portrait);
@@ -145,7 +151,7 @@ void GameController::update_npc_panel() {
           q += ban;
         }
       });
-  for (auto& tab : p.tabs) tab.enabled = tab.text != run_.current_npc;
+  for (std::size_t i = 0; i < p.tabs.size(); ++i) p.tabs[i].enabled = i != named;
   bump(LayerId::Game);
 }
 

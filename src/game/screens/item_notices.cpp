@@ -2,6 +2,7 @@
 
 #include "core/items.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -20,12 +21,12 @@ void GameController::show_next_item_notice() {
   if (n.coins) {
     l.item_notice_icon = {};
     l.item_notice_name = "冥币收入";
-    l.item_notice_count = fmt::format("获得冥币 ×{}\n当前持有 {} 冥币", n.amount, n.total);
+    format_into(l.item_notice_count, FMT_COMPILE("获得冥币 ×{}\n当前持有 {} 冥币"), n.amount, n.total);
     l.item_notice_button = {"收下冥币", true, {}, Command::DismissItemNotice};
   } else {
     l.item_notice_icon = item_icon(item_info(n.name));
     l.item_notice_name = n.name;
-    l.item_notice_count = fmt::format("本次获得 ×{}    背包当前共 {} 个", n.amount, n.total);
+    format_into(l.item_notice_count, FMT_COMPILE("本次获得 ×{}    背包当前共 {} 个"), n.amount, n.total);
     l.item_notice_button = {"收进背包", true, {}, Command::DismissItemNotice};
   }
   l.visible = true;

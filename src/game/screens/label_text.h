@@ -1,6 +1,7 @@
 #pragma once
 // The game screen's labels are refilled after every step: each is formatted into the
-// string it already is, keeping its buffer, by a format parsed when the game is built.
+// string it already is, keeping its buffer, by a format parsed when the game is built. A
+// new text is made the same way: measured, then written, in one allocation.
 
 #include <fmt/compile.h>
 
@@ -29,6 +30,13 @@ template <class Format, class... Args>
 void format_into(std::string& out, const Format& format, const Args&... args) {
   out.clear();
   format_append(out, format, args...);
+}
+
+template <class Format, class... Args>
+std::string format_text(const Format& format, const Args&... args) {
+  std::string out;
+  format_append(out, format, args...);
+  return out;
 }
 
 }  // namespace greylamp

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace greylamp {
 
 namespace {
@@ -114,6 +118,11 @@ class Block {
     return ((x - 0x0101010101010101) & ~x & TOP) != 0;
   }
   std::uint64_t continuations() const { return w_ & ~(w_ << 1) & TOP; }
+  // The bytes marked in a word of top bits only, as continuations() gives: one multiply adds
+  // the eight bits up into the top byte, where a population count may be a call.
+  static std::size_t marked(std::uint64_t top) {
+    return static_cast<std::size_t>(((top >> 7) * 0x0101010101010101) >> 56);
+  }
   // Leads of two bytes or more, three or more, four: 0xC0, 0xE0, 0xF0 up, below 0xF8.
   std::uint64_t leads(int bytes) const {
     std::uint64_t top = w_ & TOP;
@@ -124,6 +133,33 @@ class Block {
  private:
   std::uint64_t w_;
 };
+
+#if defined(__SSE2__)
+// Sixteen bytes at once, as a bit a byte in byte order: the same reading as Block's.
+class WideBlock {
+ public:
+  explicit WideBlock(const char* p) : v_(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) {}
+  bool has_bracket() const { return _mm_movemask_epi8(_mm_cmpeq_epi8(v_, _mm_set1_epi8('['))) != 0; }
+  // As signed bytes, continuations are those below -64 (0x80 to 0xBF).
+  unsigned continuations() const { return unsigned(_mm_movemask_epi8(_mm_cmplt_epi8(v_, _mm_set1_epi8(-64)))); }
+  // Leads of two bytes or more, three or more, four: from -64, -32, -16 (0xC0, 0xE0, 0xF0),
+  // each below -8 (0xF8).
+  unsigned leads(int bytes) const {
+    const char from = bytes == 2 ? -64 : bytes == 3 ? -32 : -16;
+    const __m128i at_least = _mm_cmpgt_epi8(v_, _mm_set1_epi8(char(from - 1)));
+    return unsigned(_mm_movemask_epi8(_mm_and_si128(at_least, _mm_cmplt_epi8(v_, _mm_set1_epi8(-8)))));
+  }
+  static std::size_t marked(unsigned m) {
+    m = m - ((m >> 1) & 0x5555u);
+    m = (m & 0x3333u) + ((m >> 2) & 0x3333u);
+    m = (m + (m >> 4)) & 0x0F0Fu;
+    return (m + (m >> 8)) & 0x1Fu;
+  }
+
+ private:
+  __m128i v_;
+};
+#endif
 
 // From `at`, where a character begins, to the next '[' where a character begins, or the
 // end: that position, with the characters before it added to `chars`. Characters are
@@ -138,6 +174,20 @@ std::size_t to_bracket(const char* s, std::size_t size, std::size_t at, std::siz
     bool well_formed = true;
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t carried = 0;  // continuations the last block's leads ask of this one
+#if defined(__SSE2__)
+      unsigned asked_on = 0;  // bit k: byte k of the next sixteen
+      for (; end + 16 <= size; end += 16) {
+        const WideBlock block(s + end);
+        if (block.has_bracket()) break;
+        const unsigned asked = asked_on | (block.leads(2) << 1) | (block.leads(3) << 2) | (block.leads(4) << 3);
+        const unsigned continuations = block.continuations();
+        well_formed &= (asked & 0xFFFFu) == continuations;
+        begins += 16 - WideBlock::marked(continuations);
+        asked_on = asked >> 16;
+      }
+      // Into the eight-byte blocks' form: the top bits of bytes 0, 1 and 2.
+      carried = std::uint64_t(asked_on & 1) << 7 | std::uint64_t(asked_on & 2) << 14 | std::uint64_t(asked_on & 4) << 21;
+#endif
       for (; end + 8 <= size; end += 8) {
         std::uint64_t w;
         std::memcpy(&w, s + end, 8);
@@ -147,7 +197,7 @@ std::size_t to_bracket(const char* s, std::size_t size, std::size_t at, std::siz
         const std::uint64_t asked = carried | (l2 << 8) | (l3 << 16) | (l4 << 24);
         const std::uint64_t continuations = block.continuations();
         well_formed &= asked == continuations;
-        begins += 8 - static_cast<std::size_t>(std::popcount(continuations));
+        begins += 8 - Block::marked(continuations);
         carried = (l2 >> 56) | (l3 >> 48) | (l4 >> 40);
       }
       expect = static_cast<unsigned>(((carried >> 7) & 1) | ((carried >> 14) & 2) | ((carried >> 21) & 4));

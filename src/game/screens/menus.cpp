@@ -7,6 +7,7 @@
 #include "meta/endings.h"
 #include "meta/growth.h"
 #include "screens/info_pages.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -39,17 +40,16 @@ void GameController::build_main_menu() {
 
 void GameController::refresh_meta_labels() {
   const int total = growth_total_level(meta_);
-  screen_.menu.memory_label = fmt::format("残忆  {}", meta_.residual_memories);
-  screen_.menu.buttons[GROWTH].text = fmt::format("残忆养成  {} / 15级", total);
+  format_into(screen_.menu.memory_label, FMT_COMPILE("残忆  {}"), meta_.residual_memories);
+  format_into(screen_.menu.buttons[GROWTH].text, FMT_COMPILE("残忆养成  {} / 15级"), total);
   bump(LayerId::Menu);
 }
 
 void GameController::refresh_menu_counters() {
   auto& b = screen_.menu.buttons;
-  b[ENDINGS].text =
-      fmt::format("结局图鉴  {} / {}", meta_.unlocked_endings.size(), ALL_ENDINGS.size());
-  b[ARCHIVE].text = fmt::format("园区档案  {} 条", meta_.archive_entries.size());
-  b[RELICS].text = fmt::format("遗物柜  已装备 {}", meta_.equipped_relics.size());
+  format_into(b[ENDINGS].text, FMT_COMPILE("结局图鉴  {} / {}"), meta_.unlocked_endings.size(), ALL_ENDINGS.size());
+  format_into(b[ARCHIVE].text, FMT_COMPILE("园区档案  {} 条"), meta_.archive_entries.size());
+  format_into(b[RELICS].text, FMT_COMPILE("遗物柜  已装备 {}"), meta_.equipped_relics.size());
   bump(LayerId::Menu);
 }
 

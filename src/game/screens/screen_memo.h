@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace greylamp {
 
@@ -18,9 +19,25 @@ struct CompanionInfo;
 struct DailySituation;
 struct EscapePlan;
 
+// A text of the game's own tables, which never change, told apart by where it lies: the
+// same place holds the same words. (The same words from another place only cost a rewrite.)
+class TableText {
+ public:
+  // Made from the text and read as it, wherever a piece is handed over or written out.
+  TableText(std::string_view text) : text_(text) {}
+  TableText(const char* text) : text_(text) {}
+  operator std::string_view() const { return text_; }
+  friend bool operator==(TableText a, TableText b) {
+    return a.text_.data() == b.text_.data() && a.text_.size() == b.text_.size();
+  }
+
+ private:
+  std::string_view text_;
+};
+
 // A part and the pieces it was last written from. Pieces are held by value: a text that
-// can change after the call is a std::string; a string_view or a pointer only for the
-// game's own tables, which never change.
+// can change after the call is a std::string; a TableText or a pointer only for the game's
+// own tables.
 template <class... Pieces>
 class ScreenPart {
  public:
@@ -41,23 +58,24 @@ class ScreenPart {
 struct ScreenMemo {
   // The labels at the top and the side: day, difficulty; hour, days left, lockdown; the
   // overview's order, risk, alert, identity and advice; coins, the ransom shown, the ransom;
-  // the deadline (ready, last day, the last day's number); the stats; the day's order done.
+  // the deadline (ready, last day, the last day's number); each stat's value, in the order of
+  // STATS; the day's order done.
   ScreenPart<int, int, std::string> day;
   ScreenPart<int, int, bool> time;
-  ScreenPart<std::string_view, std::string_view, int, std::string_view, std::string_view, std::string_view> overview;
+  ScreenPart<TableText, TableText, int, TableText, TableText, TableText> overview;
   ScreenPart<int, int, int> coins;
   ScreenPart<bool, bool, int> deadline;
-  ScreenPart<std::array<int, 7>> stats;
+  std::array<ScreenPart<int>, 7> stats;
   ScreenPart<bool> task;
   // The companion panel: who and the trust shown; then the goal, the day's order, the plan,
   // the district's three values, identity and its note, the day's situation and ban.
   ScreenPart<const CompanionInfo*, int> companion;
-  ScreenPart<std::string_view, std::string_view, const EscapePlan*, int, int, int, std::string_view, std::string_view,
-             const DailySituation*, std::string>
+  ScreenPart<TableText, TableText, const EscapePlan*, int, int, int, TableText, TableText, const DailySituation*,
+             std::string>
       quest;
-  // The map: the place the player stands in, the places locked ('1' for each, by row), the
-  // place sealed off for now and why.
-  ScreenPart<std::size_t, std::string, std::size_t, std::string> map;
+  // The map, a part for each place in map order: whether the player stands there, whether it
+  // is locked, and why it is sealed off for now (empty when it is not).
+  std::vector<ScreenPart<bool, bool, std::string>> map;
 };
 
 }  // namespace greylamp

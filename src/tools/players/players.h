@@ -61,6 +61,11 @@ class Table {
  public:
   // `profile`: the cross-run record the program finds on disk when it starts, if any.
   explicit Table(bool mobile = false, const MetaProgress* profile = nullptr, bool sound = true);
+  // The same record as its file holds it, for many tables started from one record.
+  struct ProfileText {
+    std::string_view text;
+  };
+  Table(bool mobile, ProfileText profile, bool sound);
   TablePlatform platform;
   std::unique_ptr<GameController> game;
 

@@ -131,17 +131,13 @@ struct PurposefulPlayer::Impl {
     const Location* l = location_of(id);
     if (!a || !l || is_location_locked(r, *l)) return false;
     if (tried(id) >= try_limit(id)) return false;
-    if (!g.action_refusal(*a).empty()) return false;
+    if (!g.may_act(*a)) return false;
     if (a->dangerous && r.stat(Stat::Suspicion) >= 55) return false;
     return r.stat(Stat::Stamina) - stamina_cost(id) >= spare;
   }
 
-  static bool plan_met(const RunState& r, std::string_view plan) {
-    return escape_requirements_met(r, std::string(plan));
-  }
-  static bool plan_window(const RunState& r, std::string_view plan) {
-    return escape_window_open(r, std::string(plan));
-  }
+  static bool plan_met(const RunState& r, std::string_view plan) { return escape_requirements_met(r, plan); }
+  static bool plan_window(const RunState& r, std::string_view plan) { return escape_window_open(r, plan); }
 
   int price_of(const GameController& g, std::string_view item) const {
     for (const auto& s : stock())
@@ -178,7 +174,7 @@ struct PurposefulPlayer::Impl {
     if (look == last_look) return;
     last_look = look;
     for (std::size_t p = 0; p < PLAN_IDS.size(); ++p) {
-      const auto states = escape_plan_states(r, std::string(PLAN_IDS[p]));
+      const PlanStates states = plan_states(r, PLAN_IDS[p]);
       for (std::size_t i = 0; i < states.size() && i < 3; ++i) {
         if (states[i] && !was_true[p][i]) {
           came_true[p][i] = journal.moves;
@@ -221,7 +217,8 @@ struct PurposefulPlayer::Impl {
     return nullptr;
   }
 
-  static bool press(GameController& g, const Button& b) { return g.press(Button(b)); }
+  // The controller takes what it needs of a button before the press refills the screen.
+  static bool press(GameController& g, const Button& b) { return g.press(b); }
 
   Errand act(std::string id, Purpose purpose = Purpose::Plain, std::string arg = {}) {
     Errand e;
@@ -831,7 +828,7 @@ struct PurposefulPlayer::Impl {
       g.back();
       return;
     }
-    const Button b = ch[std::size_t(i)];
+    const Button& b = ch[std::size_t(i)];  // read only until it is pressed
     if (const auto* m = route_of<NightPatrol>(b)) {
       const RunState& r = g.run();
       NightRecord n{r.day, int(r.flag_int(flag::night_patrol_risk, 0)), patrol_score(r, m->method), false};
@@ -877,16 +874,16 @@ struct PurposefulPlayer::Impl {
     const auto top = t.top();
     if (!top) return;
     switch (*top) {
-      case LayerId::ItemNotice: g.press(Button(g.screen().item_notice.item_notice_button)); break;
-      case LayerId::LongText: g.press(Button(g.screen().long_text.ending_book_close)); break;
-      case LayerId::Ending: g.press(Button(g.screen().ending.button)); break;
+      case LayerId::ItemNotice: g.press(g.screen().item_notice.item_notice_button); break;
+      case LayerId::LongText: g.press(g.screen().long_text.ending_book_close); break;
+      case LayerId::Ending: g.press(g.screen().ending.button); break;
       case LayerId::Bag: bag(t); break;
       case LayerId::Dialogue: g.click_dialogue(); break;
-      case LayerId::StoryPages: g.press(Button(g.screen().story.story_page_next)); break;
+      case LayerId::StoryPages: g.press(g.screen().story.story_page_next); break;
       case LayerId::Modal: modal(t); break;
       case LayerId::Menu:
         reset_run_state();
-        g.press(Button(g.screen().menu.buttons[0]));
+        g.press(g.screen().menu.buttons[0]);
         break;
       case LayerId::Game:
         note(g);

@@ -26,8 +26,11 @@ bool is_escape_ending(std::string_view ending) {
   return e && e->success;
 }
 
-Table::Table(bool mobile, const MetaProgress* profile, bool sound) : platform(mobile, sound) {
-  if (profile) platform.write_text_atomic(META_FILE, meta_to_text(*profile));
+Table::Table(bool mobile, const MetaProgress* profile, bool sound)
+    : Table(mobile, ProfileText{profile ? meta_to_text(*profile) : std::string()}, sound) {}
+
+Table::Table(bool mobile, ProfileText profile, bool sound) : platform(mobile, sound) {
+  if (!profile.text.empty()) platform.write_text_atomic(META_FILE, std::string(profile.text));
   game = std::make_unique<GameController>(platform);
   game->startup();
 }

@@ -11,6 +11,7 @@
 #include "core/difficulty.h"
 #include "core/stats.h"
 #include "meta/endings.h"
+#include "persistence/meta_file.h"
 
 namespace greylamp::sim {
 
@@ -45,11 +46,27 @@ MetaProgress profile_for(const std::string& difficulty) {
   return m;
 }
 
+namespace {
+
+// The record's file for a difficulty, written once for all its runs: it is always the same.
+std::string profile_file(const std::string& difficulty) {
+  static const auto FILES = [] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& d : DIFFICULTIES) files.emplace_back(d.key, meta_to_text(profile_for(std::string(d.key))));
+    return files;
+  }();
+  for (const auto& [key, text] : FILES)
+    if (key == difficulty) return text;
+  return meta_to_text(profile_for(difficulty));
+}
+
+}  // namespace
+
 RunRecord play_run(Policy policy, const std::string& difficulty, std::uint64_t seed, std::uint64_t max_moves,
                    bool keep_saves) {
-  const MetaProgress profile = profile_for(difficulty);
+  const std::string profile = profile_file(difficulty);
   // A machine without a sound device: nothing is synthesised that nobody would hear.
-  players::Table table(false, &profile, false);
+  players::Table table(false, players::Table::ProfileText{profile}, false);
   table.platform.discards_saves = !keep_saves;
   table.platform.seed(seed);
   RunRecord out;
