@@ -157,6 +157,9 @@ void MainWindow::build_rest() {
     QTimer::singleShot(0, this, [this] { build_rest(); });
     return;
   }
+  // The first day's screen and the first purchase show parts of the picture sheets: read
+  // them now, while the menu is read, not in the frame of the press that shows them.
+  pictures_.read_ahead({std::begin(greylamp::PICTURE_SHEETS), std::end(greylamp::PICTURE_SHEETS)});
 }
 
 void MainWindow::frame() {

@@ -12,7 +12,27 @@
 
 namespace greylamp::ui {
 
-PictureCache::PictureCache(AssetResolver resolve) : resolve_(std::move(resolve)) {}
+PictureCache::PictureCache(AssetResolver resolve) : resolve_(std::move(resolve)) { readers_.setMaxThreadCount(1); }
+
+void PictureCache::read_ahead(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    const QString key = QString::fromStdString(file);
+    if (file.empty() || pictures_.contains(key)) continue;
+    const QString path = resolve_ ? resolve_(file) : QString();
+    if (path.isEmpty()) continue;
+    readers_.start([this, key, path] {
+      // A picture, unlike a pixmap, may be made off the window's thread.
+      QImage image = QFileInfo(path).isFile() ? QImageReader(path).read() : QImage();
+      if (image.isNull()) return;  // asked for, it is looked for again and reported then
+      QMetaObject::invokeMethod(
+          &handover_,
+          [this, key, image = std::move(image)]() mutable {
+            if (!pictures_.contains(key)) pictures_.insert(key, QPixmap::fromImage(std::move(image)));
+          },
+          Qt::QueuedConnection);
+    });
+  }
+}
 
 QPixmap PictureCache::picture(const std::string& file) {
   if (file.empty()) return {};

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -32,6 +33,11 @@ class PictureCache {
   QPixmap region(const greylamp::PictureRegion& region);
   // Forgets the pictures that nothing shows any more, but for the large sheets.
   void let_go();
+  // Reads these pictures on a thread of the cache's own, each handed to the cache on the
+  // window's thread when read, unless it was asked for and read there first.
+  void read_ahead(const std::vector<std::string>& files);
+  // Until every picture asked for so far is read; their hand-overs then wait for the loop.
+  void finish_reading() { readers_.waitForDone(); }
 
  private:
   AssetResolver resolve_;
@@ -42,6 +48,11 @@ class PictureCache {
   QHash<QString, QPixmap> pictures_;
   std::deque<std::pair<QString, QPixmap>> regions_;  // newest first
   QSet<QString> missing_;  // reported already
+  // What a read picture is handed to, on the cache's thread: it goes after the reader is
+  // waited for, and takes any hand-over not yet made with it.
+  QObject handover_;
+  // Its own thread, so a sheet being read keeps none of the painter's.
+  QThreadPool readers_;
 };
 
 // `picture` scaled to cover `target` keeping its aspect, the overflow cropped evenly.

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "backdrop_stains.h"
+#include "pictures.h"
 
 #include "paper_button.h"
 #include "paper_panel.h"
@@ -186,6 +188,36 @@ class PaintTest : public QObject {
       QVERIFY(darkest >= 40);
       QCOMPARE(qAlpha(t.image.pixel(0, 0)), 0);
     }
+  }
+
+  void a_sheet_read_ahead_is_kept_and_a_cache_that_goes_first_takes_nothing() {
+    QTemporaryDir dir;
+    QImage sheet(1100, 1000, QImage::Format_RGB32);
+    sheet.fill(QColor(palette::dark_red));
+    QVERIFY(sheet.save(dir.filePath(QStringLiteral("sheet.png"))));
+    QVERIFY(sheet.save(dir.filePath(QStringLiteral("other.png"))));
+    const AssetResolver resolve = [&dir](const std::string& file) { return dir.filePath(QString::fromStdString(file)); };
+    {
+      PictureCache cache(resolve);
+      cache.read_ahead({"sheet.png", "absent.png"});
+      cache.finish_reading();
+      QCoreApplication::processEvents();
+      // Read already: the file is not needed again.
+      QVERIFY(QFile::remove(dir.filePath(QStringLiteral("sheet.png"))));
+      const QPixmap kept = cache.picture("sheet.png");
+      QCOMPARE(kept.size(), QSize(1100, 1000));
+      QCOMPARE(kept.toImage().pixel(5, 5), sheet.pixel(5, 5));
+      cache.let_go();  // a sheet stays
+      QCOMPARE(cache.picture("sheet.png").cacheKey(), kept.cacheKey());
+      QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("picture absent.png is missing")));
+      QVERIFY(cache.picture("absent.png").isNull());
+    }
+    // Gone while reading: it waits for the reader and hands nothing to what is gone.
+    for (int i = 0; i < 3; ++i) {
+      PictureCache cache(resolve);
+      cache.read_ahead({"other.png"});
+    }
+    QCoreApplication::processEvents();
   }
 
   void bold_text_is_bold_at_every_size() {

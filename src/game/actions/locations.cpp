@@ -188,7 +188,7 @@ void GameController::show_location(const Location& l) {
   g.location_title.assign(l.key);
   g.location_hint.assign(l.hint);
   format_into(g.location_scene_caption, FMT_COMPILE("现场 · {}"), l.scene);
-  g.location_picture = PictureRegion{"environments/location_atlas.png",
+  g.location_picture = PictureRegion{std::string(LOCATION_SHEET),
                                      ATLAS_CELL * (l.scene_index % 4),
                                      ATLAS_CELL * (l.scene_index / 4), ATLAS_CELL, ATLAS_CELL};
   // New presses in the buttons already there, keeping their buffers; the labels follow.

@@ -128,7 +128,7 @@ PictureRegion item_icon(const ItemInfo& info) {
   if (info.atlas_index >= 0) {
     // Two by two cells, each half of the 512 × 512 atlas.
     const int cell = 256;
-    return {"items/supply_atlas.png", (info.atlas_index % 2) * cell, (info.atlas_index / 2) * cell,
+    return {std::string(SUPPLY_SHEET), (info.atlas_index % 2) * cell, (info.atlas_index / 2) * cell,
             cell, cell};
   }
   return {format_text(FMT_COMPILE("items/icons/{}.png"), info.icon), 0, 0, 256, 256};

@@ -95,6 +95,12 @@ struct Layer {
 
 struct BackgroundLayer : Layer {};
 
+// The sheets the game cuts its pictures from: large, and slow to read, so a window may read
+// them ahead of the first screen that shows one.
+inline constexpr std::string_view LOCATION_SHEET = "environments/location_atlas.png";
+inline constexpr std::string_view SUPPLY_SHEET = "items/supply_atlas.png";
+inline constexpr std::string_view PICTURE_SHEETS[] = {LOCATION_SHEET, SUPPLY_SHEET};
+
 struct PictureRegion {
   std::string file;
   int x = 0, y = 0, w = 0, h = 0;
