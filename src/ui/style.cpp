@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <vector>
 
@@ -66,22 +67,26 @@ const Cuts& cuts() {
   return cuts;
 }
 
-QStringList serif_families(bool regular_face) {
-  const bool cut = cuts().serif;
-  QStringList families{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-                       QStringLiteral("Noto Serif SC"), QStringLiteral("Noto Sans CJK SC"),
-                       QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("serif")};
-  if (cut && regular_face) families.prepend(QStringLiteral("Greylamp Serif"));
+// The game's cut of a face first, for the regular face when the cut was found; then the full
+// faces, then the generic family.
+QStringList families_with_cut(bool cut, bool regular_face, const char* cut_family,
+                              std::initializer_list<const char*> full) {
+  QStringList families;
+  if (cut && regular_face) families << QLatin1String(cut_family);
+  for (const char* family : full) families << QLatin1String(family);
   return families;
 }
 
+QStringList serif_families(bool regular_face) {
+  return families_with_cut(cuts().serif, regular_face, "Greylamp Serif",
+                           {"Noto Serif CJK SC", "Source Han Serif SC", "Noto Serif SC", "Noto Sans CJK SC",
+                            "WenQuanYi Zen Hei", "serif"});
+}
+
 QStringList sans_families(bool regular_face) {
-  const bool cut = cuts().sans;
-  QStringList families{QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-                       QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("sans-serif")};
-  if (cut && regular_face) families.prepend(QStringLiteral("Greylamp Sans"));
-  return families;
+  return families_with_cut(cuts().sans, regular_face, "Greylamp Sans",
+                           {"Noto Sans CJK SC", "Source Han Sans SC", "Noto Sans SC", "WenQuanYi Micro Hei",
+                            "Noto Serif CJK SC", "sans-serif"});
 }
 
 // From this size up Qt draws glyphs as outlines, which it does not embolden.
