@@ -53,7 +53,8 @@ inline QRgb blend(QRgb under, QRgb ink, int alpha) {
 // 256): a row is a run of pixels for each step, out from the even middle on both sides, and
 // the edges of the runs are where the row crosses the circle at which the next step begins.
 // `inked` is the span of the row earlier stains have laid on: outside it lies the bare night.
-void lay_stain(QRgb* row, int y, const QRect& area, const Stain& s, int& inked_first, int& inked_last) {
+void lay_stain(QRgb* row, int y, const QRect& area, const Stain& s, QRgb night, int& inked_first,
+               int& inked_last) {
   const double dy = y + 0.5 - s.cy;
   if (std::abs(dy) >= s.radius) return;
   const int bare_first = inked_first, bare_last = inked_last;
@@ -69,7 +70,7 @@ void lay_stain(QRgb* row, int y, const QRect& area, const Stain& s, int& inked_f
     inked_first = std::min(inked_first, from);
     inked_last = std::max(inked_last, to);
     if (to < bare_first || from > bare_last) {
-      std::fill(row + (from - area.left()), row + (to - area.left()) + 1, blend(palette::night, s.ink, alpha));
+      std::fill(row + (from - area.left()), row + (to - area.left()) + 1, blend(night, s.ink, alpha));
       return;
     }
     for (int x = from; x <= to; ++x) {
@@ -101,30 +102,66 @@ void lay_stain(QRgb* row, int y, const QRect& area, const Stain& s, int& inked_f
   if (k > 0) paint(outer_first, outer_last, k);
 }
 
+// `c` as seen through `veil`. Laying a colour on is the same straight-line blend on either
+// side of the veil, so veiling the night and the inks veils every blend of them.
+QRgb through(QRgb c, QRgb veil) {
+  const int a = qAlpha(veil);
+  if (a == 0) return c;
+  // As the painter lays a translucent fill: the colour premultiplied, over what is beneath.
+  const auto mul = [](int x, int by) {
+    const int t = x * by;
+    return (t + (t >> 8) + 0x80) >> 8;
+  };
+  const auto channel = [&](int under, int over) { return mul(over, a) + mul(under, 255 - a); };
+  return qRgb(channel(qRed(c), qRed(veil)), channel(qGreen(c), qGreen(veil)), channel(qBlue(c), qBlue(veil)));
+}
+
 }  // namespace
 
-void draw_backdrop(QImage& into, QSize size, QRect area) {
+void draw_backdrop(QImage& into, QSize size, QRect area, QRgb veil) {
   area = area.intersected(QRect(QPoint(0, 0), size));
   if (area.isEmpty() || into.format() != QImage::Format_RGB32 || into.width() < area.width() ||
       into.height() < area.height())
     return;
   const double w = size.width(), h = size.height();
   // Laid on one after the other, where they meet on a narrow window.
-  const Stain stains[] = {{w * 0.16, h * 0.2, h * 0.62, palette::dark_red}, {w * 0.86, h * 0.86, h * 0.7, OLIVE}};
+  const Stain stains[] = {{w * 0.16, h * 0.2, h * 0.62, through(palette::dark_red, veil)},
+                          {w * 0.86, h * 0.86, h * 0.7, through(OLIVE, veil)}};
+  const QRgb night = through(palette::night, veil);
   for (int y = area.top(); y <= area.bottom(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(into.scanLine(y - area.top()));
-    std::fill(row, row + area.width(), palette::night);
+    std::fill(row, row + area.width(), night);
     int inked_first = area.right() + 1, inked_last = area.left() - 1;
-    for (const Stain& s : stains) lay_stain(row, y, area, s, inked_first, inked_last);
+    for (const Stain& s : stains) lay_stain(row, y, area, s, night, inked_first, inked_last);
   }
 }
 
-QImage backdrop_area(QSize size, QRect area) {
+QImage backdrop_area(QSize size, QRect area, QRgb veil) {
   area = area.intersected(QRect(QPoint(0, 0), size));
   QImage image(area.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  image.fill(palette::night);
-  draw_backdrop(image, size, area);
+  image.fill(through(palette::night, veil));
+  draw_backdrop(image, size, area, veil);
   return image;
+}
+
+void paint_backdrop(QWidget* widget, QPainter& p, QImage& band, QRect rect, QRgb veil) {
+  constexpr int BAND_ROWS = 64;
+  const qreal dpr = widget->devicePixelRatioF();
+  const QSize device = (QSizeF(widget->size()) * dpr).toSize();
+  const QRectF wanted(QPointF(rect.topLeft()) * dpr, QSizeF(rect.size()) * dpr);
+  const QRect area = wanted.toAlignedRect().intersected(QRect(QPoint(0, 0), device));
+  if (area.isEmpty()) return;
+  if (band.width() < area.width() || band.height() < BAND_ROWS)
+    band = QImage(std::max(area.width(), device.width()), BAND_ROWS, QImage::Format_RGB32);
+  p.save();
+  p.setClipRect(rect);
+  for (int y = area.top(); y <= area.bottom(); y += BAND_ROWS) {
+    const QRect rows(area.left(), y, area.width(), std::min(BAND_ROWS, area.bottom() + 1 - y));
+    draw_backdrop(band, device, rows, veil);
+    p.drawImage(QRectF(rows.x() / dpr, rows.y() / dpr, rows.width() / dpr, rows.height() / dpr), band,
+                QRectF(0, 0, rows.width(), rows.height()));
+  }
+  p.restore();
 }
 
 }  // namespace greylamp::ui

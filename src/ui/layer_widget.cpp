@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "backdrop_stains.h"
 #include "paper_panel.h"
 #include "style.h"
 
@@ -119,7 +120,17 @@ void BackdropLayerWidget::set_backdrop_opacity(double opacity) {
   opacity = std::clamp(opacity, 0.0, 1.0);
   if (opacity == backdrop_opacity_) return;
   backdrop_opacity_ = opacity;
+  setAttribute(Qt::WA_OpaquePaintEvent, paints_night());
   update();
+}
+
+void BackdropLayerWidget::set_over_night(bool over) {
+  // A layer that keeps a picture of the screen beneath paints from that picture instead.
+  over = over && !keeps_still_;
+  if (over == over_night_) return;
+  over_night_ = over;
+  // The same pixels either way: only what Qt paints beneath the layer changes.
+  setAttribute(Qt::WA_OpaquePaintEvent, paints_night());
 }
 
 void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
@@ -128,6 +139,11 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter p(this);
+  if (paints_night()) {
+    paint_backdrop(this, p, band_, event->rect(), backdrop_.rgba());
+    if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
+    return;
+  }
   still_.paint(p, event->rect());
   if (backdrop_opacity_ <= 0.0) return;
   p.setOpacity(backdrop_opacity_);

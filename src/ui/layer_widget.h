@@ -4,6 +4,7 @@
 // hands the controller a copy of the model's button.
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 #include <cstdint>
@@ -69,6 +70,10 @@ class LayerWidget : public QWidget {
   virtual bool hand_still_to(LayerWidget*, const QRegion&, const QRegion&) { return false; }
   // True while the layer moves on its own (a fade, a pop, a slide).
   virtual bool in_motion() const { return false; }
+  // Nothing is shown between this layer and the night backdrop: a layer that dims the
+  // screen beneath may paint the backdrop dimmed itself, whole, so that neither the
+  // backdrop beneath it nor a window-sized dimming over it is painted.
+  virtual void set_over_night(bool) {}
 
  protected:
   void press(const greylamp::Button& button);
@@ -107,6 +112,7 @@ class BackdropLayerWidget : public LayerWidget {
   bool closing_quietly() const override { return closing_; }
   void settle_closing() override;
   bool hand_still_to(LayerWidget* next, const QRegion& changed, const QRegion& redraw) override;
+  void set_over_night(bool over) override;
 
  protected:
   // The card whose soft shadow the backdrop paints beneath it.
@@ -119,6 +125,8 @@ class BackdropLayerWidget : public LayerWidget {
   bool painting_held() const { return opening_; }
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Over the bare night and not fading: the backdrop and its dimming are one opaque paint.
+  bool paints_night() const { return over_night_ && backdrop_opacity_ >= 1.0; }
   void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -134,6 +142,8 @@ class BackdropLayerWidget : public LayerWidget {
   bool closing_ = false;  // hidden but for one pixel, its picture not yet taken over
   bool handed_over_ = false;
   double backdrop_opacity_ = 1.0;
+  bool over_night_ = false;  // paints the backdrop beneath itself, dimmed (layers with no still)
+  QImage band_;              // rows of that backdrop, drawn again for each band painted
 };
 
 }  // namespace greylamp::ui

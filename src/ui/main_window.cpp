@@ -191,11 +191,23 @@ void MainWindow::sync() {
       changed = std::min(changed, i);
     }
   }
+  mark_over_night();
   frame_layers(controller_.now_ms());
   refresh_beneath(std::min(changed, lowest_moving()));
   if (changed < greylamp::LAYER_COUNT) pictures_.let_go();
   keep_focus_on_top();
   settle_openings();
+}
+
+void MainWindow::mark_over_night() {
+  // Only the lowest layer shown above the backdrop has the bare night beneath it.
+  bool bare = true;
+  for (std::size_t i = std::size_t(LayerId::Background) + 1; i < greylamp::LAYER_COUNT; ++i) {
+    LayerWidget* w = layers_[i];
+    if (!w || w->isHidden()) continue;
+    w->set_over_night(bare);
+    bare = false;
+  }
 }
 
 std::size_t MainWindow::handed_over_still() const {

@@ -75,6 +75,8 @@ class MainWindow : public QWidget {
   // A layer shown this frame over a picture of the screen takes it from the frame.
   void settle_openings();
   std::size_t handed_over_still() const;
+  // Tells each shown layer whether only the backdrop lies beneath it.
+  void mark_over_night();
   void build_rest();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);

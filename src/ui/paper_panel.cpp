@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextBrowser>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "style.h"
@@ -72,13 +74,11 @@ void draw_whole_card(QPainter& p, const CardShape& c, QRgb fill) {
                     c.radius - c.inset * 0.6);
 }
 
-// The rims of cards already drawn whole once: their four corners and the thin strips of
-// edge between them, cut from a picture of the card. A card of such a size drawn again is a
-// copy of its rim and of the paper inside it, rather than its antialiased edges and fibres
-// worked out anew, which cost far more than the copy (Qt spreads each large fill over
-// threads) and than a picture of the whole card would in memory.
+// The rims of cards of the sizes drawn lately: a band along the top and one along the bottom
+// (the rounded corners with the edge and the hairline between them) and a strip down each
+// side. A card drawn is a copy of its rim and of the paper tile inside it, rather than its
+// antialiased edges and fibres worked out over its whole area anew.
 struct CardRim {
-  QImage corners[4];  // top left, top right, bottom left, bottom right
   QImage top, bottom, left, right;
 };
 
@@ -108,30 +108,70 @@ bool has_room_for_rim(QSize size, const CardShape& c) {
   return size.width() > 2 * c.band && size.height() > 2 * c.band;
 }
 
-// Draws the card whole into a picture and keeps its rim.
+// Qt hands a fill of more than a few dozen runs of pixels to its thread pool, which for parts
+// this small costs more in waking the pool than the drawing does: a band is drawn a few rows
+// at a time, on this thread.
+constexpr int ROWS_AT_A_TIME = 16;
+
+// The card as it lies under `part` (card coordinates), drawn as the whole card is drawn
+// there: the painter moved by whole pixels, so every edge and fibre falls where it falls.
+QImage card_band(const QRect& part, const CardShape& c, QRgb fill) {
+  QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < part.height(); y += ROWS_AT_A_TIME) {
+    const int n = std::min(ROWS_AT_A_TIME, part.height() - y);
+    QImage rows(image.scanLine(y), image.width(), n, image.bytesPerLine(), image.format());
+    QPainter p(&rows);
+    p.translate(-part.x(), -part.y() - y);
+    draw_whole_card(p, c, fill);
+  }
+  return image;
+}
+
+// A strip down a straight side: drawn across (the card mirrored over its diagonal, so the
+// strip's few columns are the picture's few rows, drawn at once) and turned back. It is
+// the same every grain tile's height, so that much is drawn and the rest copied.
+QImage card_side(const QRect& part, const CardShape& c, QRgb fill) {
+  const int period = grain_tile().height();
+  const int drawn = std::min(part.height(), period);
+  QImage across(drawn, part.width(), QImage::Format_ARGB32_Premultiplied);
+  across.fill(Qt::transparent);
+  {
+    QPainter p(&across);
+    p.setTransform(QTransform(0, 1, 1, 0, -part.y(), -part.x()));
+    draw_whole_card(p, c, fill);
+  }
+  QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < drawn; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) row[x] = reinterpret_cast<const QRgb*>(across.constScanLine(x))[y];
+  }
+  for (int y = drawn; y < part.height(); ++y)
+    std::memcpy(image.scanLine(y), image.constScanLine(y - period), std::size_t(image.bytesPerLine()));
+  return image;
+}
+
 void keep_rim(QRgb fill, QSize size, double s) {
   constexpr std::size_t KEPT = 12;  // every card of the game screen and the overlays over it
   const CardShape c = shape_of(size, s);
   if (card_rim(fill, size, s) || !has_room_for_rim(size, c)) return;
-  QImage card(size, QImage::Format_ARGB32_Premultiplied);
-  card.fill(Qt::transparent);
-  {
-    QPainter p(&card);
-    draw_whole_card(p, c, fill);
-  }
   const int w = size.width(), h = size.height(), b = c.band, e = c.side;
-  CardRim rim{{card.copy(0, 0, b, b), card.copy(w - b, 0, b, b), card.copy(0, h - b, b, b),
-               card.copy(w - b, h - b, b, b)},
-              card.copy(b, 0, w - 2 * b, e),
-              card.copy(b, h - e, w - 2 * b, e),
-              card.copy(0, b, e, h - 2 * b),
-              card.copy(w - e, b, e, h - 2 * b)};
+  CardRim rim{card_band(QRect(0, 0, w, b), c, fill), card_band(QRect(0, h - b, w, b), c, fill),
+              card_side(QRect(0, b, e, h - 2 * b), c, fill), card_side(QRect(w - e, b, e, h - 2 * b), c, fill)};
   auto& kept = rims();
   if (kept.size() >= KEPT) kept.erase(kept.begin());
   kept.emplace_back(rim_key(fill, size, s), std::move(rim));
 }
 
 }  // namespace
+
+QImage whole_card(QRgb fill, QSize size, double scale) {
+  QImage card(size, QImage::Format_ARGB32_Premultiplied);
+  card.fill(Qt::transparent);
+  QPainter p(&card);
+  draw_whole_card(p, shape_of(size, scale), fill);
+  return card;
+}
 
 void PaperPanel::draw_card(QPainter& p, double s) const {
   const CardShape c = shape_of(size(), s);
@@ -142,22 +182,17 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
   }
   const int w = width(), h = height(), b = c.band, e = c.side;
   const QRegion clip = p.hasClipping() ? p.clipRegion() : QRegion(rect());
-  const QRegion inside = QRegion(e, b, w - 2 * e, h - 2 * b) + QRegion(b, e, w - 2 * b, h - 2 * e);
   // The paper inside, tile by tile from the card's corner, as its fill and fibres would be.
   const QImage& tile = paper_tile(fill_);
-  for (const QRect& r : clip & inside) {
+  for (const QRect& r : clip & QRegion(e, b, w - 2 * e, h - 2 * b)) {
     p.setClipRect(r);
     const int x0 = r.left() / tile.width() * tile.width(), y0 = r.top() / tile.height() * tile.height();
     for (int y = y0; y <= r.bottom(); y += tile.height())
       for (int x = x0; x <= r.right(); x += tile.width()) p.drawImage(x, y, tile);
   }
   p.setClipRegion(clip);
-  p.drawImage(0, 0, rim->corners[0]);
-  p.drawImage(w - b, 0, rim->corners[1]);
-  p.drawImage(0, h - b, rim->corners[2]);
-  p.drawImage(w - b, h - b, rim->corners[3]);
-  p.drawImage(b, 0, rim->top);
-  p.drawImage(b, h - e, rim->bottom);
+  p.drawImage(0, 0, rim->top);
+  p.drawImage(0, h - b, rim->bottom);
   p.drawImage(0, b, rim->left);
   p.drawImage(w - e, b, rim->right);
 }
@@ -172,10 +207,10 @@ void PaperPanel::paintEvent(QPaintEvent* event) {
   }
   const QRect r = event->rect();
   const qreal dpr = devicePixelRatioF();
-  // Drawn again at its size (or moving in, from its first paint), a card is drawn from its
-  // rim, made then; covered, it makes none and draws from one already there or whole.
+  // A card is drawn from its rim, made at its first paint at a size; covered, it makes none
+  // and draws from one already there or whole.
   if (dpr == 1.0) {
-    if ((drawn_once_ || keeps_picture_) && !covered_) keep_rim(fill_, size(), s);
+    if (!covered_) keep_rim(fill_, size(), s);
     drawn_once_ = true;
     QPainter p(this);
     p.setClipRect(r);

@@ -14,7 +14,8 @@ class PaperPanel : public QFrame {
  public:
   PaperPanel(QRgb fill, QWidget* parent);
   // A card that fades or slides in is drawn into its motion's picture first and then again
-  // when it comes to rest: its rim is made from its first paint.
+  // when it comes to rest: on a screen of several pixels to a point it keeps its picture
+  // from its first paint.
   void keep_picture() { keeps_picture_ = true; }
   // While a layer above covers the card's whole layer, it is only drawn into that layer's
   // picture of the screen, now and then: it makes no rim and keeps no picture of its own.
@@ -29,11 +30,10 @@ class PaperPanel : public QFrame {
   void draw_card(QPainter& painter, double scale) const;
 
   QRgb fill_;
-  // The first time a card is drawn at a size it is drawn whole onto the window: its rim at
-  // start-up would cost more than the paint itself. A card drawn again is drawn from the rim
-  // kept for its size and the paper inside it, so that a line typed over it or a page turned
-  // on it only copies pixels. On a screen of several pixels to a point it keeps a picture of
-  // itself instead.
+  // A card is drawn from the rim kept for its size (made at its first paint at that size, a
+  // small part of the work of drawing it whole) and the paper inside it, so that its first
+  // paint, a line typed over it or a page turned on it mostly copies pixels. On a screen of
+  // several pixels to a point it keeps a picture of itself instead.
   QPixmap card_;
   QSize drawn_size_;
   double drawn_scale_ = 0.0;
@@ -41,6 +41,10 @@ class PaperPanel : public QFrame {
   bool keeps_picture_ = false;
   bool covered_ = false;
 };
+
+// A card of `size` drawn whole by the painter, edges, fibres and all: what a card drawn from
+// its kept rim and the paper tile must look like.
+QImage whole_card(QRgb fill, QSize size, double scale);
 
 // The parts the cards share. A heading: plain text, centred, wrapped where asked; the
 // hairline rule under it; both styled at a scale (bold serif in dark red, one pixel).

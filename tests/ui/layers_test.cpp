@@ -239,6 +239,29 @@ class LayersTest : public QObject {
     looks_as_drawn("the notice put away");
   }
 
+  void the_menu_over_the_bare_night_paints_it_dimmed_itself_and_looks_the_same() {
+    auto* menu = layer<LayerWidget>(LayerId::Menu);
+    // Nothing lies between it and the backdrop: Qt paints nothing beneath it.
+    QVERIFY(menu->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage itself = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    menu->set_over_night(false);
+    QVERIFY(!menu->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage layered = window_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(itself.size(), layered.size());
+    int worst = 0;
+    for (int y = 0; y < itself.height(); ++y)
+      for (int x = 0; x < itself.width(); ++x) {
+        const QRgb a = itself.pixel(x, y), b = layered.pixel(x, y);
+        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    // The dimming laid on the stains' colours rather than on their blend: a level at most.
+    QVERIFY2(worst <= 1, qPrintable(QStringLiteral("off by %1").arg(worst)));
+    // The window tells it again on its next step.
+    settle();
+    QVERIFY(menu->testAttribute(Qt::WA_OpaquePaintEvent));
+  }
+
   void story_pages_type_out_and_turn_with_their_buttons() {
     start_run();
     const greylamp::StoryPageLayer& s = model().story;

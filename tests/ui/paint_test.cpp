@@ -118,29 +118,44 @@ class PaintTest : public QObject {
     QCOMPARE(b->paint_now().fill, plain_fill);
   }
 
-  void a_card_looks_the_same_drawn_straight_or_from_its_kept_picture() {
-    QWidget host;
-    host.resize(640, 360);
-    set_fill(&host, QColor(palette::night));
-    auto* card = new PaperPanel(palette::paper, &host);
-    card->setGeometry(40, 30, 420, 260);
-    host.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&host));
-    const QImage straight = host.grab().toImage();  // its first paint
-    const QImage kept = host.grab().toImage();      // from then on, a copy of its picture
-    QCOMPARE(kept.size(), straight.size());
-    int worst = 0;
-    for (int y = 0; y < kept.height(); ++y)
-      for (int x = 0; x < kept.width(); ++x) {
-        const QRgb a = kept.pixel(x, y), b = straight.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                          std::abs(qBlue(a) - qBlue(b))});
+  void a_card_drawn_from_its_rim_and_paper_is_the_card_drawn_whole() {
+    // Taller than a grain tile down its sides and not; wider and narrower; odd sizes, so the
+    // right side's fibres fall anywhere in the tile; a window's several scales.
+    const struct {
+      QSize window, card;
+    } cases[] = {{{1280, 720}, {420, 260}}, {{1280, 720}, {863, 517}}, {{1920, 1080}, {1201, 771}},
+                 {{960, 540}, {301, 199}}, {{2400, 1080}, {97, 655}}};
+    for (const auto& c : cases) {
+      QWidget host;
+      host.resize(c.window);
+      set_fill(&host, QColor(palette::night));
+      auto* card = new PaperPanel(palette::paper, &host);
+      card->setGeometry(33, 21, c.card.width(), c.card.height());
+      host.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&host));
+      const QImage first = host.grab().toImage();  // the paint that makes its rim
+      const QImage again = host.grab().toImage();
+      QImage whole(c.window, QImage::Format_RGB32);
+      whole.fill(QColor(palette::night));
+      {
+        QPainter p(&whole);
+        p.drawImage(33, 21, whole_card(palette::paper, c.card, scale_for(c.window)));
       }
-    QVERIFY2(worst <= 3, qPrintable(QStringLiteral("off by %1").arg(worst)));
-    // And it is a card: paper inside, night outside.
-    QCOMPARE(QColor(straight.pixel(5, 5)), QColor(palette::night));
-    const QColor inside(straight.pixel(250, 160));
-    QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
+      const QString name = QStringLiteral("%1x%2 card in %3x%4: ")
+                               .arg(c.card.width()).arg(c.card.height()).arg(c.window.width()).arg(c.window.height());
+      int worst = 0;
+      for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+          worst = std::max({worst, channel_gap(first.pixel(x, y), whole.pixel(x, y)),
+                            channel_gap(again.pixel(x, y), whole.pixel(x, y))});
+      // Its sides are drawn across and turned back: the painter may round their antialiased
+      // edges a level apart.
+      QVERIFY2(worst <= 1, qPrintable(name + QStringLiteral("off by %1").arg(worst)));
+      // And it is a card: paper inside, night outside.
+      QCOMPARE(QColor(first.pixel(5, 5)), QColor(palette::night));
+      const QColor inside(first.pixel(33 + c.card.width() / 2, 21 + c.card.height() / 2));
+      QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
+    }
   }
 
   void the_backdrop_is_its_two_stains_and_any_part_is_as_in_the_whole() {
@@ -162,6 +177,17 @@ class PaintTest : public QObject {
       QCOMPARE(piece, whole.copy(part));
       const QRect over(size.width() - 40, size.height() - 30, 100, 100);
       QCOMPARE(backdrop_area(size, over), whole.copy(over.intersected(whole.rect())));
+
+      // Seen through a layer's dimming, as the painter lays that dimming over it.
+      const QRgb veil = qRgba(0x15, 0x15, 0x1d, 222);
+      QImage dimmed = whole;
+      QPainter(&dimmed).fillRect(dimmed.rect(), QColor::fromRgba(veil));
+      const QImage through = backdrop_area(size, QRect(QPoint(0, 0), size), veil);
+      int dim_worst = 0;
+      for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) dim_worst = std::max(dim_worst, channel_gap(through.pixel(x, y), dimmed.pixel(x, y)));
+      QVERIFY2(dim_worst <= 1, qPrintable(QStringLiteral("dimmed, off by %1").arg(dim_worst)));
+      QCOMPARE(backdrop_area(size, part, veil), through.copy(part));
     }
   }
 
