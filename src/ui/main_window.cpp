@@ -25,6 +25,7 @@
 #include "qt_platform.h"
 #include "story_page_layer_widget.h"
 #include "style.h"
+#include "textures.h"
 #include "toast_layer_widget.h"
 
 namespace greylamp::ui {
@@ -56,6 +57,8 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
   setWindowTitle(QStringLiteral("灰灯夜行"));
   setMinimumSize(960, 540);
   resize(1280, 720);
+  // The first paint's fibres and shadow are made on another core while the menu is built.
+  make_textures_ahead(scale_for(size()));
 
   root_ = new QWidget(this);
   root_->setObjectName(QStringLiteral("root"));

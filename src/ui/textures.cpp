@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "style.h"
@@ -127,10 +129,45 @@ ShadowTemplate make_shadow(double scale) {
   return t;
 }
 
+// The fibres and a shadow being made on a thread of their own, taken by the window's
+// thread the first time it asks for them. Only the worker touches them until it is joined.
+struct MadeAhead {
+  std::thread worker;
+  QImage grain;
+  int shadow_key = -1;
+  ShadowTemplate shadow;
+  bool started = false;
+
+  void join() {
+    if (worker.joinable()) worker.join();
+  }
+  ~MadeAhead() { join(); }
+};
+
+MadeAhead& made_ahead() {
+  static MadeAhead ahead;
+  return ahead;
+}
+
 }  // namespace
 
+void make_textures_ahead(double scale) {
+  MadeAhead& a = made_ahead();
+  if (a.started) return;
+  a.started = true;
+  a.shadow_key = scale_key(scale);
+  a.worker = std::thread([&a, scale] {
+    a.grain = make_grain();
+    a.shadow = make_shadow(scale);
+  });
+}
+
 const QImage& grain_tile() {
-  static const QImage tile = make_grain();
+  static const QImage tile = [] {
+    MadeAhead& a = made_ahead();
+    a.join();
+    return a.grain.isNull() ? make_grain() : std::exchange(a.grain, QImage());
+  }();
   return tile;
 }
 
@@ -139,6 +176,12 @@ const ShadowTemplate& shadow_template(double scale) {
   const int key = scale_key(scale);
   auto it = cache.find(key);
   if (it != cache.end()) return *it;
+  MadeAhead& a = made_ahead();
+  a.join();
+  if (a.shadow_key == key) {
+    a.shadow_key = -1;
+    return *cache.insert(key, std::move(a.shadow));
+  }
   return *cache.insert(key, make_shadow(scale));
 }
 

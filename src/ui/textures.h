@@ -10,6 +10,11 @@ class QPainter;
 
 namespace greylamp::ui {
 
+// Starts making the fibres and the shadow at `scale` on a thread of their own, while the
+// window builds its first screen; the first paint takes them from there instead of
+// making them then. Once only; what is asked for at another scale is made when asked.
+void make_textures_ahead(double scale);
+
 // Fibres of paper on transparent, seamless, to be tiled over a card's fill.
 const QImage& grain_tile();
 

@@ -192,6 +192,8 @@ class PaintTest : public QObject {
   }
 
   void the_kept_shadow_is_the_shadow_a_painter_draws() {
+    // One of them made on the thread the window starts before its first paint.
+    make_textures_ahead(1.5);
     for (double scale : {0.75, 1.0, 1.5, 2.0}) {
       const ShadowTemplate& t = shadow_template(scale);
       QImage painted(t.image.size(), QImage::Format_ARGB32_Premultiplied);
