@@ -120,7 +120,7 @@ void BackdropLayerWidget::set_backdrop_opacity(double opacity) {
   opacity = std::clamp(opacity, 0.0, 1.0);
   if (opacity == backdrop_opacity_) return;
   backdrop_opacity_ = opacity;
-  setAttribute(Qt::WA_OpaquePaintEvent, paints_night());
+  mark_opaque();
   update();
 }
 
@@ -129,8 +129,15 @@ void BackdropLayerWidget::set_over_night(bool over) {
   over = over && !keeps_still_;
   if (over == over_night_) return;
   over_night_ = over;
-  // The same pixels either way: only what Qt paints beneath the layer changes.
-  setAttribute(Qt::WA_OpaquePaintEvent, paints_night());
+  mark_opaque();
+}
+
+void BackdropLayerWidget::mark_opaque() {
+  // The same pixels either way: only what Qt paints beneath the layer changes. A layer that
+  // holds its picture of the screen is opaque too (StillBeneath::hold). Set only when it
+  // changes: Qt works out the window's opaque areas again on every call.
+  const bool opaque = paints_night() || still_.holding();
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void BackdropLayerWidget::paintEvent(QPaintEvent* event) {

@@ -262,6 +262,18 @@ class LayersTest : public QObject {
     QVERIFY(menu->testAttribute(Qt::WA_OpaquePaintEvent));
   }
 
+  void an_overlay_fading_in_over_its_picture_stays_opaque_through_its_fade() {
+    // Opaque while it holds its picture of the screen, or Qt paints every layer beneath it
+    // again in each frame of the fade.
+    click(button_labelled(layer<QWidget>(LayerId::Menu), QStringLiteral("开始新游戏")));
+    auto* modal = layer<LayerWidget>(LayerId::Modal);
+    for (int frame = 0; frame < 12; ++frame) {
+      wait_ms(16);
+      QVERIFY(modal->holds_still());
+      QVERIFY2(modal->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+  }
+
   void story_pages_type_out_and_turn_with_their_buttons() {
     start_run();
     const greylamp::StoryPageLayer& s = model().story;
