@@ -1,5 +1,7 @@
 #include "backdrop_stains.h"
 
+#include <QPainter>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 

@@ -3,10 +3,11 @@
 // disc of even colour each, whose rim bleeds out to nothing.
 
 #include <QImage>
-#include <QPainter>
 #include <QRect>
 #include <QSize>
-#include <QWidget>
+
+class QPainter;
+class QWidget;
 
 namespace greylamp::ui {
 

@@ -132,10 +132,15 @@ void BackdropLayerWidget::set_over_night(bool over) {
   mark_opaque();
 }
 
+void BackdropLayerWidget::hold_still(bool on) {
+  still_.hold(on);
+  mark_opaque();
+}
+
 void BackdropLayerWidget::mark_opaque() {
-  // The same pixels either way: only what Qt paints beneath the layer changes. A layer that
-  // holds its picture of the screen is opaque too (StillBeneath::hold). Set only when it
-  // changes: Qt works out the window's opaque areas again on every call.
+  // Opaque, the layer is painted alone where it lies: over its picture of the screen, or over
+  // the night it paints itself. Otherwise it is see-through and Qt paints what is beneath.
+  // Set only when it changes: Qt works out the window's opaque areas again on every call.
   const bool opaque = paints_night() || still_.holding();
   if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
@@ -166,7 +171,7 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
 
 void BackdropLayerWidget::set_covered(bool covered) {
   LayerWidget::set_covered(covered);
-  still_.hold(keeps_still_ && !covered && isVisible() && !opening_);
+  hold_still(keeps_still_ && !covered && isVisible() && !opening_);
 }
 
 bool BackdropLayerWidget::open_over_screen() {
@@ -197,7 +202,7 @@ void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion
   }
   opening_ = false;
   const bool held = keeps_still_ && !is_covered() && isVisible();
-  still_.hold(held);
+  hold_still(held);
   if (held && frame_seen_) {
     // Where the layer it replaces still shows in the frame, its picture of the same screen
     // serves, with what was painted anew since copied in; without it the frame would show
@@ -244,12 +249,12 @@ void BackdropLayerWidget::settle_closing() {
 
 void BackdropLayerWidget::showEvent(QShowEvent* event) {
   LayerWidget::showEvent(event);
-  still_.hold(keeps_still_ && !is_covered() && !opening_);
+  hold_still(keeps_still_ && !is_covered() && !opening_);
 }
 
 void BackdropLayerWidget::hideEvent(QHideEvent* event) {
   LayerWidget::hideEvent(event);
-  still_.hold(false);
+  hold_still(false);
 }
 
 void BackdropLayerWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }

@@ -127,6 +127,8 @@ class BackdropLayerWidget : public LayerWidget {
   void showEvent(QShowEvent* event) override;
   // Over the bare night and not fading: the backdrop and its dimming are one opaque paint.
   bool paints_night() const { return over_night_ && backdrop_opacity_ >= 1.0; }
+  // The one place the layer's opaque flag is set, from both of the above.
+  void hold_still(bool on);
   void mark_opaque();
   void hideEvent(QHideEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

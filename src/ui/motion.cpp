@@ -104,9 +104,6 @@ void StillBeneath::hold(bool on) {
   holding_ = on;
   left_drawn_ = !on && drawn_ && shared_still().owner == this;
   drawn_ = false;
-  // Opaque, the layer is painted alone where it lies; without the picture it is see-through
-  // again and Qt paints what is beneath as usual.
-  layer_->setAttribute(Qt::WA_OpaquePaintEvent, on);
 }
 
 void StillBeneath::invalidate() {

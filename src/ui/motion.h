@@ -45,7 +45,7 @@ class MotionEffect : public QGraphicsEffect {
 };
 
 // What lies beneath a full-window layer, drawn once into a picture: while the layer holds
-// it, the layer paints as opaque and Qt paints none of the widgets under it again. A fade,
+// it, the layer marks itself opaque and Qt paints none of the widgets under it again. A fade,
 // a slide or a line typed over the dimmed screen then costs a copy of this picture instead
 // of the whole screen redrawn each frame. The layers beneath are those before `layer`
 // among its parent's children, which is the order they are stacked in.
