@@ -222,9 +222,9 @@ struct Scene {
     std::ostringstream out, err;
     status = replay.play(in, out, err);
     if (status) std::fprintf(stderr, "window_bench: the set-up script stopped: %s", err.str().c_str());
-    // As in play, where the layers not shown at start-up are built while the menu waits
-    // for its first click, long before a page is read.
-    for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) window().layer(greylamp::LayerId(i));
+    // As in play, where the layers not shown at start-up are built and the picture sheets
+    // read while the menu waits for its first click, long before a page is read.
+    window().settle_in();
     QCoreApplication::processEvents();
   }
   static greylamp::ui::ReplayOptions options(QSize size, std::uint64_t seed) {

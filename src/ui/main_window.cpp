@@ -160,9 +160,22 @@ void MainWindow::build_rest() {
     QTimer::singleShot(0, this, [this] { build_rest(); });
     return;
   }
+  read_sheets_ahead();
+}
+
+void MainWindow::read_sheets_ahead() {
   // The first day's screen and the first purchase show parts of the picture sheets: read
   // them now, while the menu is read, not in the frame of the press that shows them.
+  if (sheets_asked_) return;
+  sheets_asked_ = true;
   pictures_.read_ahead({std::begin(greylamp::PICTURE_SHEETS), std::end(greylamp::PICTURE_SHEETS)});
+}
+
+void MainWindow::settle_in() {
+  for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
+    if (!layers_[i]) build_layer(LayerId(i));
+  read_sheets_ahead();
+  pictures_.finish_reading();
 }
 
 void MainWindow::frame() {

@@ -35,6 +35,9 @@ class MainWindow : public QWidget {
   // Off, the window never ticks the controller itself: someone else runs its frames (a
   // replay on a virtual clock) and calls sync().
   void set_frame_timer(bool on);
+  // What the window does while the menu waits for the first click, done now: every layer
+  // built and the picture sheets read (handed over at the event loop's next turn).
+  void settle_in();
 
   // Built on first use if it is not yet.
   LayerWidget* layer(greylamp::LayerId id);
@@ -78,6 +81,7 @@ class MainWindow : public QWidget {
   // Tells each shown layer whether only the backdrop lies beneath it.
   void mark_over_night();
   void build_rest();
+  void read_sheets_ahead();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);
   QPushButton* focused_button();
@@ -93,6 +97,7 @@ class MainWindow : public QWidget {
   std::array<LayerWidget*, greylamp::LAYER_COUNT> layers_{};
   std::array<std::uint64_t, greylamp::LAYER_COUNT> drawn_revision_{};
   QTimer frame_timer_;
+  bool sheets_asked_ = false;
   std::int64_t last_frame_usec_ = -1;
   LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on
   std::uint64_t focused_page_ = 0;      // and the content it showed then
