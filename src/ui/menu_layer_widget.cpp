@@ -7,8 +7,10 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <future>
 
 #include "button_group.h"
+#include "markup_text.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
@@ -34,26 +36,74 @@ class SealLabel : public QLabel {
   using QLabel::QLabel;
 
  protected:
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    // Its two rules, a few hundred microseconds of Qt's painter for so small a picture, are
+    // drawn on another core while the window is laid out and the card beneath is painted.
+    if (ahead_.valid() || devicePixelRatioF() != 1.0 || has_frame()) return;
+    ahead_scale_ = scale();
+    ahead_ = std::async(std::launch::async, [size = size(), s = ahead_scale_] { return make_frame(size, s); });
+  }
+
   void paintEvent(QPaintEvent*) override {
+    if (ahead_.valid()) {
+      frame_ = ahead_.get();
+      frame_scale_ = ahead_scale_;
+    }
+    if (!has_frame()) {
+      frame_scale_ = scale();
+      frame_ = devicePixelRatioF() == 1.0 ? make_frame(size(), frame_scale_) : QImage();
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
+    if (frame_.isNull()) draw_frame(p, size(), scale());
+    else p.drawImage(0, 0, frame_);
+    const QRectF box = tilt(p, size());
+    p.setPen(with_alpha(palette::red, 0.92));
+    p.setFont(font());
+    p.drawText(box, Qt::AlignCenter, text());
+  }
+
+ private:
+  double scale() const { return scale_for(window()->size()); }
+  bool has_frame() const {
+    return !frame_.isNull() && frame_.size() == size() && frame_scale_ == scale();
+  }
+  // Turns the painter a few degrees about the seal's middle; the seal's box.
+  static QRectF tilt(QPainter& p, QSize size) {
+    const QRectF box = QRectF(QPointF(), QSizeF(size)).adjusted(4, 4, -4, -4);
     p.translate(box.center());
     p.rotate(-4.0);
     p.translate(-box.center());
-    const double s = scale_for(window()->size());
-    const QColor ink = with_alpha(palette::red, 0.92);
-    p.setPen(QPen(ink, px(3, s, 2)));
+    return box;
+  }
+  static void draw_frame(QPainter& p, QSize size, double s) {
+    p.save();
+    const QRectF box = tilt(p, size);
+    p.setPen(QPen(with_alpha(palette::red, 0.92), px(3, s, 2)));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, px(8, s), px(8, s));
     p.setPen(QPen(with_alpha(palette::red, 0.45), 1.0));
     const double in = px(5, s);
     p.drawRoundedRect(box.adjusted(in, in, -in, -in), px(5, s), px(5, s));
-    p.setPen(ink);
-    p.setFont(font());
-    p.drawText(box, Qt::AlignCenter, text());
+    p.restore();
   }
+  // Touches nothing shared: it may be made on any thread.
+  static QImage make_frame(QSize size, double s) {
+    if (size.isEmpty()) return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw_frame(p, size, s);
+    return image;
+  }
+
+  std::future<QImage> ahead_;  // waited for when the seal goes
+  double ahead_scale_ = 0.0;
+  QImage frame_;  // the two rules
+  double frame_scale_ = 0.0;
 };
 
 QLabel* make_label(QWidget* parent, Qt::TextFormat format = Qt::PlainText) {
@@ -102,10 +152,8 @@ MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
   subtitle_ = make_label(card_);
   subtitle_->setObjectName(QStringLiteral("menu_subtitle"));
   rule_ = make_rule(card_, false);
-  tagline_ = make_label(card_, Qt::RichText);
+  tagline_ = new MarkupText(card_);
   tagline_->setObjectName(QStringLiteral("menu_tagline"));
-  tagline_->setWordWrap(true);
-  tagline_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   notice->addStretch(1);
   notice->addWidget(emblem_, 0, Qt::AlignHCenter);
@@ -158,15 +206,9 @@ void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
   memory_->setText(plain(m.memory_label));
   if (m.tagline != tagline_text_) {
     tagline_text_ = m.tagline;
-    tagline_->setText(markup_to_html(tagline_text_, scale(), TAGLINE_LINE_HEIGHT));
-    fit_tagline();
+    tagline_->set_markup(tagline_text_, scale(), TAGLINE_LINE_HEIGHT);
   }
   sync_buttons(m.buttons);
-}
-
-void MenuLayerWidget::fit_tagline() {
-  // A wrapped label's size hint guesses its width; give it the height its real width needs.
-  tagline_->setMinimumHeight(std::max(0, tagline_->heightForWidth(tagline_->width())));
 }
 
 void MenuLayerWidget::apply_scale() {
@@ -193,8 +235,7 @@ void MenuLayerWidget::apply_scale() {
   tagline_->setFont(serif_font(px(15, s, 12)));
   set_text_colour(tagline_, QColor(palette::ink));
   tagline_->setFixedWidth(px(NOTICE_WIDTH, s));
-  if (!tagline_text_.empty()) tagline_->setText(markup_to_html(tagline_text_, s, TAGLINE_LINE_HEIGHT));
-  fit_tagline();
+  if (!tagline_text_.empty()) tagline_->set_markup(tagline_text_, s, TAGLINE_LINE_HEIGHT);
   memory_->setFont(serif_font(px(15, s, 12)));
   set_text_colour(memory_, QColor(palette::muted));
 

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace greylamp::ui {
 
+class MarkupText;
 class PaperButton;
 
 class MenuLayerWidget : public BackdropLayerWidget {
@@ -28,7 +29,6 @@ class MenuLayerWidget : public BackdropLayerWidget {
 
  private:
   void apply_scale();
-  void fit_tagline();
   void sync_buttons(const std::vector<greylamp::Button>& buttons);
   void style_buttons(double scale);
 
@@ -37,7 +37,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
   QLabel* title_;
   QLabel* subtitle_;
   QFrame* rule_;
-  QLabel* tagline_;
+  MarkupText* tagline_;
   QFrame* divider_;
   QVBoxLayout* column_;     // the buttons that stand one under another
   QHBoxLayout* pair_row_;   // tutorial and privacy, side by side

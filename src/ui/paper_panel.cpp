@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <utility>
 #include <vector>
 
 #include "style.h"
@@ -23,19 +25,27 @@ PaperPanel::PaperPanel(QRgb fill, QWidget* parent) : QFrame(parent), fill_(fill)
 
 namespace {
 
-// The paper's fill with its fibres already on it, opaque, one tile per fill.
-const QImage& paper_tile(QRgb fill) {
-  static QHash<QRgb, QImage> tiles;
-  auto it = tiles.constFind(fill);
-  if (it != tiles.constEnd()) return *it;
-  const QImage& grain = grain_tile();
+// The paper's fill with its fibres already on it, opaque.
+QImage make_paper_tile(QRgb fill, const QImage& grain) {
   QImage tile(grain.size(), QImage::Format_ARGB32_Premultiplied);
   tile.fill(QColor(fill));
   {
     QPainter p(&tile);
     p.drawImage(0, 0, grain);
   }
-  return *tiles.insert(fill, tile.convertToFormat(QImage::Format_RGB32));
+  return tile.convertToFormat(QImage::Format_RGB32);
+}
+
+QHash<QRgb, QImage>& paper_tiles() {
+  static QHash<QRgb, QImage> tiles;  // one a fill
+  return tiles;
+}
+
+const QImage& paper_tile(QRgb fill) {
+  QHash<QRgb, QImage>& tiles = paper_tiles();
+  auto it = tiles.constFind(fill);
+  if (it != tiles.constEnd()) return *it;
+  return *tiles.insert(fill, make_paper_tile(fill, grain_tile()));
 }
 
 struct CardShape {
@@ -60,12 +70,12 @@ CardShape shape_of(QSize size, double s) {
 }
 
 // The whole card as it is drawn: the fill, the fibres, the edge and the hairline inside it.
-void draw_whole_card(QPainter& p, const CardShape& c, QRgb fill) {
+void draw_whole_card(QPainter& p, const CardShape& c, QRgb fill, const QImage& grain) {
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(c.outer, c.radius, c.radius);
   p.fillPath(shape, QColor(fill));
-  p.fillPath(shape, QBrush(grain_tile()));
+  p.fillPath(shape, QBrush(grain));
   p.setPen(QPen(with_alpha(palette::dark_red, 0.55), c.edge));
   p.setBrush(Qt::NoBrush);
   p.drawPath(shape);
@@ -112,10 +122,11 @@ bool has_room_for_rim(QSize size, const CardShape& c) {
 // this small costs more in waking the pool than the drawing does: a band is drawn a few rows
 // at a time, on this thread.
 constexpr int ROWS_AT_A_TIME = 16;
+constexpr int COPY_ROWS = 64;  // a plain copy is cheap enough a row to take more at once
 
 // The card as it lies under `part` (card coordinates), drawn as the whole card is drawn
 // there: the painter moved by whole pixels, so every edge and fibre falls where it falls.
-QImage card_band(const QRect& part, const CardShape& c, QRgb fill) {
+QImage card_band(const QRect& part, const CardShape& c, QRgb fill, const QImage& grain) {
   QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   for (int y = 0; y < part.height(); y += ROWS_AT_A_TIME) {
@@ -123,7 +134,7 @@ QImage card_band(const QRect& part, const CardShape& c, QRgb fill) {
     QImage rows(image.scanLine(y), image.width(), n, image.bytesPerLine(), image.format());
     QPainter p(&rows);
     p.translate(-part.x(), -part.y() - y);
-    draw_whole_card(p, c, fill);
+    draw_whole_card(p, c, fill, grain);
   }
   return image;
 }
@@ -131,15 +142,15 @@ QImage card_band(const QRect& part, const CardShape& c, QRgb fill) {
 // A strip down a straight side: drawn across (the card mirrored over its diagonal, so the
 // strip's few columns are the picture's few rows, drawn at once) and turned back. It is
 // the same every grain tile's height, so that much is drawn and the rest copied.
-QImage card_side(const QRect& part, const CardShape& c, QRgb fill) {
-  const int period = grain_tile().height();
+QImage card_side(const QRect& part, const CardShape& c, QRgb fill, const QImage& grain) {
+  const int period = grain.height();
   const int drawn = std::min(part.height(), period);
   QImage across(drawn, part.width(), QImage::Format_ARGB32_Premultiplied);
   across.fill(Qt::transparent);
   {
     QPainter p(&across);
     p.setTransform(QTransform(0, 1, 1, 0, -part.y(), -part.x()));
-    draw_whole_card(p, c, fill);
+    draw_whole_card(p, c, fill, grain);
   }
   QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < drawn; ++y) {
@@ -151,25 +162,73 @@ QImage card_side(const QRect& part, const CardShape& c, QRgb fill) {
   return image;
 }
 
-void keep_rim(QRgb fill, QSize size, double s) {
-  constexpr std::size_t KEPT = 12;  // every card of the game screen and the overlays over it
+bool wants_rim(QRgb fill, QSize size, double s) {
+  return !card_rim(fill, size, s) && has_room_for_rim(size, shape_of(size, s));
+}
+
+// Touches nothing shared: it may be made on any thread.
+CardRim make_rim(QRgb fill, QSize size, double s, const QImage& grain) {
   const CardShape c = shape_of(size, s);
-  if (card_rim(fill, size, s) || !has_room_for_rim(size, c)) return;
   const int w = size.width(), h = size.height(), b = c.band, e = c.side;
-  CardRim rim{card_band(QRect(0, 0, w, b), c, fill), card_band(QRect(0, h - b, w, b), c, fill),
-              card_side(QRect(0, b, e, h - 2 * b), c, fill), card_side(QRect(w - e, b, e, h - 2 * b), c, fill)};
+  return {card_band(QRect(0, 0, w, b), c, fill, grain), card_band(QRect(0, h - b, w, b), c, fill, grain),
+          card_side(QRect(0, b, e, h - 2 * b), c, fill, grain),
+          card_side(QRect(w - e, b, e, h - 2 * b), c, fill, grain)};
+}
+
+void store_rim(QRgb fill, QSize size, double s, CardRim rim) {
+  constexpr std::size_t KEPT = 12;  // every card of the game screen and the overlays over it
   auto& kept = rims();
   if (kept.size() >= KEPT) kept.erase(kept.begin());
   kept.emplace_back(rim_key(fill, size, s), std::move(rim));
 }
 
+void keep_rim(QRgb fill, QSize size, double s) {
+  if (wants_rim(fill, size, s)) store_rim(fill, size, s, make_rim(fill, size, s, grain_tile()));
+}
+
 }  // namespace
+
+// A rim made on a thread of its own, and the paper tile when none was kept for the fill.
+struct PaperPanel::RimAhead {
+  QSize size;
+  double scale;
+  std::future<std::pair<CardRim, QImage>> made;
+};
+
+PaperPanel::~PaperPanel() = default;  // waits for a rim still being made
+
+void PaperPanel::showEvent(QShowEvent* event) {
+  QFrame::showEvent(event);
+  make_rim_ahead();
+}
+
+void PaperPanel::make_rim_ahead() {
+  // Shown with no rim for its size, the card has it made on another core while the window
+  // lays itself out and paints what lies beneath; its first paint takes it.
+  if (ahead_ || covered_ || devicePixelRatioF() != 1.0) return;
+  const double s = scale_for(window()->size());
+  if (!wants_rim(fill_, size(), s)) return;
+  const QImage grain = grain_tile();
+  const bool tile = !paper_tiles().contains(fill_);
+  auto make = [fill = fill_, size = size(), s, grain, tile] {
+    return std::pair{make_rim(fill, size, s, grain), tile ? make_paper_tile(fill, grain) : QImage()};
+  };
+  ahead_ = std::make_unique<RimAhead>(RimAhead{size(), s, std::async(std::launch::async, std::move(make))});
+}
+
+void PaperPanel::take_rim_ahead() {
+  if (!ahead_) return;
+  auto [rim, tile] = ahead_->made.get();
+  if (!tile.isNull() && !paper_tiles().contains(fill_)) paper_tiles().insert(fill_, tile);
+  if (wants_rim(fill_, ahead_->size, ahead_->scale)) store_rim(fill_, ahead_->size, ahead_->scale, std::move(rim));
+  ahead_.reset();
+}
 
 QImage whole_card(QRgb fill, QSize size, double scale) {
   QImage card(size, QImage::Format_ARGB32_Premultiplied);
   card.fill(Qt::transparent);
   QPainter p(&card);
-  draw_whole_card(p, shape_of(size, scale), fill);
+  draw_whole_card(p, shape_of(size, scale), fill, grain_tile());
   return card;
 }
 
@@ -177,7 +236,7 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
   const CardShape c = shape_of(size(), s);
   const CardRim* rim = p.device()->devicePixelRatioF() == 1.0 ? card_rim(fill_, size(), s) : nullptr;
   if (!rim) {
-    draw_whole_card(p, c, fill_);
+    draw_whole_card(p, c, fill_, grain_tile());
     return;
   }
   const int w = width(), h = height(), b = c.band, e = c.side;
@@ -187,8 +246,13 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
   for (const QRect& r : clip & QRegion(e, b, w - 2 * e, h - 2 * b)) {
     p.setClipRect(r);
     const int x0 = r.left() / tile.width() * tile.width(), y0 = r.top() / tile.height() * tile.height();
+    // A copy of more rows Qt too would hand to its pool.
     for (int y = y0; y <= r.bottom(); y += tile.height())
-      for (int x = x0; x <= r.right(); x += tile.width()) p.drawImage(x, y, tile);
+      for (int row = std::max(0, r.top() - y); row < tile.height() && y + row <= r.bottom(); row += COPY_ROWS) {
+        const int rows = std::min({COPY_ROWS, tile.height() - row, r.bottom() + 1 - (y + row)});
+        for (int x = x0; x <= r.right(); x += tile.width())
+          p.drawImage(QPoint(x, y + row), tile, QRect(0, row, tile.width(), rows));
+      }
   }
   p.setClipRegion(clip);
   p.drawImage(0, 0, rim->top);
@@ -198,6 +262,7 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
 }
 
 void PaperPanel::paintEvent(QPaintEvent* event) {
+  take_rim_ahead();
   const double s = scale_for(window()->size());
   if (drawn_size_ != size() || drawn_scale_ != s) {
     card_ = QPixmap();

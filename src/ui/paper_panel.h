@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QPixmap>
+#include <memory>
 
 class QLabel;
 class QTextBrowser;
@@ -13,6 +14,7 @@ namespace greylamp::ui {
 class PaperPanel : public QFrame {
  public:
   PaperPanel(QRgb fill, QWidget* parent);
+  ~PaperPanel() override;
   // A card that fades or slides in is drawn into its motion's picture first and then again
   // when it comes to rest: on a screen of several pixels to a point it keeps its picture
   // from its first paint.
@@ -25,9 +27,13 @@ class PaperPanel : public QFrame {
   void paintEvent(QPaintEvent* event) override;
   // A card not on screen keeps nothing: it is drawn again when it shows.
   void hideEvent(QHideEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  struct RimAhead;
   void draw_card(QPainter& painter, double scale) const;
+  void make_rim_ahead();
+  void take_rim_ahead();
 
   QRgb fill_;
   // A card is drawn from the rim kept for its size (made at its first paint at that size, a
@@ -40,6 +46,7 @@ class PaperPanel : public QFrame {
   bool drawn_once_ = false;
   bool keeps_picture_ = false;
   bool covered_ = false;
+  std::unique_ptr<RimAhead> ahead_;
 };
 
 // A card of `size` drawn whole by the painter, edges, fibres and all: what a card drawn from

@@ -8,7 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "accessible.h"
 #include "backdrop_stains.h"
+#include "markup_text.h"
 #include "pictures.h"
 
 #include "paper_button.h"
@@ -156,6 +158,51 @@ class PaintTest : public QObject {
       const QColor inside(first.pixel(33 + c.card.width() / 2, 21 + c.card.height() / 2));
       QVERIFY(std::abs(inside.red() - qRed(palette::paper)) < 16 && std::abs(inside.blue() - qBlue(palette::paper)) < 16);
     }
+  }
+
+  void marked_up_lines_are_drawn_as_a_rich_text_label_draws_them() {
+    // The menu's kind of text, and what else the tags do: a bold word, a centred line, a
+    // blank line, a size of its own; at a width where the long line wraps and where not.
+    const std::string markup =
+        "高薪日结，当天发钱。\n[b]包吃[/b]包住，床位已经铺好。\n\n[center]来去自由[/center]\n"
+        "[font_size=20]急缺人手[/font_size]\n[color=#9d3e43]——整张招工启事里，只有最后四个字是真的：厂里确实缺人。[/color]";
+    for (const int width : {456, 231}) {
+      QLabel label;
+      label.setTextFormat(Qt::RichText);
+      label.setWordWrap(true);
+      label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      MarkupText text(nullptr);
+      for (QWidget* w : {static_cast<QWidget*>(&label), static_cast<QWidget*>(&text)}) {
+        w->setFont(serif_font(15));
+        set_text_colour(w, QColor(palette::ink));
+      }
+      label.setText(markup_to_html(markup, 1.0, 150));
+      text.set_markup(markup, 1.0, 150);
+      const int h = label.heightForWidth(width);
+      QCOMPARE(text.heightForWidth(width), h);
+      const auto drawn = [&](QWidget& w) {
+        w.resize(width, h);
+        QImage image(width, h, QImage::Format_RGB32);
+        image.fill(QColor(palette::paper));
+        w.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+      };
+      const QImage want = drawn(label), got = drawn(text);
+      int worst = 0, inked = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < width; ++x) {
+          worst = std::max(worst, channel_gap(got.pixel(x, y), want.pixel(x, y)));
+          inked += got.pixel(x, y) != QColor(palette::paper).rgb();
+        }
+      QVERIFY2(worst == 0, qPrintable(QStringLiteral("at %1: off by %2").arg(width).arg(worst)));
+      QVERIFY(inked > 1000);  // not two blanks alike
+    }
+    // Read out as a label is, its lines as one.
+    MarkupText text(nullptr);
+    text.set_markup("第一行\n[color=#9d3e43]第二行[/color]", 1.0, 150);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&text);
+    QCOMPARE(reader->role(), QAccessible::StaticText);
+    QCOMPARE(reader->text(QAccessible::Name), QStringLiteral("第一行，第二行"));
   }
 
   void the_backdrop_is_its_two_stains_and_any_part_is_as_in_the_whole() {
