@@ -44,10 +44,13 @@ MoodLook mood_look(const std::string& mood) {
   return {};
 }
 
-// Multiplies the picture by the tint and keeps its transparency.
-QPixmap tinted(const QPixmap& picture, const MoodLook& look) {
-  if (picture.isNull() || (look.tint == qRgb(255, 255, 255) && look.desaturate == 0.0)) return picture;
-  QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+bool plain_look(const MoodLook& look) { return look.tint == qRgb(255, 255, 255) && look.desaturate == 0.0; }
+
+// Multiplies the picture by the tint and keeps its transparency. Touches nothing shared: it
+// may be made on any thread.
+QImage tinted(const QImage& picture, const MoodLook& look) {
+  if (picture.isNull() || plain_look(look)) return picture;
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (look.desaturate > 0.0) {
     for (int y = 0; y < image.height(); ++y) {
       auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -66,7 +69,7 @@ QPixmap tinted(const QPixmap& picture, const MoodLook& look) {
   p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
   p.drawImage(0, 0, mask);
   p.end();
-  return QPixmap::fromImage(image);
+  return image;
 }
 
 // The shake of an unsettling line: out to +5, across to −4, back to rest.
@@ -88,9 +91,21 @@ void DialoguePortrait::set_picture(const QPixmap& picture, const std::string& mo
   if (picture.cacheKey() == picture_.cacheKey() && mood == mood_) return;
   picture_ = picture;
   mood_ = mood;
-  tinted_ = tinted(picture_, mood_look(mood_));
-  scaled_ = {};
+  scaled_.ask(picture_, size(), devicePixelRatioF(), mood_key(), turn());
   update();
+}
+
+std::uint64_t DialoguePortrait::mood_key() const { return std::hash<std::string>{}(mood_); }
+
+CoverScaler::Turn DialoguePortrait::turn() const {
+  const MoodLook look = mood_look(mood_);
+  if (plain_look(look)) return {};
+  return [look](const QImage& picture) { return tinted(picture, look); };
+}
+
+void DialoguePortrait::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scaled_.ask(picture_, size(), devicePixelRatioF(), mood_key(), turn());
 }
 
 void DialoguePortrait::set_shake(double x) {
@@ -100,11 +115,10 @@ void DialoguePortrait::set_shake(double x) {
 }
 
 void DialoguePortrait::paintEvent(QPaintEvent*) {
-  if (tinted_.isNull()) return;
+  if (picture_.isNull()) return;
   const MoodLook look = mood_look(mood_);
   const double s = scale_for(window()->size());
-  if (scaled_.isNull() || scaled_.deviceIndependentSize().toSize() != size())
-    scaled_ = cover_scaled(tinted_, size(), devicePixelRatioF());
+  const QPixmap& scaled = scaled_.take(picture_, size(), devicePixelRatioF(), mood_key(), turn());
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -116,7 +130,7 @@ void DialoguePortrait::paintEvent(QPaintEvent*) {
   p.translate(centre + QPointF(shake_ * s, 0));
   p.scale(look.scale, look.scale);
   p.translate(-centre);
-  p.drawPixmap(0, 0, scaled_);
+  p.drawPixmap(0, 0, scaled);
 }
 
 DialogueLayerWidget::DialogueLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent)

@@ -4,11 +4,13 @@
 // the layer but its buttons asks the controller for the next step.
 
 #include <QPixmap>
+#include <cstdint>
 #include <functional>
 
 #include "button_group.h"
 #include "layer_widget.h"
 #include "motion.h"
+#include "pictures.h"
 
 class QFrame;
 class QHBoxLayout;
@@ -29,11 +31,14 @@ class DialoguePortrait : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  std::uint64_t mood_key() const;
+  CoverScaler::Turn turn() const;
+
   QPixmap picture_;
-  QPixmap tinted_;
-  QPixmap scaled_;
+  CoverScaler scaled_;  // tinted by the mood, then scaled
   std::string mood_;
   double shake_ = 0.0;
 };

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QtGlobal>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "style.h"
@@ -92,15 +93,53 @@ QRectF cover_source(QSizeF picture, QSizeF target) {
           seen.height()};
 }
 
-QPixmap cover_scaled(const QPixmap& picture, QSize size, qreal dpr) {
+QImage cover_scaled_image(const QImage& picture, QSize size, qreal dpr) {
   if (picture.isNull() || size.isEmpty()) return {};
   const QSize device(std::max(1, int(std::lround(size.width() * dpr))),
                      std::max(1, int(std::lround(size.height() * dpr))));
   const QRect source = cover_source(picture.size(), device).toAlignedRect().intersected(picture.rect());
   // Scaling the cropped part in one smooth step averages the pixels it drops.
-  QPixmap out = picture.copy(source).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return picture.copy(source).scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QPixmap cover_scaled(const QPixmap& picture, QSize size, qreal dpr) {
+  QPixmap out = QPixmap::fromImage(cover_scaled_image(picture.toImage(), size, dpr));
   out.setDevicePixelRatio(dpr);
   return out;
+}
+
+CoverScaler::Key CoverScaler::key_of(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant) {
+  return {picture.cacheKey(), size, dpr, variant};
+}
+
+void CoverScaler::ask(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant, Turn turn) {
+  const Key key = key_of(picture, size, dpr, variant);
+  if (picture.isNull() || size.isEmpty() || (key == kept_key_ && !kept_.isNull()) ||
+      (key == coming_key_ && coming_.valid()))
+    return;
+  // One at a time: one still being made for another size is left to finish, not waited for.
+  if (coming_.valid() && coming_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  coming_key_ = key;
+  // A raster pixmap's picture is shared, not copied, and nothing paints on a picture kept.
+  coming_ = std::async(std::launch::async, [image = picture.toImage(), size, dpr, turn = std::move(turn)] {
+    return cover_scaled_image(turn ? turn(image) : image, size, dpr);
+  });
+}
+
+const QPixmap& CoverScaler::take(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant, Turn turn) {
+  const Key key = key_of(picture, size, dpr, variant);
+  if (coming_.valid() && coming_key_ == key) {
+    kept_ = QPixmap::fromImage(coming_.get());
+    kept_.setDevicePixelRatio(dpr);
+    kept_key_ = key;
+  }
+  if (kept_key_ == key && !kept_.isNull()) return kept_;
+  kept_key_ = key;
+  kept_ = picture.isNull() || size.isEmpty()
+              ? QPixmap()
+              : QPixmap::fromImage(cover_scaled_image(turn ? turn(picture.toImage()) : picture.toImage(), size, dpr));
+  kept_.setDevicePixelRatio(dpr);
+  return kept_;
 }
 
 PictureFrame::PictureFrame(QWidget* parent) : QWidget(parent) {
@@ -110,8 +149,13 @@ PictureFrame::PictureFrame(QWidget* parent) : QWidget(parent) {
 void PictureFrame::set_picture(const QPixmap& picture) {
   if (picture.cacheKey() == picture_.cacheKey() && picture.isNull() == picture_.isNull()) return;
   picture_ = picture;
-  scaled_ = {};
+  scaled_.ask(picture_, size(), devicePixelRatioF());
   update();
+}
+
+void PictureFrame::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  scaled_.ask(picture_, size(), devicePixelRatioF());
 }
 
 void PictureFrame::set_frame(double radius, QColor edge, QColor fill) {
@@ -131,12 +175,10 @@ void PictureFrame::paintEvent(QPaintEvent*) {
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
   if (fill_.alpha() > 0) p.fillPath(shape, fill_);
   if (!picture_.isNull()) {
-    const qreal dpr = devicePixelRatioF();
-    if (scaled_.isNull() || scaled_.deviceIndependentSize().toSize() != size())
-      scaled_ = cover_scaled(picture_, size(), dpr);
+    const QPixmap& scaled = scaled_.take(picture_, size(), devicePixelRatioF());
     p.save();
     p.setClipPath(shape);
-    p.drawPixmap(0, 0, scaled_);
+    p.drawPixmap(0, 0, scaled);
     p.restore();
   }
   if (edge_.alpha() > 0) {

@@ -9,8 +9,10 @@
 #include <QString>
 #include <QThreadPool>
 #include <QWidget>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <string>
 #include <utility>
 
@@ -58,6 +60,32 @@ class PictureCache {
 // `picture` scaled to cover `target` keeping its aspect, the overflow cropped evenly.
 QRectF cover_source(QSizeF picture, QSizeF target);
 
+// A picture scaled to cover a size, kept for that size. Asked for when the picture or the
+// size is set, it is worked out on another core until the paint that shows it takes it
+// (a first paint of a screen has more to do than wait for a smooth scaling); taken unasked,
+// it is scaled there and then. `turn` changes the picture first (a portrait's mood), off
+// the window's thread too; `variant` tells one such change from another.
+class CoverScaler {
+ public:
+  using Turn = std::function<QImage(const QImage&)>;
+  void ask(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant = 0, Turn turn = {});
+  const QPixmap& take(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant = 0, Turn turn = {});
+
+ private:
+  struct Key {
+    qint64 picture = 0;
+    QSize size;
+    qreal dpr = 0;
+    std::uint64_t variant = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static Key key_of(const QPixmap& picture, QSize size, qreal dpr, std::uint64_t variant);
+
+  Key kept_key_, coming_key_;
+  QPixmap kept_;
+  std::future<QImage> coming_;  // waited for when it goes
+};
+
 // A framed picture scaled to cover its frame. It takes no input; the scaled copy is
 // kept per size so a repaint only blits.
 class PictureFrame : public QWidget {
@@ -72,10 +100,11 @@ class PictureFrame : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QPixmap picture_;
-  QPixmap scaled_;
+  CoverScaler scaled_;
   double radius_ = 10;
   QColor edge_ = Qt::transparent;
   QColor fill_ = Qt::transparent;
@@ -83,5 +112,7 @@ class PictureFrame : public QWidget {
 
 // The picture scaled to cover `size` (device pixels of `dpr`), smoothly resampled.
 QPixmap cover_scaled(const QPixmap& picture, QSize size, qreal dpr);
+// The same from a picture, on any thread; its pixel ratio is left to the caller.
+QImage cover_scaled_image(const QImage& picture, QSize size, qreal dpr);
 
 }  // namespace greylamp::ui

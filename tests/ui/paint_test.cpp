@@ -295,6 +295,38 @@ class PaintTest : public QObject {
     QCoreApplication::processEvents();
   }
 
+  void a_picture_scaled_ahead_is_the_picture_scaled_on_the_spot() {
+    QImage source(540, 550, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y)
+      for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, 255));
+    const QPixmap picture = QPixmap::fromImage(source);
+    const auto darker = [](const QImage& im) {
+      QImage out = im.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      out.invertPixels();
+      return out;
+    };
+    const QImage want = cover_scaled(picture, QSize(270, 275), 1.0).toImage();
+    const QImage turned = cover_scaled(QPixmap::fromImage(darker(source)), QSize(270, 275), 1.0).toImage();
+    {
+      CoverScaler ahead;
+      ahead.ask(picture, QSize(270, 275), 1.0);
+      ahead.ask(picture, QSize(270, 275), 1.0);  // once is enough
+      QCOMPARE(ahead.take(picture, QSize(270, 275), 1.0).toImage(), want);
+      // Kept for that size; another size, or the picture turned, is made anew.
+      QCOMPARE(ahead.take(picture, QSize(270, 275), 1.0).toImage(), want);
+      QCOMPARE(ahead.take(picture, QSize(100, 60), 1.0).size(), QSize(100, 60));
+      ahead.ask(picture, QSize(270, 275), 1.0, 1, darker);
+      QCOMPARE(ahead.take(picture, QSize(270, 275), 1.0, 1, darker).toImage(), turned);
+    }
+    {
+      // Asked for one size and shown at another: the other, at once.
+      CoverScaler ahead;
+      ahead.ask(picture, QSize(640, 480), 1.0);
+      QCOMPARE(ahead.take(picture, QSize(270, 275), 1.0).toImage(), want);
+      QVERIFY(ahead.take(QPixmap(), QSize(270, 275), 1.0).isNull());
+    }
+  }
+
   void bold_text_is_bold_at_every_size() {
     // As the game sets it: every widget inherits the interface's regular serif.
     const QFont before = QApplication::font();
