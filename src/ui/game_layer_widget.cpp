@@ -23,6 +23,7 @@
 #include "paper_panel.h"
 #include "pictures.h"
 #include "style.h"
+#include "textures.h"
 
 namespace greylamp::ui {
 
@@ -30,6 +31,7 @@ namespace {
 
 // Base-size geometry (1280×720 units).
 constexpr int MARGIN_X = 34, MARGIN_Y = 26;
+constexpr double SHADOW_SCALE = 0.6;  // the panels lie closer to the page than a card
 constexpr int NAV_WIDTH = 840, NAV_HEIGHT = 86;
 constexpr int MAP_WIDTH = 245, COMPANION_WIDTH = 285;
 constexpr int PORTRAIT_W = 270, PORTRAIT_H = 275;
@@ -789,7 +791,12 @@ void GameLayerWidget::paintEvent(QPaintEvent*) {
   for (QWidget* panel : {static_cast<QWidget*>(header_), static_cast<QWidget*>(map_panel_),
                          static_cast<QWidget*>(centre_), static_cast<QWidget*>(companion_),
                          static_cast<QWidget*>(nav_bar_)})
-    if (panel && panel->isVisible()) paint_panel_shadow(p, panel->geometry(), s * 0.6);
+    if (panel && panel->isVisible()) paint_panel_shadow(p, panel->geometry(), s * SHADOW_SCALE);
+}
+
+void GameLayerWidget::warm_up() {
+  LayerWidget::warm_up();
+  shadow_template(scale() * SHADOW_SCALE);
 }
 
 }  // namespace greylamp::ui

@@ -43,6 +43,7 @@ class GameLayerWidget : public LayerWidget {
  public:
   GameLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
+  void warm_up() override;
 
   QLabel* day_label() const { return day_; }
   QLabel* time_label() const { return time_; }

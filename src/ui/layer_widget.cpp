@@ -37,6 +37,8 @@ void LayerWidget::set_covered(bool covered) {
     if (auto* card = dynamic_cast<PaperPanel*>(frame)) card->set_covered(covered_);
 }
 
+void LayerWidget::warm_up() { warm_fonts(this); }
+
 void LayerWidget::settle_opening(bool, const QRegion&, LayerWidget*) {}
 
 void LayerWidget::press(const greylamp::Button& button) {

@@ -32,6 +32,9 @@ class LayerWidget : public QWidget {
   virtual void render(const greylamp::ScreenModel& model) = 0;
   // Called every frame while the layer is visible, for what moves on its own (fades).
   virtual void frame(const greylamp::ScreenModel& model, std::int64_t now_ms);
+  // While the menu waits and the layer is not shown: what its first paint would otherwise
+  // make for itself (its fonts opened, its figures drawn once).
+  virtual void warm_up();
 
   // The buttons the keyboard can reach (visible, enabled), in reading order: panel by panel,
   // then row by row.

@@ -161,6 +161,17 @@ void MainWindow::build_rest() {
     return;
   }
   read_sheets_ahead();
+  warm_up_from(0);
+}
+
+void MainWindow::warm_up_from(std::size_t from) {
+  // A layer not shown a turn of the event loop: no click waits on more than one.
+  for (std::size_t i = from; i < greylamp::LAYER_COUNT; ++i) {
+    if (!layers_[i] || !layers_[i]->isHidden()) continue;
+    layers_[i]->warm_up();
+    QTimer::singleShot(0, this, [this, i] { warm_up_from(i + 1); });
+    return;
+  }
 }
 
 void MainWindow::read_sheets_ahead() {
@@ -175,6 +186,8 @@ void MainWindow::settle_in() {
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
     if (!layers_[i]) build_layer(LayerId(i));
   read_sheets_ahead();
+  for (LayerWidget* l : layers_)
+    if (l->isHidden()) l->warm_up();
   pictures_.finish_reading();
 }
 

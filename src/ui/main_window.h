@@ -82,6 +82,8 @@ class MainWindow : public QWidget {
   void mark_over_night();
   void build_rest();
   void read_sheets_ahead();
+  // The hidden layers from this one on warmed up, one a turn of the event loop.
+  void warm_up_from(std::size_t from);
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);
   QPushButton* focused_button();

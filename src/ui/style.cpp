@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 #include <initializer_list>
@@ -134,6 +135,21 @@ QFont serif_font(int pixel_size, bool bold) {
 }
 QFont sans_font(int pixel_size, bool bold) {
   return make_font(sans_families(!takes_bold_face(pixel_size, bold)), pixel_size, bold);
+}
+
+void warm_fonts(const QWidget* root) {
+  // Opaque, as a window's backing store is, so the glyphs are kept in the same form.
+  static QImage scratch(64, 48, QImage::Format_RGB32);
+  QSet<QString> seen;
+  QPainter p(&scratch);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  for (const QWidget* w : root->findChildren<QWidget*>()) {
+    const QFont f = w->font();
+    if (seen.contains(f.key())) continue;
+    seen.insert(f.key());
+    p.setFont(f);
+    p.drawText(QPointF(0, 40), QStringLiteral("0123456789/"));
+  }
 }
 
 bool has_cjk_fonts() {

@@ -46,6 +46,10 @@ QFont serif_font(int pixel_size, bool bold = false);
 QFont sans_font(int pixel_size, bool bold = false);
 // True when the preferred faces are installed (else Qt falls back per glyph).
 bool has_cjk_fonts();
+// Opens every face and size the widgets under `root` are set in and draws the figures in
+// each once, so that the first paint of a screen built long before (the day, under the
+// chapter's first page) draws only its own words.
+void warm_fonts(const QWidget* root);
 
 // Corner radius of cards and panels, in base units.
 inline constexpr int PANEL_RADIUS = 18;
