@@ -139,10 +139,18 @@ LayerWidget* MainWindow::build_layer(LayerId id) {
 void MainWindow::draw(LayerId id) {
   const greylamp::ScreenModel& model = controller_.screen();
   LayerWidget* w = layers_[std::size_t(id)];
+  const bool visible = model.layer(id).visible;
+  // A layer going away goes before it is refilled: the emptier content it is given would
+  // mark the screen beneath it for painting anew, where nothing has changed.
+  if (!visible && !w->isHidden()) {
+    if (std::size_t(id) == quiet_close_) w->close_quietly();
+    w->hide();
+  }
   w->render(model);
-  if (model.layer(id).visible && w->isHidden()) w->open_over_screen();
-  if (!model.layer(id).visible && !w->isHidden() && std::size_t(id) == quiet_close_) w->close_quietly();
-  w->setVisible(model.layer(id).visible);
+  if (visible && w->isHidden()) {
+    w->open_over_screen();
+    w->show();
+  }
   drawn_revision_[std::size_t(id)] = model.layer(id).revision;
 }
 
