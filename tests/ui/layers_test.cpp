@@ -52,6 +52,22 @@ bool inside(QWidget* outer, QWidget* w) {
   return outer->rect().contains(QRect(w->mapTo(outer, QPoint(0, 0)), w->size()));
 }
 
+// Counts the events of one kind a widget receives.
+class EventCount : public QObject {
+ public:
+  EventCount(QWidget* w, QEvent::Type type) : type_(type) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == type_) ++count;
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QEvent::Type type_;
+};
+
 }  // namespace
 
 class LayersTest : public QObject {
@@ -237,6 +253,34 @@ class LayersTest : public QObject {
     looks_as_drawn("the loaf's notice over the screen the counter leaves");
     click(layer<ItemNoticeLayerWidget>(LayerId::ItemNotice)->button());
     looks_as_drawn("the notice put away");
+  }
+
+  void a_window_that_hands_its_picture_on_leaves_what_it_covered_unpainted() {
+    // An action's preview gives way, in one step, to a companion's word, which takes over
+    // the preview's picture of the screen: beneath, nothing that did not change is painted,
+    // not even where the preview's emptied text was.
+    reach_game_screen();
+    window_->settle_in();  // no layer is built (and raised) in the step that is watched
+    click(map_button(QStringLiteral("园区食堂")));
+    wait_ms(600);
+    for (QPushButton* b : game()->action_buttons())
+      if (b->text().startsWith(QStringLiteral("购买食物与补给"))) click(b);
+    wait_ms(600);
+    QVERIFY(model().modal.visible);
+    const std::vector<greylamp::Button> choices = model().modal.modal_choices;
+    const auto not_now = std::find_if(choices.begin(), choices.end(),
+                                      [](const greylamp::Button& b) { return b.text == "暂不行动"; });
+    QVERIFY(not_now != choices.end());
+    QWidget* picture = game()->location_picture();
+    const QRect preview = layer<QWidget>(LayerId::Modal)->findChild<QWidget*>(QStringLiteral("modal_panel"))->geometry();
+    QVERIFY(QRect(picture->mapTo(window_.get(), QPoint()), picture->size()).intersects(preview));
+    const EventCount paints(picture, QEvent::Paint);
+    QVERIFY(game_->press(*not_now));
+    game_->show_dialogue("ui_test", {{"阿玉", "饭趁热吃。", "calm"}}, [] {});
+    settle();
+    QVERIFY(!model().modal.visible && model().dialogue.visible);
+    for (int i = 0; i < 20; ++i) wait_ms(16);
+    QCOMPARE(paints.count, 0);
   }
 
   void the_menu_over_the_bare_night_paints_it_dimmed_itself_and_looks_the_same() {
