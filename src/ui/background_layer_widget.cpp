@@ -16,7 +16,9 @@ void BackgroundLayerWidget::render(const greylamp::ScreenModel&) { update(); }
 
 void BackgroundLayerWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  paint_backdrop(this, p, band_, event->rect());
+  // Part by part: the stains are worked out pixel by pixel, and the parts painted after a
+  // step lie scattered (a stat card, the log, a button) over most of the window's extent.
+  for (const QRect& part : event->region()) paint_backdrop(this, p, band_, part);
 }
 
 }  // namespace greylamp::ui

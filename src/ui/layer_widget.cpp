@@ -154,7 +154,7 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
   }
   QPainter p(this);
   if (paints_night()) {
-    paint_backdrop(this, p, band_, event->rect(), backdrop_.rgba());
+    for (const QRect& part : event->region()) paint_backdrop(this, p, band_, part, backdrop_.rgba());
     if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
     return;
   }
