@@ -186,10 +186,14 @@ void StatCard::paintEvent(QPaintEvent*) {
   const double edge = gold_ ? px(2, s) : 1.0;
   const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
   const double r = px(10, s);
-  p.setPen(QPen(gold_ ? QColor(palette::gold) : with_alpha(palette::dark_red, 0.22), edge));
-  p.setBrush(gold_ ? QColor(qRgb(0xfb, 0xf1, 0xda)) : with_alpha(palette::light, 0.92));
-  p.drawRoundedRect(box, r, r);
-  if (gold_) {
+  if (!gold_) {
+    // Seven alike: one picture of the card serves them all.
+    paint_box(p, size(), devicePixelRatioF(),
+              {with_alpha(palette::light, 0.92).rgba(), with_alpha(palette::dark_red, 0.22).rgba(), edge, r});
+  } else {
+    p.setPen(QPen(QColor(palette::gold), edge));
+    p.setBrush(QColor(qRgb(0xfb, 0xf1, 0xda)));
+    p.drawRoundedRect(box, r, r);
     const double in = px(4, s);
     p.setPen(QPen(with_alpha(palette::gold, 0.45), 1.0));
     p.setBrush(Qt::NoBrush);

@@ -58,13 +58,10 @@ void PaperButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const double half = now.border_width / 2.0;
-  const QRectF frame = QRectF(rect()).adjusted(half, half, -half, -half);
   const double r = std::max(0.0, look_.radius - half);
-  QPen pen(QColor(now.border), now.border_width);
-  if (now.dashed) pen.setStyle(Qt::DashLine);
-  p.setPen(pen);
-  p.setBrush(QColor(now.fill));
-  p.drawRoundedRect(frame, r, r);
+  // The look's colours are opaque, whatever their alpha says.
+  paint_box(p, size(), devicePixelRatioF(),
+            {now.fill | 0xff000000u, now.border | 0xff000000u, double(now.border_width), r, now.dashed});
   // The words keep their place whichever border the state draws.
   paint_label(p, rect().adjusted(BORDER + look_.pad, BORDER + PAD_Y, -BORDER - look_.pad, -BORDER - PAD_Y),
               now.text);

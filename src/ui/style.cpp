@@ -158,6 +158,57 @@ bool has_cjk_fonts() {
          installed.contains(QStringLiteral("Noto Sans CJK SC"));
 }
 
+namespace {
+struct KeptBox {
+  QSize size;
+  qreal dpr;
+  BoxLook look;
+  QImage picture;
+};
+
+QImage draw_box(QSize size, qreal dpr, const BoxLook& look) {
+  QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  const double half = look.edge_width / 2.0;
+  const QRectF frame = QRectF(QPointF(), QSizeF(size)).adjusted(half, half, -half, -half);
+  QPen pen(QColor::fromRgba(look.edge), look.edge_width);
+  if (look.dashed) pen.setStyle(Qt::DashLine);
+  p.setPen(qAlpha(look.edge) ? pen : QPen(Qt::NoPen));
+  p.setBrush(QColor::fromRgba(look.fill));
+  p.drawRoundedRect(frame, look.radius, look.radius);
+  return image;
+}
+}  // namespace
+
+void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
+  // Enough for every button and card of a screen in each of their states; a 1080p button
+  // is ~100 KB.
+  constexpr std::size_t KEPT = 24;
+  static std::vector<KeptBox> kept;  // newest last
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptBox& k) {
+    return k.size == size && k.dpr == dpr && k.look == look;
+  });
+  if (it == kept.end()) {
+    if (kept.size() >= KEPT) kept.erase(kept.begin());
+    kept.push_back({size, dpr, look, draw_box(size, dpr, look)});
+    it = kept.end() - 1;
+  } else if (it != kept.end() - 1) {
+    std::rotate(it, it + 1, kept.end());
+    it = kept.end() - 1;
+  }
+  // A few dozen rows at a time: Qt hands a taller copy to its thread pool.
+  const QImage& picture = it->picture;
+  constexpr int ROWS = 64;
+  for (int y = 0; y < picture.height(); y += ROWS) {
+    const int rows = std::min(ROWS, picture.height() - y);
+    painter.drawImage(QRectF(0, y / dpr, picture.width() / dpr, rows / dpr), picture,
+                      QRectF(0, y, picture.width(), rows));
+  }
+}
+
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
   const ShadowTemplate& t = shadow_template(scale);
   const QRect r = panel.toAlignedRect();

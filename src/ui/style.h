@@ -55,6 +55,21 @@ void warm_fonts(const QWidget* root);
 inline constexpr int PANEL_RADIUS = 18;
 // The soft shadow a panel casts on the layer beneath it; painted by that layer.
 void paint_panel_shadow(QPainter& painter, QRectF panel, double scale);
+
+// A rounded box filling a widget of `size`: its fill, and an edge of `edge_width` drawn just
+// inside its bounds with corners of `radius` (dashed, or not at all when transparent).
+struct BoxLook {
+  QRgb fill;
+  QRgb edge;
+  double edge_width;
+  double radius;
+  bool dashed = false;
+  bool operator==(const BoxLook&) const = default;
+};
+// Paints the box at the painter's origin from a picture kept for the boxes of the sizes and
+// looks painted lately (a row of buttons, the header's cards): the box is worked out once,
+// not for every button of a screen on every paint.
+void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look);
 // Thin scroll bars in the palette, for rich-text areas on paper.
 QString scroll_bar_style(double scale);
 

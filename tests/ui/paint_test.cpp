@@ -120,6 +120,52 @@ class PaintTest : public QObject {
     QCOMPARE(b->paint_now().fill, plain_fill);
   }
 
+  void a_box_painted_from_its_kept_picture_is_the_box_drawn_there() {
+    // A button's look, a dashed one, a translucent card's; a size twice, so the second comes
+    // from the picture kept; taller than one copy's rows; a screen of two pixels to a point.
+    const struct {
+      QSize size;
+      BoxLook look;
+      qreal dpr;
+    } cases[] = {
+        {{245, 38}, {palette::paper | 0xff000000u, palette::dark_red | 0xff000000u, 2, 8}, 1.0},
+        {{245, 38}, {palette::paper | 0xff000000u, palette::dark_red | 0xff000000u, 2, 8}, 1.0},
+        {{162, 63}, {qRgb(0xe8, 0xdf, 0xcc), qRgb(0xb8, 0xa8, 0x90), 2, 10, true}, 1.0},
+        {{117, 135}, {with_alpha(palette::light, 0.92).rgba(), with_alpha(palette::dark_red, 0.22).rgba(), 1, 15}, 1.0},
+        {{117, 135}, {with_alpha(palette::light, 0.92).rgba(), with_alpha(palette::dark_red, 0.22).rgba(), 1, 15}, 2.0},
+    };
+    for (const auto& c : cases) {
+      const QSize device = c.size * c.dpr;
+      const auto on_night = [&](auto draw) {
+        QImage image(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(c.dpr);
+        image.fill(QColor(palette::night));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw(p);
+        return image;
+      };
+      const QImage kept = on_night([&](QPainter& p) { paint_box(p, c.size, c.dpr, c.look); });
+      const QImage there = on_night([&](QPainter& p) {
+        const double half = c.look.edge_width / 2;
+        QPen pen(QColor::fromRgba(c.look.edge), c.look.edge_width);
+        if (c.look.dashed) pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.setBrush(QColor::fromRgba(c.look.fill));
+        p.drawRoundedRect(QRectF(QPointF(), QSizeF(c.size)).adjusted(half, half, -half, -half), c.look.radius,
+                          c.look.radius);
+      });
+      int worst = 0;
+      for (int y = 0; y < device.height(); ++y)
+        for (int x = 0; x < device.width(); ++x) worst = std::max(worst, channel_gap(kept.pixel(x, y), there.pixel(x, y)));
+      // Laid on a clear picture first, the edges' shades round a level apart at most.
+      QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1x%2 at %3: off by %4")
+                                          .arg(c.size.width()).arg(c.size.height()).arg(c.dpr).arg(worst)));
+      QCOMPARE(QColor(kept.pixel(device.width() / 2, device.height() / 2)),
+               QColor(there.pixel(device.width() / 2, device.height() / 2)));
+    }
+  }
+
   void a_card_drawn_from_its_rim_and_paper_is_the_card_drawn_whole() {
     // Taller than a grain tile down its sides and not; wider and narrower; odd sizes, so the
     // right side's fibres fall anywhere in the tile; a window's several scales.
