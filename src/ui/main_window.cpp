@@ -53,6 +53,9 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
   // let go (a screen closed, a picture no longer shown) goes back to the system at once
   // instead of staying with the heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // The short-lived workers that make pictures ahead (and Qt's painting pool) share the one
+  // heap: an arena each would keep what they freed.
+  mallopt(M_ARENA_MAX, 1);
 #endif
   setWindowTitle(QStringLiteral("灰灯夜行"));
   setMinimumSize(960, 540);
