@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "qt_platform.h"
@@ -159,54 +160,83 @@ bool has_cjk_fonts() {
 }
 
 namespace {
+// A box as kept: its top and bottom rows, with the corners, and between them one row that
+// stands for all the rows of the straight sides (a dashed edge is kept whole).
 struct KeptBox {
   QSize size;
   qreal dpr;
   BoxLook look;
   QImage picture;
+  int band = 0;  // rows kept above and below the middle row; 0 when kept whole
 };
 
-QImage draw_box(QSize size, qreal dpr, const BoxLook& look) {
+KeptBox make_box(QSize size, qreal dpr, const BoxLook& look) {
   QImage image((QSizeF(size) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  const double half = look.edge_width / 2.0;
-  const QRectF frame = QRectF(QPointF(), QSizeF(size)).adjusted(half, half, -half, -half);
-  QPen pen(QColor::fromRgba(look.edge), look.edge_width);
-  if (look.dashed) pen.setStyle(Qt::DashLine);
-  p.setPen(qAlpha(look.edge) ? pen : QPen(Qt::NoPen));
-  p.setBrush(QColor::fromRgba(look.fill));
-  p.drawRoundedRect(frame, look.radius, look.radius);
-  return image;
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double half = look.edge_width / 2.0;
+    const QRectF frame = QRectF(QPointF(), QSizeF(size)).adjusted(half, half, -half, -half);
+    QPen pen(QColor::fromRgba(look.edge), look.edge_width);
+    if (look.dashed) pen.setStyle(Qt::DashLine);
+    p.setPen(qAlpha(look.edge) ? pen : QPen(Qt::NoPen));
+    p.setBrush(QColor::fromRgba(look.fill));
+    p.drawRoundedRect(frame, look.radius, look.radius);
+  }
+  const int band = int(std::ceil((look.radius + look.edge_width) * dpr)) + 2;
+  if (look.dashed || image.height() <= 2 * band + 1) return {size, dpr, look, image, 0};
+  QImage kept(image.width(), 2 * band + 1, image.format());
+  const auto copy_rows = [&](int from, int to, int count) {
+    for (int i = 0; i < count; ++i)
+      std::memcpy(kept.scanLine(to + i), image.constScanLine(from + i), std::size_t(image.bytesPerLine()));
+  };
+  copy_rows(0, 0, band + 1);
+  copy_rows(image.height() - band, band + 1, band);
+  kept.setDevicePixelRatio(dpr);
+  return {size, dpr, look, kept, band};
 }
 }  // namespace
 
 void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
-  // Enough for every button and card of a screen in each of their states; a 1080p button
-  // is ~100 KB.
-  constexpr std::size_t KEPT = 24;
+  constexpr std::size_t KEPT = 16;  // every button and card of a screen in each of their states
   static std::vector<KeptBox> kept;  // newest last
   auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptBox& k) {
     return k.size == size && k.dpr == dpr && k.look == look;
   });
   if (it == kept.end()) {
     if (kept.size() >= KEPT) kept.erase(kept.begin());
-    kept.push_back({size, dpr, look, draw_box(size, dpr, look)});
+    kept.push_back(make_box(size, dpr, look));
     it = kept.end() - 1;
   } else if (it != kept.end() - 1) {
     std::rotate(it, it + 1, kept.end());
     it = kept.end() - 1;
   }
-  // A few dozen rows at a time: Qt hands a taller copy to its thread pool.
   const QImage& picture = it->picture;
-  constexpr int ROWS = 64;
-  for (int y = 0; y < picture.height(); y += ROWS) {
-    const int rows = std::min(ROWS, picture.height() - y);
-    painter.drawImage(QRectF(0, y / dpr, picture.width() / dpr, rows / dpr), picture,
-                      QRectF(0, y, picture.width(), rows));
+  const int w = picture.width();
+  // Rows copied a few dozen at a time: Qt hands a taller copy to its thread pool.
+  const auto copy = [&](int from, int to, int rows) {
+    for (int y = 0; y < rows; y += 64) {
+      const int n = std::min(64, rows - y);
+      painter.drawImage(QRectF(0, (to + y) / dpr, w / dpr, n / dpr), picture, QRectF(0, from + y, w, n));
+    }
+  };
+  if (it->band == 0) {
+    copy(0, 0, picture.height());
+    return;
   }
+  const int b = it->band, h = int(std::lround(size.height() * dpr));
+  copy(0, 0, b);
+  // The middle row, repeated down the straight sides, each copy of it exact.
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  for (int y = b; y < h - b; y += 64) {
+    const int n = std::min(64, h - b - y);
+    painter.drawImage(QRectF(0, y / dpr, w / dpr, n / dpr), picture, QRectF(0, b, w, 1));
+  }
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  copy(b + 1, h - b, b);
 }
 
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
