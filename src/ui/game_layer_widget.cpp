@@ -184,13 +184,13 @@ void StatCard::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const double edge = gold_ ? px(2, s) : 1.0;
-  const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
   const double r = px(10, s);
   if (!gold_) {
     // Seven alike: one picture of the card serves them all.
     paint_box(p, size(), devicePixelRatioF(),
               {with_alpha(palette::light, 0.92).rgba(), with_alpha(palette::dark_red, 0.22).rgba(), edge, r});
   } else {
+    const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
     p.setPen(QPen(QColor(palette::gold), edge));
     p.setBrush(QColor(qRgb(0xfb, 0xf1, 0xda)));
     p.drawRoundedRect(box, r, r);

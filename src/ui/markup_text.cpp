@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "accessible.h"
-#include "screens/markup.h"
 #include "style.h"
 
 namespace greylamp::ui {
@@ -22,40 +21,19 @@ MarkupText::MarkupText(QWidget* parent) : QWidget(parent) {
 }
 
 void MarkupText::set_markup(const std::string& markup, double scale, int line_height_percent) {
-  paragraphs_.assign(1, {});
-  for (const greylamp::Span& span : greylamp::parse_markup(markup)) {
-    QTextCharFormat format;
-    bool styled = false;
-    if (span.color) {
-      // The parser lets only "#rrggbb" through; still, nothing but a colour is taken.
-      if (const QColor c(QString::fromStdString(*span.color)); c.isValid()) {
-        format.setForeground(c);
-        styled = true;
-      }
+  paragraphs_.clear();
+  for (const MarkupLine& line : markup_lines(markup)) {
+    Paragraph& p = paragraphs_.emplace_back();
+    p.center = line.center;
+    for (const greylamp::Span& run : line.runs) {
+      const QString text = QString::fromStdString(run.text);
+      QTextCharFormat format;
+      if (const auto c = tag_colour(run)) format.setForeground(*c);
+      if (run.font_size) format.setProperty(QTextFormat::FontPixelSize, px(*run.font_size, scale));
+      if (run.bold) format.setFontWeight(QFont::Bold);
+      if (!format.properties().isEmpty()) p.formats.append({int(p.text.size()), int(text.size()), format});
+      p.text += text;
     }
-    if (span.font_size) {
-      format.setProperty(QTextFormat::FontPixelSize, px(*span.font_size, scale));
-      styled = true;
-    }
-    if (span.bold) {
-      format.setFontWeight(QFont::Bold);
-      styled = true;
-    }
-    const QStringList parts = QString::fromStdString(span.text).split(QLatin1Char('\n'));
-    for (qsizetype k = 0; k < parts.size(); ++k) {
-      if (k > 0) paragraphs_.emplace_back();
-      Paragraph& p = paragraphs_.back();
-      if (parts[k].isEmpty()) continue;
-      if (styled) p.formats.append({int(p.text.size()), int(parts[k].size()), format});
-      p.text += parts[k];
-      p.center = p.center || span.center;
-    }
-  }
-  // An empty line goes with the text after it, as in the game's other texts.
-  for (std::size_t i = paragraphs_.size(); i-- > 0;) {
-    if (!paragraphs_[i].text.isEmpty()) continue;
-    if (i + 1 < paragraphs_.size()) paragraphs_[i].center = paragraphs_[i + 1].center;
-    else if (i > 0) paragraphs_[i].center = paragraphs_[i - 1].center;
   }
   line_height_ = line_height_percent > 0 ? line_height_percent : 100;
   laid_width_ = -1;

@@ -122,7 +122,6 @@ bool has_room_for_rim(QSize size, const CardShape& c) {
 // this small costs more in waking the pool than the drawing does: a band is drawn a few rows
 // at a time, on this thread.
 constexpr int ROWS_AT_A_TIME = 16;
-constexpr int COPY_ROWS = 64;  // a plain copy is cheap enough a row to take more at once
 
 // The card as it lies under `part` (card coordinates), drawn as the whole card is drawn
 // there: the painter moved by whole pixels, so every edge and fibre falls where it falls.
@@ -246,13 +245,11 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
   for (const QRect& r : clip & QRegion(e, b, w - 2 * e, h - 2 * b)) {
     p.setClipRect(r);
     const int x0 = r.left() / tile.width() * tile.width(), y0 = r.top() / tile.height() * tile.height();
-    // A copy of more rows Qt too would hand to its pool.
-    for (int y = y0; y <= r.bottom(); y += tile.height())
-      for (int row = std::max(0, r.top() - y); row < tile.height() && y + row <= r.bottom(); row += COPY_ROWS) {
-        const int rows = std::min({COPY_ROWS, tile.height() - row, r.bottom() + 1 - (y + row)});
-        for (int x = x0; x <= r.right(); x += tile.width())
-          p.drawImage(QPoint(x, y + row), tile, QRect(0, row, tile.width(), rows));
-      }
+    for (int y = y0; y <= r.bottom(); y += tile.height()) {
+      const int top = std::max(0, r.top() - y), bottom = std::min(tile.height(), r.bottom() + 1 - y);
+      for (int x = x0; x <= r.right(); x += tile.width())
+        copy_rows(p, QPointF(x, y + top), tile, QRect(0, top, tile.width(), bottom - top));
+    }
   }
   p.setClipRegion(clip);
   p.drawImage(0, 0, rim->top);

@@ -215,19 +215,12 @@ void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
   }
   const QImage& picture = it->picture;
   const int w = picture.width();
-  // Rows copied a few dozen at a time: Qt hands a taller copy to its thread pool.
-  const auto copy = [&](int from, int to, int rows) {
-    for (int y = 0; y < rows; y += 64) {
-      const int n = std::min(64, rows - y);
-      painter.drawImage(QRectF(0, (to + y) / dpr, w / dpr, n / dpr), picture, QRectF(0, from + y, w, n));
-    }
-  };
   if (it->band == 0) {
-    copy(0, 0, picture.height());
+    copy_rows(painter, QPointF(), picture, picture.rect());
     return;
   }
   const int b = it->band, h = int(std::lround(size.height() * dpr));
-  copy(0, 0, b);
+  copy_rows(painter, QPointF(), picture, QRect(0, 0, w, b));
   // The middle row, repeated down the straight sides, each copy of it exact.
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -236,7 +229,18 @@ void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
     painter.drawImage(QRectF(0, y / dpr, w / dpr, n / dpr), picture, QRectF(0, b, w, 1));
   }
   painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-  copy(b + 1, h - b, b);
+  copy_rows(painter, QPointF(0, (h - b) / dpr), picture, QRect(0, b + 1, w, b));
+}
+
+void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source) {
+  constexpr int ROWS = 64;
+  const qreal dpr = image.devicePixelRatio();
+  source &= image.rect();
+  for (int y = source.top(); y <= source.bottom(); y += ROWS) {
+    const QRect rows(source.left(), y, source.width(), std::min(ROWS, source.bottom() + 1 - y));
+    painter.drawImage(QRectF(at.x(), at.y() + (y - source.top()) / dpr, rows.width() / dpr, rows.height() / dpr),
+                      image, rows);
+  }
 }
 
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
@@ -335,44 +339,53 @@ QString plain_tooltip(const std::string& text) {
   return QStringLiteral("<qt>%1</qt>").arg(escaped);
 }
 
-QString markup_to_html(std::string_view text, double scale, int line_height_percent) {
-  struct Line {
-    QString html;
-    bool has_text = false;
-    bool center = false;
-  };
-  std::vector<Line> lines(1);
+std::vector<MarkupLine> markup_lines(std::string_view text) {
+  std::vector<MarkupLine> lines(1);
   for (const Span& span : parse_markup(text)) {
-    QString open, close;
-    QStringList css_props;
-    if (span.color) {
-      // The parser only lets "#rrggbb" through; still, nothing but a colour goes out.
-      const QColor c(QString::fromStdString(*span.color));
-      if (c.isValid()) css_props << QStringLiteral("color:%1").arg(c.name());
-    }
-    if (span.font_size) css_props << QStringLiteral("font-size:%1px").arg(px(*span.font_size, scale));
-    if (span.bold) css_props << QStringLiteral("font-weight:bold");
-    if (!css_props.isEmpty()) {
-      open = QStringLiteral("<span style=\"%1\">").arg(css_props.join(QLatin1Char(';')));
-      close = QStringLiteral("</span>");
-    }
-    const QStringList parts = QString::fromStdString(span.text).split(QLatin1Char('\n'));
-    for (qsizetype k = 0; k < parts.size(); ++k) {
-      if (k > 0) lines.emplace_back();
-      if (parts[k].isEmpty()) continue;
-      Line& line = lines.back();
-      line.html += open + parts[k].toHtmlEscaped() + close;
-      line.has_text = true;
-      line.center = line.center || span.center;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t cut = span.text.find('\n', from);
+      const std::size_t end = cut == std::string::npos ? span.text.size() : cut;
+      if (end > from) {
+        Span run = span;
+        run.text = span.text.substr(from, end - from);
+        lines.back().runs.push_back(std::move(run));
+        lines.back().center = lines.back().center || span.center;
+      }
+      if (cut == std::string::npos) break;
+      lines.emplace_back();
+      from = cut + 1;
     }
   }
-  // An empty line has no alignment of its own; it goes with the text after it, so that a
-  // block never ends on a line break.
   for (std::size_t i = lines.size(); i-- > 0;) {
-    if (lines[i].has_text) continue;
+    if (!lines[i].runs.empty()) continue;
     if (i + 1 < lines.size()) lines[i].center = lines[i + 1].center;
     else if (i > 0) lines[i].center = lines[i - 1].center;
   }
+  return lines;
+}
+
+std::optional<QColor> tag_colour(const Span& span) {
+  if (!span.color) return std::nullopt;
+  const QColor c(QString::fromStdString(*span.color));
+  return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+}
+
+QString markup_to_html(std::string_view text, double scale, int line_height_percent) {
+  const std::vector<MarkupLine> lines = markup_lines(text);
+  const auto line_html = [scale](const MarkupLine& line) {
+    QString html;
+    for (const Span& run : line.runs) {
+      QStringList css_props;
+      if (const auto c = tag_colour(run)) css_props << QStringLiteral("color:%1").arg(c->name());
+      if (run.font_size) css_props << QStringLiteral("font-size:%1px").arg(px(*run.font_size, scale));
+      if (run.bold) css_props << QStringLiteral("font-weight:bold");
+      const QString escaped = QString::fromStdString(run.text).toHtmlEscaped();
+      html += css_props.isEmpty() ? escaped
+                                  : QStringLiteral("<span style=\"%1\">%2</span>").arg(css_props.join(QLatin1Char(';')), escaped);
+    }
+    return html;
+  };
   const QString block_style =
       line_height_percent > 0
           ? QStringLiteral("white-space:pre-wrap;line-height:%1%").arg(line_height_percent)
@@ -382,7 +395,7 @@ QString markup_to_html(std::string_view text, double scale, int line_height_perc
   while (i < lines.size()) {
     const bool center = lines[i].center;
     QStringList group;
-    while (i < lines.size() && lines[i].center == center) group << lines[i++].html;
+    while (i < lines.size() && lines[i].center == center) group << line_html(lines[i++]);
     html += QStringLiteral("<div style=\"%1\"%2>%3</div>")
                 .arg(block_style, center ? QStringLiteral(" align=\"center\"") : QString(),
                      group.join(QStringLiteral("<br>")));

@@ -7,9 +7,12 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "paper_button.h"
+#include "screens/markup.h"
 
 class QPainter;
 class QRectF;
@@ -66,6 +69,11 @@ struct BoxLook {
   bool dashed = false;
   bool operator==(const BoxLook&) const = default;
 };
+// Copies the rows `source` (device pixels) of `image` to `at` (in the painter's units, at
+// the image's pixel ratio) a few dozen rows at a time: Qt hands a taller copy to its thread
+// pool, whose waking costs more here than the copy.
+void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source);
+
 // Paints the box at the painter's origin from a picture kept for the boxes of the sizes and
 // looks painted lately (a row of buttons, the header's cards): the box is worked out once,
 // not for every button of a screen on every paint.
@@ -104,5 +112,17 @@ QString plain_tooltip(const std::string& text);
 // [center] lines become centred blocks. [font_size=N] is in base pixels; a line height
 // in percent (0: the font's own) spaces the lines of every block.
 QString markup_to_html(std::string_view text, double scale = 1.0, int line_height_percent = 0);
+
+// The lines of a marked-up text: each its runs of one style (none holding a line break, none
+// empty) and whether it is centred. An empty line goes with the text after it (at the end,
+// with the one before), so that a block never ends on a line break.
+struct MarkupLine {
+  std::vector<greylamp::Span> runs;
+  bool center = false;
+};
+std::vector<MarkupLine> markup_lines(std::string_view text);
+// A tag's colour, if it is one: the parser lets only "#rrggbb" through, and still nothing
+// but a valid colour is taken.
+std::optional<QColor> tag_colour(const greylamp::Span& span);
 
 }  // namespace greylamp::ui
