@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -153,12 +154,13 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter p(this);
+  const QRegion region = event->region() - hidden_by_card();
   if (paints_night()) {
-    for (const QRect& part : event->region()) paint_backdrop(this, p, band_, part, backdrop_.rgba());
+    for (const QRect& part : region) paint_backdrop(this, p, band_, part, backdrop_.rgba());
     if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
     return;
   }
-  still_.paint(p, event->rect());
+  for (const QRect& part : region) still_.paint(p, part);
   if (backdrop_opacity_ <= 0.0) return;
   p.setOpacity(backdrop_opacity_);
   if (backdrop_opacity_ < 1.0 && shadowed_) {
@@ -167,8 +169,18 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
     const int in = px(PANEL_RADIUS, scale());
     p.setClipRegion(QRegion(rect()) - shadowed_->geometry().adjusted(in, in, -in, -in));
   }
-  if (backdrop_.alpha() > 0) p.fillRect(rect(), backdrop_);
+  if (backdrop_.alpha() > 0)
+    for (const QRect& part : region) p.fillRect(part, backdrop_);
   if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
+}
+
+QRegion BackdropLayerWidget::hidden_by_card() const {
+  // Only a card at rest in its place, over a backdrop at full strength: one fading or
+  // moving lets through what lies beneath it.
+  const auto* card = dynamic_cast<const PaperPanel*>(shadowed_);
+  if (!card || card->isHidden() || backdrop_opacity_ < 1.0) return {};
+  if (const QGraphicsEffect* e = card->graphicsEffect(); e && e->isEnabled()) return {};
+  return QRegion(card->paper_inside().translated(card->mapTo(this, QPoint())));
 }
 
 void BackdropLayerWidget::set_covered(bool covered) {

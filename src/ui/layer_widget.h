@@ -118,8 +118,10 @@ class BackdropLayerWidget : public LayerWidget {
   void set_over_night(bool over) override;
 
  protected:
-  // The card whose soft shadow the backdrop paints beneath it.
+  // The card whose soft shadow the backdrop paints beneath it. A card of paper at rest
+  // hides the backdrop under it, which is then not painted there.
   void set_shadowed(QWidget* card) { shadowed_ = card; }
+  QRegion hidden_by_card() const;
   // While shown, the layer keeps a picture of the screen beneath it (see StillBeneath).
   void keep_still_beneath() { keeps_still_ = true; }
   // The dimming and the shadow at this opacity, for a layer that fades in whole.

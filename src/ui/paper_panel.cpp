@@ -231,6 +231,11 @@ QImage whole_card(QRgb fill, QSize size, double scale) {
   return card;
 }
 
+QRect PaperPanel::paper_inside() const {
+  const CardShape c = shape_of(size(), scale_for(window()->size()));
+  return QRect(c.side, c.band, width() - 2 * c.side, height() - 2 * c.band);
+}
+
 void PaperPanel::draw_card(QPainter& p, double s) const {
   const CardShape c = shape_of(size(), s);
   const CardRim* rim = p.device()->devicePixelRatioF() == 1.0 ? card_rim(fill_, size(), s) : nullptr;

@@ -22,6 +22,9 @@ class PaperPanel : public QFrame {
   // While a layer above covers the card's whole layer, it is only drawn into that layer's
   // picture of the screen, now and then: it makes no rim and keeps no picture of its own.
   void set_covered(bool covered);
+  // Where the card is paper through and through (inside its rim), in its own coordinates:
+  // nothing beneath it there shows, at rest.
+  QRect paper_inside() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -244,6 +244,7 @@ void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source)
 }
 
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
+  if (p.opacity() <= 0.0) return;  // a panel not yet faded in casts none
   const ShadowTemplate& t = shadow_template(scale);
   const QRect r = panel.toAlignedRect();
   if (r.width() < t.panel_w || r.height() < t.panel_h) {
@@ -261,8 +262,14 @@ void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
                      r.bottom() + 1 + t.margin_bottom};
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
-      // Under the panel itself, which hides it unless it is fading in.
-      if (row == 1 && col == 1 && p.opacity() >= 1.0) continue;
+      // Under the panel itself, which hides it unless it is fading in. The shadow is even
+      // there: a fill, not one pixel stretched.
+      if (row == 1 && col == 1) {
+        if (p.opacity() < 1.0)
+          p.fillRect(QRect(dx[1], dy[1], dx[2] - dx[1], dy[2] - dy[1]),
+                     t.image.pixelColor((sx[1] + sx[2]) / 2, (sy[1] + sy[2]) / 2));
+        continue;
+      }
       // A stretched piece takes one column or row from the middle of the straight part.
       const int s_left = col == 1 ? (sx[1] + sx[2]) / 2 : sx[col];
       const int s_width = col == 1 ? 1 : sx[col + 1] - sx[col];
