@@ -270,13 +270,18 @@ void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
                      t.image.pixelColor((sx[1] + sx[2]) / 2, (sy[1] + sy[2]) / 2));
         continue;
       }
-      // A stretched piece takes one column or row from the middle of the straight part.
-      const int s_left = col == 1 ? (sx[1] + sx[2]) / 2 : sx[col];
-      const int s_width = col == 1 ? 1 : sx[col + 1] - sx[col];
-      const int s_top = row == 1 ? (sy[1] + sy[2]) / 2 : sy[row];
-      const int s_height = row == 1 ? 1 : sy[row + 1] - sy[row];
-      p.drawImage(QRect(dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]), t.image,
-                  QRect(s_left, s_top, s_width, s_height));
+      if (col == 1) {  // the top or bottom side, strip after strip
+        const QImage& side = row == 0 ? t.top : t.bottom;
+        for (int x = dx[1]; x < dx[2]; x += side.width())
+          p.drawImage(QPoint(x, dy[row]), side, QRect(0, 0, std::min(side.width(), dx[2] - x), side.height()));
+      } else if (row == 1) {  // the left or right side
+        const QImage& side = col == 0 ? t.left : t.right;
+        for (int y = dy[1]; y < dy[2]; y += side.height())
+          p.drawImage(QPoint(dx[col], y), side, QRect(0, 0, side.width(), std::min(side.height(), dy[2] - y)));
+      } else {  // a corner as it is
+        p.drawImage(QPoint(dx[col], dy[row]), t.image,
+                    QRect(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]));
+      }
     }
   }
 }

@@ -126,6 +126,27 @@ ShadowTemplate make_shadow(double scale) {
   t.image = QImage(t.panel_w + 2 * t.margin_left, t.panel_h + t.margin_top + t.margin_bottom,
                    QImage::Format_ARGB32_Premultiplied);
   lay_rings(t.image, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), radius, spread);
+  constexpr int STRIP = 128;
+  const int x1 = t.margin_left + t.corner_x, x2 = t.margin_left + t.panel_w - t.corner_x;
+  const int y1 = t.margin_top + t.corner_top, y2 = t.margin_top + t.panel_h - t.corner_bottom;
+  const auto across = [&](int top, int bottom) {
+    QImage strip(STRIP, bottom - top, QImage::Format_ARGB32_Premultiplied);
+    for (int y = top; y < bottom; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y - top));
+      std::fill(row, row + STRIP, reinterpret_cast<const QRgb*>(t.image.constScanLine(y))[(x1 + x2) / 2]);
+    }
+    return strip;
+  };
+  const auto down = [&](int left, int right) {
+    const QImage line = t.image.copy(left, (y1 + y2) / 2, right - left, 1);
+    QImage strip(right - left, STRIP, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < STRIP; ++y) std::copy_n(line.constScanLine(0), line.bytesPerLine(), strip.scanLine(y));
+    return strip;
+  };
+  t.top = across(0, y1);
+  t.bottom = across(y2, t.image.height());
+  t.left = down(0, x1);
+  t.right = down(x2, t.image.width());
   return t;
 }
 

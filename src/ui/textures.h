@@ -23,6 +23,10 @@ const QImage& grain_tile();
 // shadow as nine slices of this one: the corners as they are, the edges stretched.
 struct ShadowTemplate {
   QImage image;
+  // Each straight side's middle column (or row) repeated to a strip: a side of any length
+  // is copied strip by strip instead of that one line stretched, which Qt does pixel by
+  // pixel.
+  QImage top, bottom, left, right;
   int margin_left = 0, margin_top = 0, margin_bottom = 0;  // the shadow's reach (right = left)
   int corner_x = 0, corner_top = 0, corner_bottom = 0;     // where the rings' curves end
   int panel_w = 0, panel_h = 0;
