@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -15,20 +16,38 @@ namespace greylamp::ui {
 
 PictureCache::PictureCache(AssetResolver resolve) : resolve_(std::move(resolve)) { readers_.setMaxThreadCount(1); }
 
+namespace {
+// A sheet kept whole for the regions cut from it, with no transparency, takes three bytes a
+// pixel rather than four; each region is made a picture of the screen's kind as it is cut.
+QImage sheet_form(QImage image) {
+  if (image.hasAlphaChannel() || image.depth() != 32) return image;
+  return image.convertToFormat(QImage::Format_RGB888);
+}
+
+QPixmap as_pixmap(QImage image) {
+  const bool packed = image.format() == QImage::Format_RGB888;
+  return QPixmap::fromImage(std::move(image), packed ? Qt::NoFormatConversion : Qt::AutoColor);
+}
+}  // namespace
+
 void PictureCache::read_ahead(const std::vector<std::string>& files) {
   for (const std::string& file : files) {
     const QString key = QString::fromStdString(file);
-    if (file.empty() || pictures_.contains(key)) continue;
+    if (file.empty()) continue;
+    // Read ahead as a sheet the screens to come cut from, it stays as the large ones do.
+    kept_.insert(key);
+    if (pictures_.contains(key)) continue;
     const QString path = resolve_ ? resolve_(file) : QString();
     if (path.isEmpty()) continue;
     readers_.start([this, key, path] {
       // A picture, unlike a pixmap, may be made off the window's thread.
       QImage image = QFileInfo(path).isFile() ? QImageReader(path).read() : QImage();
       if (image.isNull()) return;  // asked for, it is looked for again and reported then
+      image = sheet_form(std::move(image));
       QMetaObject::invokeMethod(
           &handover_,
           [this, key, image = std::move(image)]() mutable {
-            if (!pictures_.contains(key)) pictures_.insert(key, QPixmap::fromImage(std::move(image)));
+            if (!pictures_.contains(key)) pictures_.insert(key, as_pixmap(std::move(image)));
           },
           Qt::QueuedConnection);
     });
@@ -42,7 +61,11 @@ QPixmap PictureCache::picture(const std::string& file) {
   const QString path = resolve_ ? resolve_(file) : QString();
   QPixmap loaded;
   // Read past Qt's own pixmap cache, which would hold on to every picture the game lets go.
-  if (!path.isEmpty() && QFileInfo(path).isFile()) loaded = QPixmap::fromImage(QImageReader(path).read());
+  if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    QImage image = QImageReader(path).read();
+    if (kept_.contains(key) || qint64(image.width()) * image.height() > SHEET_PIXELS) image = sheet_form(std::move(image));
+    loaded = as_pixmap(std::move(image));
+  }
   if (loaded.isNull() && !missing_.contains(key)) {
     missing_.insert(key);
     qWarning().noquote() << QStringLiteral("greylamp: picture %1 is missing or unreadable (%2)")
@@ -53,12 +76,18 @@ QPixmap PictureCache::picture(const std::string& file) {
   return loaded;
 }
 
+bool PictureCache::done_reading() {
+  if (readers_.activeThreadCount() > 0) return false;
+  QCoreApplication::sendPostedEvents(&handover_, QEvent::MetaCall);
+  return true;
+}
+
 void PictureCache::let_go() {
   // A picture no widget holds any more (a companion not shown, an item put away) is read
-  // again when next asked for; the large sheets, slow to read, stay.
+  // again when next asked for; the sheets (large, or read ahead for the screens to come) stay.
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     const QPixmap& p = it.value();
-    const bool sheet = qint64(p.width()) * p.height() > SHEET_PIXELS;
+    const bool sheet = qint64(p.width()) * p.height() > SHEET_PIXELS || kept_.contains(it.key());
     if (!p.isNull() && !sheet && p.isDetached()) it = pictures_.erase(it);
     else ++it;
   }
@@ -79,7 +108,11 @@ QPixmap PictureCache::region(const greylamp::PictureRegion& r) {
     if (k == key) return part;
   // A cut is a copy: only the last few are kept (the location shown and the one before),
   // not one per cell of every atlas ever shown.
-  const QPixmap part = cut.isEmpty() ? QPixmap() : whole.copy(cut);
+  QPixmap part;
+  if (!cut.isEmpty()) {
+    const QImage sheet = whole.toImage();
+    part = sheet.format() == QImage::Format_RGB888 ? QPixmap::fromImage(sheet.copy(cut)) : whole.copy(cut);
+  }
   regions_.emplace_front(key, part);
   if (regions_.size() > KEPT_REGIONS) regions_.pop_back();
   return part;

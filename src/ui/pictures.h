@@ -33,13 +33,17 @@ class PictureCache {
   QPixmap picture(const std::string& file);
   // One region of a picture (all of it when the region is empty), clipped to the picture.
   QPixmap region(const greylamp::PictureRegion& region);
-  // Forgets the pictures that nothing shows any more, but for the large sheets.
+  // Forgets the pictures that nothing shows any more, but for the sheets: the large ones and
+  // those read ahead.
   void let_go();
   // Reads these pictures on a thread of the cache's own, each handed to the cache on the
   // window's thread when read, unless it was asked for and read there first.
   void read_ahead(const std::vector<std::string>& files);
   // Until every picture asked for so far is read; their hand-overs then wait for the loop.
   void finish_reading() { readers_.waitForDone(); }
+  // True once every picture asked to be read ahead is read; what was read is then in the
+  // cache, handed over now if the loop has not yet done so.
+  bool done_reading();
 
  private:
   AssetResolver resolve_;
@@ -50,6 +54,7 @@ class PictureCache {
   QHash<QString, QPixmap> pictures_;
   std::deque<std::pair<QString, QPixmap>> regions_;  // newest first
   QSet<QString> missing_;  // reported already
+  QSet<QString> kept_;     // read ahead: sheets, however small
   // What a read picture is handed to, on the cache's thread: it goes after the reader is
   // waited for, and takes any hand-over not yet made with it.
   QObject handover_;

@@ -311,25 +311,63 @@ class PaintTest : public QObject {
     }
   }
 
+  void a_long_panel_takes_its_shadow_sides_from_the_template_line_by_line() {
+    // Each side is the template's middle line repeated, strip after strip, to any length.
+    for (double scale : {0.6, 1.0, 1.5})
+      for (QRect panel : {QRect(40, 30, 1801, 479), QRect(50, 40, 133, 997)}) {
+        const ShadowTemplate& t = shadow_template(scale);
+        QImage drawn(panel.right() + 120, panel.bottom() + 120, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+          QPainter p(&drawn);
+          paint_panel_shadow(p, panel, scale);
+        }
+        const int mid_x = t.margin_left + t.panel_w / 2, mid_y = t.margin_top + t.panel_h / 2;
+        // Down the left side and along the top, halfway: the template's middle line there.
+        const int y = panel.center().y(), x = panel.center().x();
+        for (int i = 0; i < t.margin_left; ++i)
+          QCOMPARE(drawn.pixel(panel.left() - t.margin_left + i, y), t.image.pixel(i, mid_y));
+        for (int j = 0; j < t.margin_top; ++j)
+          QCOMPARE(drawn.pixel(x, panel.top() - t.margin_top + j), t.image.pixel(mid_x, j));
+        // The far ends of the sides meet the corners as the template has them.
+        QCOMPARE(drawn.pixel(panel.right() + t.margin_left, panel.bottom() + t.margin_bottom),
+                 t.image.pixel(t.image.width() - 1, t.image.height() - 1));
+        QCOMPARE(drawn.pixel(panel.right() + 1, panel.bottom() - t.corner_bottom),
+                 t.image.pixel(t.margin_left + t.panel_w, t.margin_top + t.panel_h - t.corner_bottom));
+      }
+  }
+
   void a_sheet_read_ahead_is_kept_and_a_cache_that_goes_first_takes_nothing() {
     QTemporaryDir dir;
     QImage sheet(1100, 1000, QImage::Format_RGB32);
-    sheet.fill(QColor(palette::dark_red));
+    for (int y = 0; y < sheet.height(); ++y)
+      for (int x = 0; x < sheet.width(); ++x) sheet.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
     QVERIFY(sheet.save(dir.filePath(QStringLiteral("sheet.png"))));
     QVERIFY(sheet.save(dir.filePath(QStringLiteral("other.png"))));
+    // A sheet read ahead is kept however small, and one with transparency keeps it.
+    QImage small(96, 64, QImage::Format_ARGB32);
+    small.fill(qRgba(200, 40, 40, 90));
+    QVERIFY(small.save(dir.filePath(QStringLiteral("small.png"))));
     const AssetResolver resolve = [&dir](const std::string& file) { return dir.filePath(QString::fromStdString(file)); };
     {
       PictureCache cache(resolve);
-      cache.read_ahead({"sheet.png", "absent.png"});
-      cache.finish_reading();
-      QCoreApplication::processEvents();
-      // Read already: the file is not needed again.
+      cache.read_ahead({"sheet.png", "absent.png", "small.png"});
+      QVERIFY(QTest::qWaitFor([&cache] { return cache.done_reading(); }));
+      // Read already: the files are not needed again.
       QVERIFY(QFile::remove(dir.filePath(QStringLiteral("sheet.png"))));
-      const QPixmap kept = cache.picture("sheet.png");
+      QVERIFY(QFile::remove(dir.filePath(QStringLiteral("small.png"))));
+      const QPixmap kept = cache.picture("sheet.png"), kept_small = cache.picture("small.png");
       QCOMPARE(kept.size(), QSize(1100, 1000));
       QCOMPARE(kept.toImage().pixel(5, 5), sheet.pixel(5, 5));
-      cache.let_go();  // a sheet stays
+      cache.let_go();  // the sheets stay
       QCOMPARE(cache.picture("sheet.png").cacheKey(), kept.cacheKey());
+      QCOMPARE(cache.picture("small.png").cacheKey(), kept_small.cacheKey());
+      QCOMPARE(qAlpha(kept_small.toImage().pixel(3, 3)), 90);
+      // Kept packed, a region is cut to the screen's kind of picture, every pixel as it was.
+      const QImage cut = cache.region({"sheet.png", 300, 200, 257, 131}).toImage();
+      QCOMPARE(cut.size(), QSize(257, 131));
+      QVERIFY(cut.format() != QImage::Format_RGB888);
+      QCOMPARE(cut.convertToFormat(QImage::Format_RGB32), sheet.copy(300, 200, 257, 131));
       QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("picture absent.png is missing")));
       QVERIFY(cache.picture("absent.png").isNull());
     }
