@@ -18,7 +18,8 @@ void BackgroundLayerWidget::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   // Part by part: the stains are worked out pixel by pixel, and the parts painted after a
   // step lie scattered (a stat card, the log, a button) over most of the window's extent.
-  for (const QRect& part : event->region()) paint_backdrop(this, p, band_, part);
+  const QRegion region = covered_ ? event->region() - covered_() : event->region();
+  for (const QRect& part : region) paint_backdrop(this, p, band_, part);
 }
 
 }  // namespace greylamp::ui

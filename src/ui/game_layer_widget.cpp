@@ -798,6 +798,15 @@ void GameLayerWidget::paintEvent(QPaintEvent*) {
     if (panel && panel->isVisible()) paint_panel_shadow(p, panel->geometry(), s * SHADOW_SCALE);
 }
 
+QRegion GameLayerWidget::paper() const {
+  QRegion inside;
+  // Every panel of the layer is a card of paper.
+  for (QFrame* frame : {header_, map_panel_, centre_, companion_, nav_bar_})
+    if (const auto* panel = static_cast<const PaperPanel*>(frame); panel && panel->isVisible())
+      inside += panel->paper_inside().translated(panel->mapTo(this, QPoint()));
+  return inside;
+}
+
 void GameLayerWidget::warm_up() {
   LayerWidget::warm_up();
   shadow_template(scale() * SHADOW_SCALE);

@@ -44,6 +44,7 @@ class GameLayerWidget : public LayerWidget {
   GameLayerWidget(bool mobile, PictureCache& pictures, QWidget* parent);
   void render(const greylamp::ScreenModel& model) override;
   void warm_up() override;
+  QRegion paper() const override;
 
   QLabel* day_label() const { return day_; }
   QLabel* time_label() const { return time_; }

@@ -42,6 +42,9 @@ class LayerWidget : public QWidget {
   // Where the keyboard lands when the layer comes to the top; none leaves the focus on the
   // layer itself. The first button of the chain unless a layer knows better.
   virtual QPushButton* default_button() const;
+  // Where the layer is paper through and through while shown, in its own coordinates: a
+  // layer beneath it need not paint there.
+  virtual QRegion paper() const { return {}; }
   // The text the wheel and PageUp/PageDown scroll, if the layer has one.
   virtual QAbstractScrollArea* scroll_area() const { return nullptr; }
   // Moves when the layer shows new content that the keyboard should start afresh on.
