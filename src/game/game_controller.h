@@ -402,4 +402,9 @@ class GameController {
   bool full_refresh_ = false;
 };
 
+// The screen a new run opens on (the first morning, its chapter's first page up), played
+// on a platform of its own that keeps nothing: for a window to draw once while nobody
+// looks, so that the press that starts a real run finds its words and pictures ready.
+ScreenModel first_morning_screen(bool mobile);
+
 }  // namespace greylamp

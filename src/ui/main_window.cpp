@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -105,7 +107,17 @@ LayerWidget* MainWindow::build_layer(LayerId id) {
   if (slot) return slot;
   const bool mobile = controller_.is_mobile();
   switch (id) {
-    case LayerId::Background: slot = new BackgroundLayerWidget(root_); break;
+    case LayerId::Background: {
+      auto* night = new BackgroundLayerWidget(root_);
+      night->set_covered_by([this] {
+        QRegion paper;
+        for (std::size_t i = std::size_t(LayerId::Background) + 1; i < greylamp::LAYER_COUNT; ++i)
+          if (LayerWidget* l = layers_[i]; l && l->isVisible()) paper += l->paper().translated(l->pos());
+        return paper;
+      });
+      slot = night;
+      break;
+    }
     case LayerId::Game: slot = new GameLayerWidget(mobile, pictures_, root_); break;
     case LayerId::Menu: slot = new MenuLayerWidget(mobile, root_); break;
     case LayerId::Modal: slot = new ModalLayerWidget(mobile, root_); break;
@@ -140,6 +152,8 @@ LayerWidget* MainWindow::build_layer(LayerId id) {
 }
 
 void MainWindow::draw(LayerId id) {
+  // Whatever the game shows from now on is drawn over the real model only.
+  end_rehearsal();
   const greylamp::ScreenModel& model = controller_.screen();
   LayerWidget* w = layers_[std::size_t(id)];
   const bool visible = model.layer(id).visible;
@@ -183,6 +197,61 @@ void MainWindow::warm_up_from(std::size_t from) {
     QTimer::singleShot(0, this, [this, i] { warm_up_from(i + 1); });
     return;
   }
+  rehearse_first_morning();
+}
+
+namespace {
+constexpr int REHEARSAL_BAND = 60;  // rows of a layer drawn in one turn: a few milliseconds
+
+// `rows` of a hidden layer from `top` down, drawn as the window would and thrown away.
+void draw_unseen(QWidget* layer, int top, int rows) {
+  QImage band(layer->width(), rows, QImage::Format_RGB32);  // the screen's kind of pixels
+  band.fill(Qt::black);
+  layer->render(&band, QPoint(), QRegion(0, top, layer->width(), rows), QWidget::DrawChildren);
+}
+}  // namespace
+
+void MainWindow::rehearse_first_morning() {
+  if (rehearsed_) return;
+  // Not before the picture sheets are in: the day screen would read its own on this thread.
+  if (!pictures_.done_reading()) {
+    QTimer::singleShot(REST_AFTER_MS, this, [this] { rehearse_first_morning(); });
+    return;
+  }
+  rehearsed_ = true;
+  LayerWidget* day = layers_[std::size_t(LayerId::Game)];
+  LayerWidget* pages = layers_[std::size_t(LayerId::StoryPages)];
+  if (!day || !pages || !day->isHidden() || !pages->isHidden()) return;
+  auto sample = std::make_shared<greylamp::ScreenModel>(greylamp::first_morning_screen(controller_.is_mobile()));
+  // A log the real one can never be taken for: refilled from it, the view starts it afresh.
+  sample->story_log.generation = std::numeric_limits<std::uint64_t>::max();
+  // The page whole and not opening: every word of it drawn, no fade begun.
+  sample->story.visible = false;
+  sample->story.visible_chars = sample->story.total_chars;
+  for (LayerWidget* l : {day, pages}) {
+    rehearsal_.push_back([l, sample] { l->render(*sample); });
+    for (int top = 0; top < l->height(); top += REHEARSAL_BAND)
+      rehearsal_.push_back([l, top] { draw_unseen(l, top, std::min(REHEARSAL_BAND, l->height() - top)); });
+    rehearsal_.push_back([this, l] { l->render(controller_.screen()); });
+  }
+  rehearse_next();
+}
+
+void MainWindow::rehearse_next() {
+  if (rehearsal_.empty()) return;
+  const std::function<void()> part = std::move(rehearsal_.front());
+  rehearsal_.pop_front();
+  part();
+  if (!rehearsal_.empty()) QTimer::singleShot(0, this, [this] { rehearse_next(); });
+}
+
+void MainWindow::end_rehearsal() {
+  if (rehearsal_.empty()) return;
+  // Before a layer is drawn from the real model, those the sample filled are refilled from
+  // it, while they are still hidden.
+  for (LayerId id : {LayerId::Game, LayerId::StoryPages})
+    if (LayerWidget* l = layers_[std::size_t(id)]; l && l->isHidden()) l->render(controller_.screen());
+  rehearsal_.clear();
 }
 
 void MainWindow::read_sheets_ahead() {
@@ -200,6 +269,8 @@ void MainWindow::settle_in() {
   for (LayerWidget* l : layers_)
     if (l->isHidden()) l->warm_up();
   pictures_.finish_reading();
+  rehearse_first_morning();
+  while (!rehearsal_.empty()) rehearse_next();
 }
 
 void MainWindow::frame() {
@@ -566,8 +637,9 @@ bool MainWindow::handle_key(QKeyEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type == QEvent::Paint && !rest_scheduled_ && watched == layers_[std::size_t(LayerId::Background)]) {
-    // The window is on screen: a few frames on, the layers it does not show yet.
+  if (type == QEvent::Paint && !rest_scheduled_ && std::find(layers_.begin(), layers_.end(), watched) != layers_.end()) {
+    // The window is on screen (a layer of it painted: not the night behind the menu, which
+    // paints that itself): a few frames on, the layers it does not show yet.
     rest_scheduled_ = true;
     QTimer::singleShot(REST_AFTER_MS, this, [this] { build_rest(); });
   }

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 
 #include "game_controller.h"
 #include "layer_widget.h"
@@ -84,6 +86,13 @@ class MainWindow : public QWidget {
   void read_sheets_ahead();
   // The hidden layers from this one on warmed up, one a turn of the event loop.
   void warm_up_from(std::size_t from);
+  // The first morning's day screen and chapter page drawn once out of sight, a band a turn
+  // of the event loop (see first_morning_screen): their words' glyphs, boxes and pictures
+  // are then made before the press that shows them. Each layer is refilled from the real
+  // model after it; a layer the game shows meanwhile ends it.
+  void rehearse_first_morning();
+  void rehearse_next();
+  void end_rehearsal();
   void keep_focus_on_top();
   bool handle_key(QKeyEvent* event);
   QPushButton* focused_button();
@@ -100,6 +109,8 @@ class MainWindow : public QWidget {
   std::array<std::uint64_t, greylamp::LAYER_COUNT> drawn_revision_{};
   QTimer frame_timer_;
   bool sheets_asked_ = false;
+  bool rehearsed_ = false;
+  std::deque<std::function<void()>> rehearsal_;
   std::int64_t last_frame_usec_ = -1;
   LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on
   std::uint64_t focused_page_ = 0;      // and the content it showed then

@@ -80,6 +80,28 @@ TEST(NewRun, DayOneOpensWithItsChapterAndBroadcast) {
   EXPECT_EQ(g.run().hour, 7);
 }
 
+TEST(NewRun, TheFirstMorningDrawnAheadIsTheScreenARealRunOpensOn) {
+  for (const bool mobile : {false, true}) {
+    const ScreenModel sample = first_morning_screen(mobile);
+    Game g(mobile);
+    g.start("生存", false);
+    const ScreenModel& real = g.s();
+    EXPECT_TRUE(sample.game.visible);
+    EXPECT_TRUE(sample.story.visible);
+    EXPECT_FALSE(sample.menu.visible);
+    EXPECT_EQ(sample.story.story_page_title, real.story.story_page_title);
+    EXPECT_EQ(sample.story.story_page_text, real.story.story_page_text);
+    EXPECT_EQ(sample.game.day_label, real.game.day_label);
+    EXPECT_EQ(sample.game.location_title, real.game.location_title);
+    EXPECT_EQ(sample.game.location_picture, real.game.location_picture);
+    EXPECT_EQ(sample.game.map_buttons.size(), real.game.map_buttons.size());
+    EXPECT_EQ(sample.game.action_buttons.size(), real.game.action_buttons.size());
+    EXPECT_EQ(sample.game.npc.has_value(), !mobile);
+    EXPECT_EQ(sample.game.bottom_nav.empty(), !mobile);
+    EXPECT_EQ(sample.story_log.entries.size(), real.story_log.entries.size());
+  }
+}
+
 TEST(StoryReader, TypesAt38CharactersASecondAndTheFirstNextCompletes) {
   Game g;
   const std::string page(76 * 3, 'x');  // 76 visible characters of UTF-8 text

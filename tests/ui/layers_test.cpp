@@ -255,6 +255,28 @@ class LayersTest : public QObject {
     looks_as_drawn("the notice put away");
   }
 
+  void the_first_morning_drawn_out_of_sight_leaves_nothing_of_itself_behind() {
+    // While the menu waits the window draws a sample of a new run's first screen, out of
+    // sight; the run the player then starts shows its own log and screen, not the sample's.
+    const greylamp::ScreenModel sample = greylamp::first_morning_screen(false);
+    platform_->seed(7);  // a run other than the sample's: another trait, another log
+    window_->settle_in();
+    start_run();
+    wait_ms(600);
+    const std::vector<std::string>& log = model().story_log.entries;
+    QVERIFY(log != sample.story_log.entries);
+    const QString shown = layer<QWidget>(LayerId::Game)->findChild<QTextBrowser*>(QStringLiteral("story_log"))->toPlainText();
+    for (const std::string& entry : log)
+      QVERIFY2(shown.contains(QString::fromStdString(greylamp::plain_text(entry))), entry.c_str());
+    for (const std::string& entry : sample.story_log.entries)
+      if (std::find(log.begin(), log.end(), entry) == log.end())
+        QVERIFY2(!shown.contains(QString::fromStdString(greylamp::plain_text(entry))), entry.c_str());
+    const auto* title = layer<QWidget>(LayerId::Game)->findChild<QLabel*>(QStringLiteral("day_label"));
+    QCOMPARE(title->text(), QString::fromStdString(model().game.day_label));
+    const QImage seen = on_screen();
+    QVERIFY(pixels_off(seen, drawn_anew()) < seen.width() * seen.height() / 1000);
+  }
+
   void a_window_that_hands_its_picture_on_leaves_what_it_covered_unpainted() {
     // An action's preview gives way, in one step, to a companion's word, which takes over
     // the preview's picture of the screen: beneath, nothing that did not change is painted,

@@ -124,6 +124,16 @@ class MainWindowTest : public QObject {
     shoot(window_.get(), QStringLiteral("menu.png"));
   }
 
+  void the_layers_not_shown_are_built_while_the_menu_waits() {
+    // On screen, the window builds every other layer at the event loop's leisure, with no
+    // click and nothing asked of it: the first press then finds them there.
+    QWidget* root = menu()->parentWidget();
+    const auto built = [root] { return root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(); };
+    QVERIFY(built() < qsizetype(greylamp::LAYER_COUNT));
+    QTRY_COMPARE_WITH_TIMEOUT(built(), qsizetype(greylamp::LAYER_COUNT), 3000);
+    QVERIFY(menu()->isVisible());
+  }
+
   void menu_card_fits_the_smallest_window() {
     window_->resize(960, 540);
     settle();

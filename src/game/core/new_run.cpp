@@ -2,6 +2,7 @@
 
 #include "core/difficulty.h"
 #include "core/traits.h"
+#include "fake_platform.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -63,6 +64,15 @@ void GameController::start_game() {
   log(fmt::format("[color=#8a6028]本轮特质：{}[/color]", run_trait_text(run_)));
   end_step({});
   defer([this] { show_daily_intro(); });
+}
+
+ScreenModel first_morning_screen(bool mobile) {
+  FakePlatform platform({}, mobile);
+  GameController game(platform);
+  game.startup();
+  game.start_game();
+  game.tick(0.0);  // the chapter opens on the step after the run begins
+  return game.screen();
 }
 
 }  // namespace greylamp
