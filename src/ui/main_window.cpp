@@ -178,6 +178,7 @@ void MainWindow::frame_layers(std::int64_t now_ms) {
 }
 
 void MainWindow::build_rest() {
+  if (settled_) return;
   // One layer per turn of the event loop, so a click on the menu is never kept waiting.
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
     if (layers_[i]) continue;
@@ -190,6 +191,7 @@ void MainWindow::build_rest() {
 }
 
 void MainWindow::warm_up_from(std::size_t from) {
+  if (settled_) return;
   // A layer not shown a turn of the event loop: no click waits on more than one.
   for (std::size_t i = from; i < greylamp::LAYER_COUNT; ++i) {
     if (!layers_[i] || !layers_[i]->isHidden()) continue;
@@ -263,6 +265,8 @@ void MainWindow::read_sheets_ahead() {
 }
 
 void MainWindow::settle_in() {
+  // Done here, the waiting's own turns (if begun) find nothing left to do.
+  settled_ = true;
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i)
     if (!layers_[i]) build_layer(LayerId(i));
   read_sheets_ahead();

@@ -110,6 +110,7 @@ class MainWindow : public QWidget {
   QTimer frame_timer_;
   bool sheets_asked_ = false;
   bool rehearsed_ = false;
+  bool settled_ = false;  // settle_in has done at once what the waiting menu does
   std::deque<std::function<void()>> rehearsal_;
   std::int64_t last_frame_usec_ = -1;
   LayerWidget* focused_top_ = nullptr;  // the layer the focus was last settled on
