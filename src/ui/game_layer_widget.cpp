@@ -190,14 +190,25 @@ void StatCard::paintEvent(QPaintEvent*) {
     paint_box(p, size(), devicePixelRatioF(),
               {with_alpha(palette::light, 0.92).rgba(), with_alpha(palette::dark_red, 0.22).rgba(), edge, r});
   } else {
-    const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
-    p.setPen(QPen(QColor(palette::gold), edge));
-    p.setBrush(QColor(qRgb(0xfb, 0xf1, 0xda)));
-    p.drawRoundedRect(box, r, r);
-    const double in = px(4, s);
-    p.setPen(QPen(with_alpha(palette::gold, 0.45), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(in, in, -in, -in), r - in * 0.5, r - in * 0.5);
+    // The money card's double edge, drawn once for its size into a picture it keeps.
+    const qreal dpr = devicePixelRatioF();
+    if (gold_box_.size() != size() * dpr || gold_box_.devicePixelRatio() != dpr || gold_scale_ != s) {
+      gold_scale_ = s;
+      gold_box_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+      gold_box_.setDevicePixelRatio(dpr);
+      gold_box_.fill(Qt::transparent);
+      QPainter g(&gold_box_);
+      g.setRenderHint(QPainter::Antialiasing);
+      const QRectF box = QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2);
+      g.setPen(QPen(QColor(palette::gold), edge));
+      g.setBrush(QColor(qRgb(0xfb, 0xf1, 0xda)));
+      g.drawRoundedRect(box, r, r);
+      const double in = px(4, s);
+      g.setPen(QPen(with_alpha(palette::gold, 0.45), 1.0));
+      g.setBrush(Qt::NoBrush);
+      g.drawRoundedRect(box.adjusted(in, in, -in, -in), r - in * 0.5, r - in * 0.5);
+    }
+    copy_rows(p, QPointF(), gold_box_, gold_box_.rect());
   }
 
   const qsizetype cut = text_.indexOf(QLatin1Char('\n'));

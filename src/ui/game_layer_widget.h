@@ -37,6 +37,8 @@ class StatCard : public QWidget {
  private:
   bool gold_;
   QString text_;
+  QImage gold_box_;  // the money card's box, for its size and scale
+  double gold_scale_ = 0.0;
 };
 
 class GameLayerWidget : public LayerWidget {

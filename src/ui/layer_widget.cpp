@@ -136,8 +136,15 @@ void BackdropLayerWidget::set_over_night(bool over) {
 }
 
 void BackdropLayerWidget::hold_still(bool on) {
+  // A picture held anew is drawn whole; one let go keeps its hole for a layer taking it over.
+  if (on && !still_.holding()) hole_ = {};
   still_.hold(on);
   mark_opaque();
+}
+
+void BackdropLayerWidget::beneath_changed() {
+  still_.invalidate();
+  hole_ = {};
 }
 
 void BackdropLayerWidget::mark_opaque() {
@@ -154,7 +161,13 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter p(this);
-  const QRegion region = event->region() - hidden_by_card();
+  const QRegion hidden = hidden_by_card();
+  // A picture drawn anew is whole; one whose hole the card no longer hides is mended.
+  if (!hole_.isEmpty() && (!still_.ready() || !(hole_ - hidden).isEmpty())) {
+    still_.redraw(hole_);
+    hole_ = {};
+  }
+  const QRegion region = event->region() - hidden;
   if (paints_night()) {
     for (const QRect& part : region) paint_backdrop(this, p, band_, part, backdrop_.rgba());
     if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
@@ -170,7 +183,7 @@ void BackdropLayerWidget::paintEvent(QPaintEvent* event) {
     p.setClipRegion(QRegion(rect()) - shadowed_->geometry().adjusted(in, in, -in, -in));
   }
   if (backdrop_.alpha() > 0)
-    for (const QRect& part : region) p.fillRect(part, backdrop_);
+    for (const QRect& part : region) fill_rows(p, part, backdrop_);
   if (shadowed_) paint_panel_shadow(p, shadowed_->geometry(), scale());
 }
 
@@ -202,7 +215,7 @@ bool BackdropLayerWidget::open_over_screen() {
 void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion& over, LayerWidget* replaced) {
   if (!opening_) return;
   frame_seen_ = false;
-  QRegion painted;
+  QRegion painted, hole;
   if (frame_shows_beneath && isVisible()) {
     // Laid out first, as the event loop would before it paints: a text that now overflows
     // shows its scroll bar in the picture too.
@@ -210,8 +223,18 @@ void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion
     // What changed beneath (the model's changes, a button let go, the focus ring gone) is
     // painted now, and this pixel as the screen beneath shows it: the frame then holds all
     // that lies beneath the layer.
+    // Paper at rest from the first frame hides what lies beneath it: that is not painted now
+    // (the layer, opaque there, paints nothing yet), and the picture keeps a hole there.
+    // The layer then shows (and is painted, for the frame to be seen) over the hole alone.
+    hole = keeps_still_ ? hidden_by_card() : QRegion();
+    QRect seen(0, 0, 1, 1);
+    if (!hole.isEmpty()) {
+      setMask(hole);
+      setAttribute(Qt::WA_OpaquePaintEvent, true);
+      seen = QRect(hole.begin()->topLeft(), QSize(1, 1));
+    }
     PaintedBeneath watch(this);
-    repaint(QRect(0, 0, 1, 1));
+    repaint(seen);
     painted = watch.region;
   }
   opening_ = false;
@@ -223,6 +246,7 @@ void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion
     // that layer, and the picture is drawn from the widgets on the next paint.
     if (!replaced) still_.take_from_screen(over);
     else replaced->hand_still_to(this, painted, over);
+    hole_ = hole;
   }
   hold_updates_of_cards(this, false);
   clearMask();
@@ -231,7 +255,8 @@ void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion
 
 bool BackdropLayerWidget::hand_still_to(LayerWidget* next, const QRegion& changed, const QRegion& redraw) {
   auto* to = dynamic_cast<BackdropLayerWidget*>(next);
-  handed_over_ = to && closing_ && to->still_.take_over(still_, changed, redraw);
+  // Its hole, too, is drawn from the widgets for the layer that takes the picture over.
+  handed_over_ = to && closing_ && to->still_.take_over(still_, changed, redraw + hole_);
   return handed_over_;
 }
 
@@ -247,6 +272,7 @@ bool BackdropLayerWidget::close_quietly() {
 void BackdropLayerWidget::settle_closing() {
   if (!closing_) return;
   closing_ = false;
+  hole_ = {};
   hold_updates_of_cards(this, false);
   clearMask();
   // Nothing took its place over the same screen: what it covered is painted again.

@@ -107,7 +107,7 @@ class BackdropLayerWidget : public LayerWidget {
   BackdropLayerWidget(greylamp::LayerId id, QColor backdrop, bool mobile, QWidget* parent);
 
   void render(const greylamp::ScreenModel&) override {}
-  void beneath_changed() override { still_.invalidate(); }
+  void beneath_changed() override;
   void set_covered(bool covered) override;
   bool open_over_screen() override;
   bool opening_over_screen() const override { return opening_; }
@@ -150,6 +150,9 @@ class BackdropLayerWidget : public LayerWidget {
   bool keeps_still_ = false;
   bool opening_ = false;  // shown but for one pixel, until the frame beneath is painted
   bool frame_seen_ = false;  // and that frame was painted
+  // Where the picture was left as the screen had it before, under the card's paper that lay
+  // over it from the first frame: never shown while the card stays there.
+  QRegion hole_;
   bool closing_ = false;  // hidden but for one pixel, its picture not yet taken over
   bool handed_over_ = false;
   double backdrop_opacity_ = 1.0;

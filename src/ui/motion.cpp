@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "style.h"
+
 namespace greylamp::ui {
 
 MotionEffect::MotionEffect(QObject* parent) : QGraphicsEffect(parent) { setEnabled(false); }
@@ -156,16 +158,15 @@ bool StillBeneath::take_over(const StillBeneath& before, const QRegion& changed,
   shared.owner = this;
   if (!changed.isEmpty()) {
     QPainter p(&shared.picture);
-    p.setClipRegion(changed);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (!copy_screen(p)) return false;
+    if (!copy_screen(p, changed)) return false;
   }
   if (!redraw.isEmpty()) draw_over(redraw);
   drawn_ = true;
   return true;
 }
 
-bool StillBeneath::copy_screen(QPainter& p) const {
+bool StillBeneath::copy_screen(QPainter& p, const QRegion& part) const {
   QWidget* top = layer_->window();
   QBackingStore* store = top->backingStore();
   QPaintDevice* device = store ? store->paintDevice() : nullptr;
@@ -175,7 +176,12 @@ bool StillBeneath::copy_screen(QPainter& p) const {
   if (screen.devicePixelRatio() != dpr) return false;
   const QRect area(QPointF(QPointF(layer_->mapTo(top, QPoint())) * dpr).toPoint(), layer_->size() * dpr);
   if (!screen.rect().contains(area)) return false;
-  p.drawImage(QRectF(QPointF(), QSizeF(layer_->size())), screen, area);
+  // Part by part rather than through a clip, whose every row of parts Qt would share out.
+  const QRect whole(QPoint(), layer_->size());
+  for (const QRect& r : part.isEmpty() ? QRegion(whole) : part & whole) {
+    const QRect from = QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect();
+    copy_rows(p, r.topLeft(), screen, from.translated(area.topLeft()));
+  }
   return true;
 }
 
@@ -203,6 +209,17 @@ bool StillBeneath::take_from_screen(const QRegion& redraw) {
   return true;
 }
 
+bool StillBeneath::ready() const {
+  const SharedStill& shared = shared_still();
+  const qreal dpr = layer_->devicePixelRatioF();
+  return holding_ && drawn_ && shared.owner == this && shared.picture.size() == layer_->size() * dpr &&
+         shared.picture.devicePixelRatio() == dpr;
+}
+
+void StillBeneath::redraw(const QRegion& area) {
+  if (ready() && !area.isEmpty()) draw_over(area);
+}
+
 void StillBeneath::paint(QPainter& painter, const QRect& area) {
   if (!holding_) return;
   QWidget* parent = layer_->parentWidget();
@@ -217,8 +234,8 @@ void StillBeneath::paint(QPainter& painter, const QRect& area) {
     drawn_ = true;
     draw_beneath(still, QRegion());
   }
-  painter.drawPixmap(area, still,
-                     QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr).toRect());
+  copy_rows(painter, area.topLeft(), still,
+            QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr).toRect());
 }
 
 double progress(std::int64_t start_ms, std::int64_t now_ms, double duration_ms) {

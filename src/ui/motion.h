@@ -78,13 +78,18 @@ class StillBeneath {
   // Copies the part of the picture under `area` (the layer's coordinates), drawing the
   // picture first if it has none.
   void paint(QPainter& painter, const QRect& area);
+  // The picture is this layer's and shows what lies beneath it (but where told otherwise).
+  bool ready() const;
+  // `area` of a ready picture drawn again from the widgets beneath.
+  void redraw(const QRegion& area);
 
  private:
   // The widgets beneath the layer, drawn into `picture` where `region` says (all of it
   // when empty).
   void draw_beneath(QPaintDevice& picture, const QRegion& region) const;
-  // The window's last frame, where this layer lies, into `painter` (on the picture).
-  bool copy_screen(QPainter& painter) const;
+  // The window's last frame, where this layer lies (only `part` of it, in the layer's
+  // coordinates, when given), into `painter` (on the picture).
+  bool copy_screen(QPainter& painter, const QRegion& part = {}) const;
   // `redraw` of the picture from the widgets beneath.
   void draw_over(const QRegion& redraw);
 

@@ -74,14 +74,17 @@ void draw_whole_card(QPainter& p, const CardShape& c, QRgb fill, const QImage& g
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(c.outer, c.radius, c.radius);
-  p.fillPath(shape, QColor(fill));
-  p.fillPath(shape, QBrush(grain));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(fill));
+  draw_path_in_rows(p, shape);
+  p.setBrush(QBrush(grain));
+  draw_path_in_rows(p, shape);
   p.setPen(QPen(with_alpha(palette::dark_red, 0.55), c.edge));
   p.setBrush(Qt::NoBrush);
-  p.drawPath(shape);
+  draw_path_in_rows(p, shape);
   p.setPen(QPen(with_alpha(palette::dark_red, 0.2), 1.0));
-  p.drawRoundedRect(c.outer.adjusted(c.inset, c.inset, -c.inset, -c.inset), c.radius - c.inset * 0.6,
-                    c.radius - c.inset * 0.6);
+  const QRectF hairline = c.outer.adjusted(c.inset, c.inset, -c.inset, -c.inset);
+  draw_in_rows(p, hairline, [&] { p.drawRoundedRect(hairline, c.radius - c.inset * 0.6, c.radius - c.inset * 0.6); });
 }
 
 // The rims of cards of the sizes drawn lately: a band along the top and one along the bottom
@@ -256,11 +259,16 @@ void PaperPanel::draw_card(QPainter& p, double s) const {
         copy_rows(p, QPointF(x, y + top), tile, QRect(0, top, tile.width(), bottom - top));
     }
   }
+  // The rim part by part of what is painted, as the paper: through a clip of several parts a
+  // row, Qt would share every copy out among its threads.
+  for (const QRect& r : clip) {
+    p.setClipRect(r);
+    copy_rows(p, QPointF(0, 0), rim->top, rim->top.rect());
+    copy_rows(p, QPointF(0, h - b), rim->bottom, rim->bottom.rect());
+    copy_rows(p, QPointF(0, b), rim->left, rim->left.rect());
+    copy_rows(p, QPointF(w - e, b), rim->right, rim->right.rect());
+  }
   p.setClipRegion(clip);
-  p.drawImage(0, 0, rim->top);
-  p.drawImage(0, h - b, rim->bottom);
-  p.drawImage(0, b, rim->left);
-  p.drawImage(w - e, b, rim->right);
 }
 
 void PaperPanel::paintEvent(QPaintEvent* event) {
@@ -300,7 +308,7 @@ void PaperPanel::paintEvent(QPaintEvent* event) {
     draw_card(p, s);
     return;
   }
-  p.drawPixmap(r, picture, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toRect());
+  copy_rows(p, r.topLeft(), picture, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toRect());
 }
 
 void PaperPanel::set_covered(bool covered) {

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <cmath>
 #include <cstring>
@@ -200,7 +201,7 @@ KeptBox make_box(QSize size, qreal dpr, const BoxLook& look) {
 }  // namespace
 
 void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
-  constexpr std::size_t KEPT = 16;  // every button and card of a screen in each of their states
+  constexpr std::size_t KEPT = 24;  // every button and card of a screen and the window over it
   static std::vector<KeptBox> kept;  // newest last
   auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptBox& k) {
     return k.size == size && k.dpr == dpr && k.look == look;
@@ -232,15 +233,52 @@ void paint_box(QPainter& painter, QSize size, qreal dpr, const BoxLook& look) {
   copy_rows(painter, QPointF(0, (h - b) / dpr), picture, QRect(0, b + 1, w, b));
 }
 
-void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source) {
-  constexpr int ROWS = 64;
-  const qreal dpr = image.devicePixelRatio();
-  source &= image.rect();
+namespace {
+constexpr int ROWS = 64;  // Qt shares out a blend of 96 rows or more among its threads
+
+template <class Picture, class Draw>
+void in_rows(QPointF at, const Picture& picture, QRect source, Draw draw) {
+  const qreal dpr = picture.devicePixelRatio();
+  source &= picture.rect();
   for (int y = source.top(); y <= source.bottom(); y += ROWS) {
     const QRect rows(source.left(), y, source.width(), std::min(ROWS, source.bottom() + 1 - y));
-    painter.drawImage(QRectF(at.x(), at.y() + (y - source.top()) / dpr, rows.width() / dpr, rows.height() / dpr),
-                      image, rows);
+    draw(QRectF(at.x(), at.y() + (y - source.top()) / dpr, rows.width() / dpr, rows.height() / dpr), rows);
   }
+}
+}  // namespace
+
+void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source) {
+  in_rows(at, image, source, [&](const QRectF& to, const QRect& rows) { painter.drawImage(to, image, rows); });
+}
+
+void copy_rows(QPainter& painter, QPointF at, const QPixmap& picture, QRect source) {
+  in_rows(at, picture, source, [&](const QRectF& to, const QRect& rows) { painter.drawPixmap(to, picture, rows); });
+}
+
+void draw_in_rows(QPainter& painter, const QRectF& reach, const std::function<void()>& draw) {
+  // An antialiased edge is a few runs of a row: fewer rows a band keep them under Qt's count.
+  constexpr int PATH_ROWS = 24;
+  // What a pen draws reaches half its width past the outline, and the edge's shading a pixel more.
+  const double pen = painter.pen().style() == Qt::NoPen ? 0.0 : std::max(1.0, painter.pen().widthF()) / 2;
+  const QRect device =
+      painter.transform().mapRect(reach.adjusted(-pen, -pen, pen, pen)).toAlignedRect().adjusted(-2, -2, 2, 2);
+  const QTransform back = painter.transform().inverted();
+  for (int y = device.top(); y <= device.bottom(); y += PATH_ROWS) {
+    painter.save();
+    painter.setClipRect(back.mapRect(QRectF(device.left(), y, device.width(), std::min(PATH_ROWS, device.bottom() + 1 - y))),
+                        Qt::IntersectClip);
+    draw();
+    painter.restore();
+  }
+}
+
+void draw_path_in_rows(QPainter& painter, const QPainterPath& path) {
+  draw_in_rows(painter, path.controlPointRect(), [&] { painter.drawPath(path); });
+}
+
+void fill_rows(QPainter& painter, const QRect& area, const QColor& colour) {
+  for (int y = area.top(); y <= area.bottom(); y += ROWS)
+    painter.fillRect(QRect(area.left(), y, area.width(), std::min(ROWS, area.bottom() + 1 - y)), colour);
 }
 
 void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
@@ -273,14 +311,14 @@ void paint_panel_shadow(QPainter& p, QRectF panel, double scale) {
       if (col == 1) {  // the top or bottom side, strip after strip
         const QImage& side = row == 0 ? t.top : t.bottom;
         for (int x = dx[1]; x < dx[2]; x += side.width())
-          p.drawImage(QPoint(x, dy[row]), side, QRect(0, 0, std::min(side.width(), dx[2] - x), side.height()));
+          copy_rows(p, QPointF(x, dy[row]), side, QRect(0, 0, std::min(side.width(), dx[2] - x), side.height()));
       } else if (row == 1) {  // the left or right side
         const QImage& side = col == 0 ? t.left : t.right;
         for (int y = dy[1]; y < dy[2]; y += side.height())
-          p.drawImage(QPoint(dx[col], y), side, QRect(0, 0, side.width(), std::min(side.height(), dy[2] - y)));
+          copy_rows(p, QPointF(dx[col], y), side, QRect(0, 0, side.width(), std::min(side.height(), dy[2] - y)));
       } else {  // a corner as it is
-        p.drawImage(QPoint(dx[col], dy[row]), t.image,
-                    QRect(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]));
+        copy_rows(p, QPointF(dx[col], dy[row]), t.image,
+                  QRect(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]));
       }
     }
   }

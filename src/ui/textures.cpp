@@ -126,7 +126,7 @@ ShadowTemplate make_shadow(double scale) {
   t.image = QImage(t.panel_w + 2 * t.margin_left, t.panel_h + t.margin_top + t.margin_bottom,
                    QImage::Format_ARGB32_Premultiplied);
   lay_rings(t.image, QRectF(t.margin_left, t.margin_top, t.panel_w, t.panel_h), radius, spread);
-  constexpr int STRIP = 128;
+  constexpr int STRIP = 64;  // rows of a side: Qt would share out a taller copy among its threads
   const int x1 = t.margin_left + t.corner_x, x2 = t.margin_left + t.panel_w - t.corner_x;
   const int y1 = t.margin_top + t.corner_top, y2 = t.margin_top + t.panel_h - t.corner_bottom;
   const auto across = [&](int top, int bottom) {

@@ -305,6 +305,28 @@ class LayersTest : public QObject {
     QCOMPARE(paints.count, 0);
   }
 
+  void a_picture_taken_with_a_card_over_it_is_mended_when_handed_on() {
+    // The chapter's card hides the screen beneath it from its first frame, so its picture of
+    // the screen is not taken there. A companion's word opening as the last page closes, in
+    // one step, takes that picture over: the part under the card is drawn for it.
+    start_run();
+    // The morning's pages: the chapter, then the day's broadcast, each ending on its own label.
+    for (int ends = 0, guard = 0; guard < 20; ++guard) {
+      wait_ms(6000);  // the page typed out
+      if (model().story.story_page_next.text != "下一页" && ++ends == 2) break;
+      click(story()->next_button());
+    }
+    QVERIFY(model().story.visible);
+    QVERIFY(game_->press(model().story.story_page_next));
+    game_->show_dialogue("ui_test", {{"阿玉", "饭趁热吃。", "calm"}}, [] {});
+    settle();
+    QVERIFY(!model().story.visible && model().dialogue.visible);
+    for (int i = 0; i < 30; ++i) wait_ms(16);
+    const QImage seen = on_screen();
+    const long off = pixels_off(seen, drawn_anew());
+    QVERIFY2(off < seen.width() * seen.height() / 1000, qPrintable(QStringLiteral("%1 pixels off").arg(off)));
+  }
+
   void the_menu_over_the_bare_night_paints_it_dimmed_itself_and_looks_the_same() {
     auto* menu = layer<LayerWidget>(LayerId::Menu);
     // Nothing lies between it and the backdrop: Qt paints nothing beneath it.
