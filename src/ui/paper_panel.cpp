@@ -74,17 +74,14 @@ void draw_whole_card(QPainter& p, const CardShape& c, QRgb fill, const QImage& g
   p.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(c.outer, c.radius, c.radius);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(fill));
-  draw_path_in_rows(p, shape);
-  p.setBrush(QBrush(grain));
-  draw_path_in_rows(p, shape);
+  p.fillPath(shape, QColor(fill));
+  p.fillPath(shape, QBrush(grain));
   p.setPen(QPen(with_alpha(palette::dark_red, 0.55), c.edge));
   p.setBrush(Qt::NoBrush);
-  draw_path_in_rows(p, shape);
+  p.drawPath(shape);
   p.setPen(QPen(with_alpha(palette::dark_red, 0.2), 1.0));
-  const QRectF hairline = c.outer.adjusted(c.inset, c.inset, -c.inset, -c.inset);
-  draw_in_rows(p, hairline, [&] { p.drawRoundedRect(hairline, c.radius - c.inset * 0.6, c.radius - c.inset * 0.6); });
+  p.drawRoundedRect(c.outer.adjusted(c.inset, c.inset, -c.inset, -c.inset), c.radius - c.inset * 0.6,
+                    c.radius - c.inset * 0.6);
 }
 
 // The rims of cards of the sizes drawn lately: a band along the top and one along the bottom

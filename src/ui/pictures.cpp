@@ -206,11 +206,7 @@ void PictureFrame::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
-  if (fill_.alpha() > 0) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill_);
-    draw_path_in_rows(p, shape);
-  }
+  if (fill_.alpha() > 0) p.fillPath(shape, fill_);
   if (!picture_.isNull()) {
     const QPixmap& scaled = scaled_.take(picture_, size(), devicePixelRatioF());
     p.save();
@@ -221,7 +217,7 @@ void PictureFrame::paintEvent(QPaintEvent*) {
   if (edge_.alpha() > 0) {
     p.setPen(QPen(edge_, std::max(1.0, s * 1.5)));
     p.setBrush(Qt::NoBrush);
-    draw_path_in_rows(p, shape);
+    p.drawPath(shape);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <cmath>
 #include <cstring>
@@ -253,27 +252,6 @@ void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source)
 
 void copy_rows(QPainter& painter, QPointF at, const QPixmap& picture, QRect source) {
   in_rows(at, picture, source, [&](const QRectF& to, const QRect& rows) { painter.drawPixmap(to, picture, rows); });
-}
-
-void draw_in_rows(QPainter& painter, const QRectF& reach, const std::function<void()>& draw) {
-  // An antialiased edge is a few runs of a row: fewer rows a band keep them under Qt's count.
-  constexpr int PATH_ROWS = 24;
-  // What a pen draws reaches half its width past the outline, and the edge's shading a pixel more.
-  const double pen = painter.pen().style() == Qt::NoPen ? 0.0 : std::max(1.0, painter.pen().widthF()) / 2;
-  const QRect device =
-      painter.transform().mapRect(reach.adjusted(-pen, -pen, pen, pen)).toAlignedRect().adjusted(-2, -2, 2, 2);
-  const QTransform back = painter.transform().inverted();
-  for (int y = device.top(); y <= device.bottom(); y += PATH_ROWS) {
-    painter.save();
-    painter.setClipRect(back.mapRect(QRectF(device.left(), y, device.width(), std::min(PATH_ROWS, device.bottom() + 1 - y))),
-                        Qt::IntersectClip);
-    draw();
-    painter.restore();
-  }
-}
-
-void draw_path_in_rows(QPainter& painter, const QPainterPath& path) {
-  draw_in_rows(painter, path.controlPointRect(), [&] { painter.drawPath(path); });
 }
 
 void fill_rows(QPainter& painter, const QRect& area, const QColor& colour) {

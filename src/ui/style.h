@@ -5,10 +5,8 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPainterPath>
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -78,10 +76,6 @@ void copy_rows(QPainter& painter, QPointF at, const QImage& image, QRect source)
 void copy_rows(QPainter& painter, QPointF at, const QPixmap& picture, QRect source);
 // A fill of `area` (the painter's units), a few dozen rows at a time for the same reason.
 void fill_rows(QPainter& painter, const QRect& area, const QColor& colour);
-// `path` filled (and, with a pen, outlined) band by band for the same reason; or whatever
-// `draw` paints within `reach` (the painter's units).
-void draw_path_in_rows(QPainter& painter, const QPainterPath& path);
-void draw_in_rows(QPainter& painter, const QRectF& reach, const std::function<void()>& draw);
 
 // Paints the box at the painter's origin from a picture kept for the boxes of the sizes and
 // looks painted lately (a row of buttons, the header's cards): the box is worked out once,

@@ -311,29 +311,6 @@ class PaintTest : public QObject {
     }
   }
 
-  void a_path_drawn_band_by_band_is_the_path_drawn_whole() {
-    // Drawn in bands of rows (to keep Qt's threads asleep), nothing of a fill or an outline
-    // may be lost at a band's edge: not a thick pen's reach, not a pixel ratio's.
-    for (qreal dpr : {1.0, 2.0})
-      for (double pen : {0.0, 1.0, 4.0, 9.0}) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(7.5, 5.25, 301, 233), 21, 21);
-        const auto draw = [&](bool banded) {
-          QImage image(QSize(330, 260) * dpr, QImage::Format_ARGB32_Premultiplied);
-          image.setDevicePixelRatio(dpr);
-          image.fill(Qt::transparent);
-          QPainter p(&image);
-          p.setRenderHint(QPainter::Antialiasing);
-          p.setPen(pen > 0 ? QPen(QColor(palette::dark_red), pen) : QPen(Qt::NoPen));
-          p.setBrush(with_alpha(palette::gold, 0.6));
-          if (banded) draw_path_in_rows(p, path);
-          else p.drawPath(path);
-          return image;
-        };
-        QCOMPARE(draw(true), draw(false));
-      }
-  }
-
   void a_long_panel_takes_its_shadow_sides_from_the_template_line_by_line() {
     // Each side is the template's middle line repeated, strip after strip, to any length.
     for (double scale : {0.6, 1.0, 1.5})
