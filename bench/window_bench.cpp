@@ -218,14 +218,16 @@ std::string read_file(const char* path) {
 struct Scene {
   explicit Scene(const std::string& script, QSize size = {1280, 720}, std::uint64_t seed = 1)
       : replay(options(size, seed)) {
+    // As in play, where the layers not shown at start-up are built, the picture sheets read
+    // and a new run's first morning drawn out of sight while the menu waits for its first
+    // click, long before a page is read.
+    QCoreApplication::processEvents();
+    window().settle_in();
+    QCoreApplication::processEvents();
     std::istringstream in(script);
     std::ostringstream out, err;
     status = replay.play(in, out, err);
     if (status) std::fprintf(stderr, "window_bench: the set-up script stopped: %s", err.str().c_str());
-    // As in play, where the layers not shown at start-up are built and the picture sheets
-    // read while the menu waits for its first click, long before a page is read.
-    window().settle_in();
-    QCoreApplication::processEvents();
   }
   static greylamp::ui::ReplayOptions options(QSize size, std::uint64_t seed) {
     greylamp::ui::ReplayOptions o;
