@@ -221,11 +221,10 @@ void BackdropLayerWidget::settle_opening(bool frame_shows_beneath, const QRegion
     // shows its scroll bar in the picture too.
     for (int pass = 0; pass < 2; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // What changed beneath (the model's changes, a button let go, the focus ring gone) is
-    // painted now, and this pixel as the screen beneath shows it: the frame then holds all
-    // that lies beneath the layer.
-    // Paper at rest from the first frame hides what lies beneath it: that is not painted now
-    // (the layer, opaque there, paints nothing yet), and the picture keeps a hole there.
-    // The layer then shows (and is painted, for the frame to be seen) over the hole alone.
+    // painted now, and the layer's one pixel as the screen beneath shows it: the frame then
+    // holds all that lies beneath the layer. But where its card's paper, at rest from the
+    // first frame, hides the screen: there the layer shows instead (opaque, painting nothing
+    // yet), nothing beneath is painted, and its picture keeps a hole.
     hole = keeps_still_ ? hidden_by_card() : QRegion();
     QRect seen(0, 0, 1, 1);
     if (!hole.isEmpty()) {
