@@ -205,9 +205,10 @@ void MainWindow::warm_up_from(std::size_t from) {
 namespace {
 constexpr int REHEARSAL_BAND = 60;  // rows of a layer drawn in one turn: a few milliseconds
 
-// `rows` of a hidden layer from `top` down, drawn as the window would and thrown away.
-void draw_unseen(QWidget* layer, int top, int rows) {
-  QImage band(layer->width(), rows, QImage::Format_RGB32);  // the screen's kind of pixels
+// `rows` of a hidden layer from `top` down, drawn as the window would into `band` (the
+// screen's kind of pixels, one for the whole rehearsal) and thrown away.
+void draw_unseen(QImage& band, QWidget* layer, int top, int rows) {
+  if (band.width() < layer->width()) band = QImage(layer->width(), REHEARSAL_BAND, QImage::Format_RGB32);
   band.fill(Qt::black);
   layer->render(&band, QPoint(), QRegion(0, top, layer->width(), rows), QWidget::DrawChildren);
 }
@@ -230,10 +231,12 @@ void MainWindow::rehearse_first_morning() {
   // The page whole and not opening: every word of it drawn, no fade begun.
   sample->story.visible = false;
   sample->story.visible_chars = sample->story.total_chars;
+  auto band = std::make_shared<QImage>();
   for (LayerWidget* l : {day, pages}) {
     rehearsal_.push_back([l, sample] { l->render(*sample); });
     for (int top = 0; top < l->height(); top += REHEARSAL_BAND)
-      rehearsal_.push_back([l, top] { draw_unseen(l, top, std::min(REHEARSAL_BAND, l->height() - top)); });
+      rehearsal_.push_back(
+          [l, top, band] { draw_unseen(*band, l, top, std::min(REHEARSAL_BAND, l->height() - top)); });
     rehearsal_.push_back([this, l] { l->render(controller_.screen()); });
   }
   rehearse_next();

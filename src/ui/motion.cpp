@@ -227,8 +227,7 @@ void StillBeneath::paint(QPainter& painter, const QRect& area) {
   const qreal dpr = layer_->devicePixelRatioF();
   SharedStill& shared = shared_still();
   QPixmap& still = shared.picture;
-  if (!drawn_ || shared.owner != this || still.deviceIndependentSize().toSize() != layer_->size() ||
-      still.devicePixelRatio() != dpr) {
+  if (!ready()) {
     still_sized_for(layer_).fill(parent->palette().color(QPalette::Window));
     shared.owner = this;
     drawn_ = true;

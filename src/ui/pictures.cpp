@@ -63,7 +63,7 @@ QPixmap PictureCache::picture(const std::string& file) {
   // Read past Qt's own pixmap cache, which would hold on to every picture the game lets go.
   if (!path.isEmpty() && QFileInfo(path).isFile()) {
     QImage image = QImageReader(path).read();
-    if (kept_.contains(key) || qint64(image.width()) * image.height() > SHEET_PIXELS) image = sheet_form(std::move(image));
+    if (is_sheet(key, image.size())) image = sheet_form(std::move(image));
     loaded = as_pixmap(std::move(image));
   }
   if (loaded.isNull() && !missing_.contains(key)) {
@@ -74,6 +74,10 @@ QPixmap PictureCache::picture(const std::string& file) {
   // Kept even when null, so a missing file is looked for once.
   pictures_.insert(key, loaded);
   return loaded;
+}
+
+bool PictureCache::is_sheet(const QString& key, QSize size) const {
+  return kept_.contains(key) || qint64(size.width()) * size.height() > SHEET_PIXELS;
 }
 
 bool PictureCache::done_reading() {
@@ -87,8 +91,7 @@ void PictureCache::let_go() {
   // again when next asked for; the sheets (large, or read ahead for the screens to come) stay.
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     const QPixmap& p = it.value();
-    const bool sheet = qint64(p.width()) * p.height() > SHEET_PIXELS || kept_.contains(it.key());
-    if (!p.isNull() && !sheet && p.isDetached()) it = pictures_.erase(it);
+    if (!p.isNull() && !is_sheet(it.key(), p.size()) && p.isDetached()) it = pictures_.erase(it);
     else ++it;
   }
 }

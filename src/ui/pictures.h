@@ -55,6 +55,8 @@ class PictureCache {
   std::deque<std::pair<QString, QPixmap>> regions_;  // newest first
   QSet<QString> missing_;  // reported already
   QSet<QString> kept_;     // read ahead: sheets, however small
+  // A sheet of regions, kept whole and packed: one read ahead, or a large one.
+  bool is_sheet(const QString& key, QSize size) const;
   // What a read picture is handed to, on the cache's thread: it goes after the reader is
   // waited for, and takes any hand-over not yet made with it.
   QObject handover_;
