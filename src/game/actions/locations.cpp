@@ -14,29 +14,29 @@ namespace greylamp {
 
 const std::vector<Location>& locations() {
   static const std::vector<Location> LOCATIONS{
-      {"员工宿舍", "舍", 0, std::nullopt, "墙皮潮得发软，一碰就沙沙作响，像有人在里面翻纸。",
-       "走廊尽头那盏灯昏昏地亮着，十六张铁床排得整整齐齐。",
+      {tx::locations::dorm::key, tx::locations::dorm::symbol, 0, std::nullopt, tx::locations::dorm::hint,
+       tx::locations::dorm::scene,
        {"rest", "talk", "bed", "pipe"}},
-      {"纸人工坊", "纸", 1, std::nullopt, "浆糊和红漆的味道混在一起，手指一沾就洗不干净。",
-       "一排排没有画眼睛的纸人面朝工位站着，红漆还没干。",
+      {tx::locations::workshop::key, tx::locations::workshop::symbol, 1, std::nullopt, tx::locations::workshop::hint,
+       tx::locations::workshop::scene,
        {"work", "roster", "practice", "swap_material"}},
-      {"园区食堂", "食", 2, std::nullopt, "窗口只卖白粥，粥面上浮着一层细细的纸灰。",
-       "空着的座位前摆着刚盛好的饭，热气还在往上冒。",
+      {tx::locations::canteen::key, tx::locations::canteen::symbol, 2, std::nullopt, tx::locations::canteen::hint,
+       tx::locations::canteen::scene,
        {"food_shop", "kitchen", "talk_ayu", "listen"}},
-      {"废品仓库", "仓", 3, std::nullopt, "报废的纸人堆到房梁，有几个脸上贴着员工照片。",
-       "箱子后面的缝隙里，一直有人在一页一页地翻东西。",
+      {tx::locations::warehouse::key, tx::locations::warehouse::symbol, 3, std::nullopt, tx::locations::warehouse::hint,
+       tx::locations::warehouse::scene,
        {"warehouse", "locker", "archive"}},
-      {"镇上医馆", "医", 4, std::nullopt, "医生从不问你哪里疼，只问你阳气还剩多少。",
-       "诊台边立着一面镜子，一半被黄符封着。",
+      {tx::locations::clinic::key, tx::locations::clinic::symbol, 4, std::nullopt, tx::locations::clinic::hint,
+       tx::locations::clinic::scene,
        {"medicine_shop", "heal", "diagnose"}},
-      {"后山乱葬岗", "坟", 5, std::nullopt, "每块无名碑下都压着一封没有寄出去的信。",
-       "雾从山脚往坡上流，像在替谁找路。",
+      {tx::locations::hill::key, tx::locations::hill::symbol, 5, std::nullopt, tx::locations::hill::hint,
+       tx::locations::hill::scene,
        {"hill", "worship", "gather"}},
-      {"园区大门", "门", 6, std::nullopt, "门外那条路看得见，却从没见谁走出去过。",
-       "岗亭里挂着一把带血的钥匙，探照灯每十三秒扫过一次。",
+      {tx::locations::gate::key, tx::locations::gate::symbol, 6, std::nullopt, tx::locations::gate::hint,
+       tx::locations::gate::scene,
        {"watch", "talk_laochen", "bribe", "escape"}},
-      {"废弃值班室", "禁", 7, flag::old_guard_room, "十二年前就封了门，屋里的灰比外面冷。",
-       "监视器还亮着，画面里是明天的园区。",
+      {tx::locations::guard_room::key, tx::locations::guard_room::symbol, 7, flag::old_guard_room, tx::locations::guard_room::hint,
+       tx::locations::guard_room::scene,
        {"guard_log", "monitors", "radio", "guard_locker"}},
   };
   return LOCATIONS;
@@ -186,8 +186,8 @@ void GameController::change_location(const std::string& key, bool announce) {
 void GameController::show_location(const Location& l) {
   GameLayer& g = screen_.game;
   g.location_title.assign(l.key);
-  g.location_hint.assign(l.hint);
-  format_into(g.location_scene_caption, FMT_COMPILE("现场 · {}"), l.scene);
+  g.location_hint.assign(content::text(l.hint));
+  format_into(g.location_scene_caption, FMT_COMPILE("现场 · {}"), content::text(l.scene));
   g.location_picture = PictureRegion{std::string(LOCATION_SHEET),
                                      ATLAS_CELL * (l.scene_index % 4),
                                      ATLAS_CELL * (l.scene_index / 4), ATLAS_CELL, ATLAS_CELL};
@@ -229,14 +229,14 @@ void GameController::refresh_map_buttons() {
       // "› 舍  员工宿舍 · 锁": where the player stands, the symbol, the name, the lock.
       b.text.assign(here ? "›" : " ");
       b.text += ' ';
-      b.text += l.symbol;
+      b.text += content::text(l.symbol);
       b.text += "  ";
       b.text += l.key;
       if (lock) b.text += " · 锁";
       b.enabled = !lock;
       if (!seal.empty()) b.tooltip = seal;
       else if (lock) b.tooltip = "尚未解锁：需要旧值班室钥匙";
-      else b.tooltip.assign(l.scene);
+      else b.tooltip.assign(content::text(l.scene));
       const auto* press = std::get_if<LocationPress>(&b.press);
       if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
     });

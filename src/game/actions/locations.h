@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/actions.h"
+#include "content/content.h"
 #include "core/flags.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
@@ -16,11 +17,11 @@ namespace greylamp {
 
 struct Location {
   std::string_view key;
-  std::string_view symbol;
+  content::TextId symbol;
   int scene_index;
   std::optional<FlagKey> unlock_flag;  // absent: always open
-  std::string_view hint;
-  std::string_view scene;
+  content::TextId hint;
+  content::TextId scene;
   std::vector<std::string_view> actions;  // ids of the action table
 };
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/run_state.h"
 #include "days/daily_situations.h"
 #include "meta/meta_progress.h"
@@ -12,8 +13,8 @@ namespace greylamp {
 
 struct ItemInfo {
   std::string_view name;
-  std::string_view type;
-  std::string_view description;
+  content::TextId type;
+  content::TextId description;
   std::string_view icon;  // own picture under items/icons/, or empty for the supply atlas
   int atlas_index;        // cell of items/supply_atlas.png, or -1
   std::vector<StatDelta> effects;

@@ -74,15 +74,15 @@ struct RunState {
   int day = 1;
   int hour = 7;
   int coins = 80;
-  std::string current_location = "员工宿舍";
+  std::string current_location{tx::locations::dorm::key};
   std::array<int, 7> stats = DEFAULT_STATS;  // by Stat
   Trust trust{};                             // by Companion
   int rest_uses_today = 0;
-  std::string current_npc = "小满";
-  std::vector<std::string> items{"旧手机", "半瓶清水"};
+  std::string current_npc{tx::speakers::xiaoman::key};
+  std::vector<std::string> items{std::string(tx::items::old_phone::key), std::string(tx::items::water_bottle::key)};
   Blackboard flags;
   std::string run_id;
-  std::string difficulty = "生存";
+  std::string difficulty{tx::difficulties::survival::key};
   std::vector<std::string> active_relics;
   std::vector<DialogueRecord> dialogue_history;
 

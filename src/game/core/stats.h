@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include "content/content_ids.h"
 
 namespace greylamp {
 
@@ -22,13 +23,13 @@ struct StatInfo {
 
 // In display order, which is also the order of the enum.
 inline constexpr std::array<StatInfo, 7> STATS{{
-    {Stat::Stamina, "体力", 82},
-    {Stat::Satiety, "饱腹", 74},
-    {Stat::Yang, "阳气", 86},
-    {Stat::Sanity, "理智", 90},
-    {Stat::Pollution, "污染", 0},
-    {Stat::Skill, "技巧", 10},
-    {Stat::Suspicion, "怀疑", 10},
+    {Stat::Stamina, tx::stats::stamina::key, 82},
+    {Stat::Satiety, tx::stats::satiety::key, 74},
+    {Stat::Yang, tx::stats::yang::key, 86},
+    {Stat::Sanity, tx::stats::sanity::key, 90},
+    {Stat::Pollution, tx::stats::pollution::key, 0},
+    {Stat::Skill, tx::stats::skill::key, 10},
+    {Stat::Suspicion, tx::stats::suspicion::key, 10},
 }};
 
 constexpr std::size_t stat_slot(Stat s) { return std::size_t(s); }

@@ -47,7 +47,7 @@ void GameController::show_map_shortcuts() {
     const std::string seal = temporary_lock_reason(run_, l.key);
     const bool locked = !unlocked || !seal.empty();
     const std::string reason = !seal.empty() ? seal : "尚未解锁，需要先找到对应的钥匙或线索";
-    choices.push_back({fmt::format("{} {}{}", l.symbol, l.key, locked ? " · 锁定" : ""), locked,
+    choices.push_back({fmt::format("{} {}{}", content::text(l.symbol), l.key, locked ? " · 锁定" : ""), locked,
                        locked ? reason : std::string(), JumpLocation{std::string(l.key)}});
   }
   choices.push_back({"返回", false, {}, CancelEvent{}});

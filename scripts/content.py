@@ -1,0 +1,833 @@
+#!/usr/bin/env python3
+"""The game's words, read from content/ and checked.
+
+  content.py gen CONTENT OUT --flags FLAG_KEYS_DEF      C++ ids and tables into OUT
+  content.py check CONTENT --code DIR... [--flags DEF]  every entry used, every placeholder filled,
+                                                        the continuity rules hold
+  content.py read-through CONTENT OUT.md [--flags DEF]  the whole story as one document
+
+Every refusal is printed as FILE:LINE: ID: why, and the command exits 1.
+Standard library only (tomllib), so the build needs nothing beyond python3.
+"""
+
+import argparse
+import os
+import re
+import sys
+import tomllib
+
+# Files of content/ that describe content rather than hold it.
+META_FILES = {"schema.toml", "continuity.toml", "read_through.toml"}
+
+CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char
+char8_t char16_t char32_t class compl concept const consteval constexpr constinit const_cast
+continue co_await co_return co_yield decltype default delete do double dynamic_cast else enum
+explicit export extern false float for friend goto if inline int long mutable namespace new
+noexcept not not_eq nullptr operator or or_eq private protected public register
+reinterpret_cast requires return short signed sizeof static static_assert static_cast struct
+switch template this thread_local throw true try typedef typeid typename union unsigned using
+virtual void volatile wchar_t while xor xor_eq""".split())
+
+ID_RE = re.compile(r"^[a-z][a-z0-9_]*$")
+PLACEHOLDER_RE = re.compile(r"\{([A-Za-z0-9_]*)\}")
+TAG_RE = re.compile(r"\[(/?)([a-z_]+)(=[^\]\[]*)?\]")
+ITEM_KEYS = {"text", "paragraphs", "when", "title", "who", "mood", "exact", "note"}
+LEAF_KEYS = {"text", "exact", "note"}
+
+
+class Refusals:
+    def __init__(self):
+        self.lines = []
+
+    def add(self, file, line, ident, why):
+        self.lines.append(f"{file}:{line}: {ident}: {why}")
+
+    def done(self):
+        for l in self.lines:
+            print(l, file=sys.stderr)
+        if self.lines:
+            print(f"content: {len(self.lines)} problem(s)", file=sys.stderr)
+            sys.exit(1)
+
+
+# ---------------------------------------------------------------------------------------
+# Where a key sits in its file: the tomllib reader keeps no positions, so the lines are
+# read again for table headers and `key =` lines.
+
+
+class Locator:
+    HEADER = re.compile(r"^\s*(\[\[?)\s*([^\]]+?)\s*\]\]?\s*(#.*)?$")
+    KEY = re.compile(r"^\s*([A-Za-z0-9_\"'.-]+)\s*=")
+
+    def __init__(self, path, text):
+        self.path = path
+        self.lines = text.split("\n")
+        self.where = {}
+        current = ()
+        counts = {}
+        in_multiline = None
+        for n, raw in enumerate(self.lines, 1):
+            if in_multiline:
+                if raw.count(in_multiline) % 2 == 1:
+                    in_multiline = None
+                continue
+            m = self.HEADER.match(raw)
+            if m and not raw.lstrip().startswith("[" + "=") :
+                keys = tuple(k.strip().strip('"') for k in m.group(2).split("."))
+                if m.group(1) == "[[":
+                    i = counts.get(keys, 0)
+                    counts[keys] = i + 1
+                    current = keys + (str(i),)
+                else:
+                    current = keys
+                self.where.setdefault(current, n)
+                continue
+            m = self.KEY.match(raw)
+            if m:
+                keys = current + tuple(k.strip('"') for k in m.group(1).split("."))
+                self.where.setdefault(keys, n)
+                for q in ('"""', "'''"):
+                    if raw.count(q) % 2 == 1:
+                        in_multiline = q
+                        break
+
+    def line(self, path, snippet=None):
+        """The line of a key path; for an element of an inline array, the line its text starts on."""
+        for cut in range(len(path), 0, -1):
+            n = self.where.get(tuple(path[:cut]))
+            if n:
+                if snippet and cut < len(path):
+                    probe = snippet.strip().split("\n")[0][:12]
+                    if probe:
+                        for k in range(n - 1, len(self.lines)):
+                            if probe in self.lines[k]:
+                                return k + 1
+                return n
+        return 1
+
+
+# ---------------------------------------------------------------------------------------
+# The model: every text, list and group of every content file.
+
+
+class Text:
+    def __init__(self, path, value, file, line, exact=False):
+        self.path, self.value, self.file, self.line, self.exact = path, value, file, line, exact
+        # A `key` is a name the save file and the driver also use: it is made a constant
+        # string (tx::items::old_phone::key) so constant tables can hold it.
+        self.is_key = path[-1] == "key"
+
+
+class Para:
+    def __init__(self, text, when, line):
+        self.text, self.when, self.line = text, when, line
+
+
+class Item:
+    def __init__(self, line):
+        self.line = line
+        self.title = ""
+        self.who = ""
+        self.mood = ""
+        self.when = []
+        self.text = ""
+        self.paras = []
+        self.exact = False
+
+
+class ListEntry:
+    def __init__(self, path, items, file, line):
+        self.path, self.items, self.file, self.line = path, items, file, line
+
+
+class Content:
+    def __init__(self):
+        self.texts = []
+        self.lists = []
+        self.groups = []  # paths, in file order
+        self.owner = {}  # top-level key -> file
+        self.schema = {}
+        self.flags = set()
+        self.flag_kinds = {}
+        self.continuity = {}
+        self.read_through = {}
+        self.files = []
+
+    def all_texts(self):
+        """(file, line, id, text, exact) for every string the player can read."""
+        for t in self.texts:
+            yield t.file, t.line, ".".join(t.path), t.value, t.exact
+        for l in self.lists:
+            for i, it in enumerate(l.items):
+                ident = ".".join(l.path) + f"[{i}]"
+                if it.title:
+                    yield l.file, it.line, ident + ".title", it.title, it.exact
+                if it.text:
+                    yield l.file, it.line, ident, it.text, it.exact
+                for p in it.paras:
+                    yield l.file, p.line, ident, p.text, it.exact
+
+
+def clean(s):
+    return s.rstrip("\n")
+
+
+def read_flags(path):
+    names, kinds = set(), {}
+    if not path:
+        return names, kinds
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^X\((\w+),\s*(\w+)", line.strip())
+            if m:
+                names.add(m.group(1))
+                kinds[m.group(1)] = m.group(2)
+    return names, kinds
+
+
+def load(content_dir, flags_def, refusals):
+    c = Content()
+    c.flags, c.flag_kinds = read_flags(flags_def)
+    files = []
+    for root, dirs, fs in os.walk(content_dir):
+        dirs.sort()
+        for f in sorted(fs):
+            if f.endswith(".toml"):
+                files.append(os.path.join(root, f))
+    for path in files:
+        rel = os.path.relpath(path, content_dir)
+        try:
+            with open(path, "rb") as fh:
+                raw = fh.read()
+            text = raw.decode("utf-8")
+            data = tomllib.loads(text)
+        except UnicodeDecodeError as e:
+            refusals.add(rel, 1, "-", f"not UTF-8 ({e.reason} at byte {e.start})")
+            continue
+        except tomllib.TOMLDecodeError as e:
+            m = re.search(r"line (\d+)", str(e))
+            refusals.add(rel, m.group(1) if m else 1, "-", f"not TOML: {e}")
+            continue
+        if rel in META_FILES:
+            key = rel[:-5].replace("-", "_")
+            setattr(c, key, data)
+            c.meta_locators = getattr(c, "meta_locators", {})
+            c.meta_locators[rel] = Locator(rel, text)
+            continue
+        c.files.append(rel)
+        loc = Locator(rel, text)
+        for top, value in data.items():
+            if top in c.owner:
+                refusals.add(rel, loc.line((top,)), top,
+                             f"the id is already used by {c.owner[top]}")
+                continue
+            c.owner[top] = rel
+            walk(c, rel, loc, (top,), value, refusals)
+    return c
+
+
+def check_id(rel, loc, path, refusals):
+    key = path[-1]
+    if not ID_RE.match(key) or key in CPP_KEYWORDS or key == "_":
+        refusals.add(rel, loc.line(path), ".".join(path),
+                     f"'{key}' is not a usable id (lower-case letters, digits and _, starting "
+                     "with a letter, and not a C++ word)")
+        return False
+    return True
+
+
+def is_leaf_table(v):
+    return isinstance(v, dict) and "text" in v and set(v) <= LEAF_KEYS and ("exact" in v or "note" in v)
+
+
+def walk(c, rel, loc, path, value, refusals):
+    if not check_id(rel, loc, path, refusals):
+        return
+    ident = ".".join(path)
+    line = loc.line(path)
+    if isinstance(value, str):
+        c.texts.append(Text(path, clean(value), rel, line))
+    elif is_leaf_table(value):
+        if not isinstance(value["text"], str):
+            refusals.add(rel, line, ident, "text must be a string")
+            return
+        if "exact" in value and not isinstance(value["exact"], bool):
+            refusals.add(rel, line, ident, "exact must be true or false")
+        c.texts.append(Text(path, clean(value["text"]), rel, line, bool(value.get("exact"))))
+    elif isinstance(value, dict):
+        c.groups.append(path)
+        for k, v in value.items():
+            if k == "note":
+                if not isinstance(v, str):
+                    refusals.add(rel, loc.line(path + (k,)), ident + ".note", "a note is a string")
+                continue
+            walk(c, rel, loc, path + (k,), v, refusals)
+    elif isinstance(value, list):
+        items = []
+        for i, el in enumerate(value):
+            items.append(read_item(c, rel, loc, path, i, el, refusals))
+        c.lists.append(ListEntry(path, [it for it in items if it], rel, line))
+    else:
+        refusals.add(rel, line, ident,
+                     f"a {type(value).__name__} where a text, a list or a group belongs")
+
+
+def read_item(c, rel, loc, path, i, el, refusals):
+    ident = ".".join(path) + f"[{i}]"
+    if isinstance(el, str):
+        it = Item(loc.line(path + (str(i),), el))
+        it.text = clean(el)
+        return it
+    if not isinstance(el, dict):
+        refusals.add(rel, loc.line(path), ident, f"a list holds texts or tables, not a {type(el).__name__}")
+        return None
+    first = el.get("text") if isinstance(el.get("text"), str) else None
+    it = Item(loc.line(path + (str(i),), first))
+    for k in el:
+        if k not in ITEM_KEYS:
+            refusals.add(rel, it.line, ident, f"unknown field '{k}' (fields: {', '.join(sorted(ITEM_KEYS))})")
+    for k in ("text", "title", "who", "mood", "when", "note"):
+        if k in el and not isinstance(el[k], str):
+            refusals.add(rel, it.line, ident, f"{k} must be a string")
+            return None
+    if "exact" in el and not isinstance(el["exact"], bool):
+        refusals.add(rel, it.line, ident, "exact must be true or false")
+    it.exact = bool(el.get("exact"))
+    it.title = clean(el.get("title", ""))
+    it.who = el.get("who", "")
+    it.mood = el.get("mood", "")
+    it.when = el.get("when", "")
+    if ("who" in el) != ("mood" in el):
+        refusals.add(rel, it.line, ident, "a spoken line needs both who and mood")
+    if "text" in el and "paragraphs" in el:
+        refusals.add(rel, it.line, ident, "give text or paragraphs, not both")
+    elif "text" in el:
+        it.text = clean(el["text"])
+    elif "paragraphs" in el:
+        ps = el["paragraphs"]
+        if not isinstance(ps, list) or not ps:
+            refusals.add(rel, it.line, ident, "paragraphs is a list of texts")
+            return None
+        for p in ps:
+            if isinstance(p, str):
+                it.paras.append(Para(clean(p), "", loc.line(path + (str(i),), p)))
+            elif isinstance(p, dict) and isinstance(p.get("text"), str) and set(p) <= {"text", "when"}:
+                w = p.get("when", "")
+                if not isinstance(w, str):
+                    refusals.add(rel, it.line, ident, "when must be a string")
+                    w = ""
+                it.paras.append(Para(clean(p["text"]), w, loc.line(path + (str(i),), p["text"])))
+            else:
+                refusals.add(rel, it.line, ident, "a paragraph is a text or {text, when}")
+    else:
+        refusals.add(rel, it.line, ident, "a list entry needs text (or paragraphs)")
+    return it
+
+
+# ---------------------------------------------------------------------------------------
+# The checks every build makes.
+
+COND_TERM = re.compile(
+    r"^(!?)(?:(flag):([a-z0-9_]+)(?:(==|!=|>=|<=|>|<|=)(-?\w+))?"
+    r"|(item):([a-z0-9_]+)"
+    r"|(trust):(xiaoman|laochen|ayu)(>=|<=|==|!=|>|<|=)(-?\d+)"
+    r"|(stat):([a-z_]+)(>=|<=|==|!=|>|<|=)(-?\d+)"
+    r"|(difficulty):(\S+)"
+    r"|(day)(>=|<=|==|!=|>|<|=)(-?\d+))$")
+STATS = {"stamina": "Stamina", "satiety": "Satiety", "yang": "Yang", "sanity": "Sanity",
+         "pollution": "Pollution", "skill": "Skill", "suspicion": "Suspicion"}
+
+
+def parse_condition(c, s):
+    """A list of terms (all must hold), or a string saying what is wrong."""
+    terms = []
+    if not s.strip():
+        return terms
+    for raw in s.split("&"):
+        raw = raw.strip()
+        m = COND_TERM.match(raw)
+        if not m:
+            return (f"'{raw}' is not a condition (flag:NAME, flag:NAME=VALUE, flag:NAME>=N, item:ID, "
+                    "trust:WHO>=N, stat:KEY<N, difficulty:NAME, day>=N; joined by &, ! negates)")
+        g = m.groups()
+        neg = g[0] == "!"
+        if g[1]:
+            if c.flags and g[2] not in c.flags:
+                return f"no flag '{g[2]}' in the flag registry"
+            op, val = g[3], g[4]
+            if op is None:
+                terms.append(("Flag", neg, g[2], "", "Ge", 0))
+            elif re.fullmatch(r"-?\d+", val or ""):
+                terms.append(("FlagNumber", neg, g[2], "", op, int(val)))
+            else:
+                if op not in ("=", "==", "!="):
+                    return f"'{raw}': a flag compared with a word takes = or !="
+                terms.append(("FlagText", neg ^ (op == "!="), g[2], val, "Eq", 0))
+        elif g[5]:
+            if g[6] not in item_ids(c):
+                return f"no item '{g[6]}' (items.{g[6]}.key)"
+            terms.append(("Item", neg, "", g[6], "Ge", 1))
+        elif g[7]:
+            terms.append(("Trust", neg, "", g[8], g[9], int(g[10])))
+        elif g[11]:
+            if g[12] not in STATS:
+                return f"no stat '{g[12]}' ({', '.join(STATS)})"
+            terms.append(("Stat", neg, "", g[12], g[13], int(g[14])))
+        elif g[15]:
+            terms.append(("Difficulty", neg, "", g[16], "Eq", 0))
+        elif g[17]:
+            terms.append(("Day", neg, "", "", g[18], int(g[19])))
+    return terms
+
+
+def item_ids(c):
+    if not hasattr(c, "_items"):
+        c._items = {t.path[1] for t in c.texts if len(t.path) == 3 and t.path[0] == "items" and t.path[2] == "key"}
+    return c._items
+
+
+def speakers(c):
+    return {t.path[1]: t.value for t in c.texts if len(t.path) == 3 and t.path[0] == "speakers" and t.path[2] == "key"}
+
+
+def check_markup(s):
+    stack = []
+    known = {"b": None, "color": re.compile(r"^=#[0-9a-fA-F]{6}$"), "center": None,
+             "font_size": re.compile(r"^=\d{1,3}$")}
+    for m in TAG_RE.finditer(s):
+        closing, name, arg = m.group(1) == "/", m.group(2), m.group(3) or ""
+        if name not in known:
+            return f"unknown tag [{'/' if closing else ''}{name}{arg}] (tags: b, color=#rrggbb, center, font_size=N)"
+        if closing:
+            if arg:
+                return f"a closing tag takes no value: [/{name}{arg}]"
+            if not stack or stack[-1] != name:
+                return f"[/{name}] closes {'[' + stack[-1] + ']' if stack else 'nothing'}"
+            stack.pop()
+        else:
+            rule = known[name]
+            if rule is None and arg:
+                return f"[{name}] takes no value"
+            if rule is not None and not rule.match(arg):
+                return f"[{name}{arg}] has a bad value"
+            stack.append(name)
+    if stack:
+        return f"[{stack[-1]}] is never closed"
+    return None
+
+
+def placeholders(s):
+    return sorted(set(PLACEHOLDER_RE.findall(s)))
+
+
+def check_text(c, refusals, file, line, ident, s):
+    if not s.strip():
+        refusals.add(file, line, ident, "the text is empty")
+    why = check_markup(s)
+    if why:
+        refusals.add(file, line, ident, why)
+    for name in PLACEHOLDER_RE.findall(s):
+        if not re.fullmatch(r"[a-z][a-z0-9_]*", name):
+            refusals.add(file, line, ident, f"placeholder {{{name}}} is not a lower-case name")
+    rest = PLACEHOLDER_RE.sub("", s)
+    if "{" in rest or "}" in rest:
+        refusals.add(file, line, ident, "a brace that is not a {placeholder}")
+
+
+def validate(c, refusals):
+    sp = speakers(c)
+    moods = c.schema.get("moods", [])
+    for file, line, ident, s, _ in c.all_texts():
+        check_text(c, refusals, file, line, ident, s)
+    for l in c.lists:
+        for i, it in enumerate(l.items):
+            ident = ".".join(l.path) + f"[{i}]"
+            if it.who:
+                if it.who not in sp:
+                    refusals.add(l.file, it.line, ident,
+                                 f"no speaker '{it.who}' (speakers: {', '.join(sorted(sp))})")
+                if it.mood not in moods:
+                    refusals.add(l.file, it.line, ident, f"no mood '{it.mood}' (moods: {', '.join(moods)})")
+            for w, wl in [(it.when, it.line)] + [(p.when, p.line) for p in it.paras]:
+                r = parse_condition(c, w)
+                if isinstance(r, str):
+                    refusals.add(l.file, wl, ident, r)
+    # A choice is a group that holds a reply, a log or an effect text, and must say what it is.
+    for g in c.groups:
+        if g and len(g) >= 2 and g[-2] == "choices":
+            names = {t.path[-1] for t in c.texts if t.path[:-1] == g}
+            if "label" not in names:
+                f = c.owner[g[0]]
+                refusals.add(f, 1, ".".join(g), "a choice without a label")
+
+
+# ---------------------------------------------------------------------------------------
+# C++ out of the model.
+
+
+def cpp_str(s):
+    out = ['"']
+    for ch in s:
+        o = ord(ch)
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == '"':
+            out.append('\\"')
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "\t":
+            out.append("\\t")
+        elif o < 32:
+            out.append("\\%03o" % o)
+        else:
+            out.append(ch)
+    out.append('"')
+    return "".join(out)
+
+
+OPS = {">=": "Ge", ">": "Gt", "<=": "Le", "<": "Lt", "=": "Eq", "==": "Eq", "!=": "Ne", "Ge": "Ge", "Eq": "Eq"}
+WHO = {"xiaoman": "Xiaoman", "laochen": "Laochen", "ayu": "Ayu"}
+
+
+def generate(c, out_dir):
+    texts = sorted(c.texts, key=lambda t: t.path)
+    lists = sorted(c.lists, key=lambda l: l.path)
+    groups = sorted(set(c.groups) | {t.path[:k] for t in c.texts for k in range(1, len(t.path))}
+                    | {l.path[:k] for l in c.lists for k in range(1, len(l.path))})
+    tindex = {t.path: i for i, t in enumerate(texts)}
+    lindex = {l.path: i for i, l in enumerate(lists)}
+    gindex = {g: i for i, g in enumerate(groups)}
+    sp = speakers(c)
+
+    # --- ids: a namespace per group, a constant per text and list
+    tree = {}
+    for t in texts:
+        node = tree
+        for k in t.path[:-1]:
+            node = node.setdefault(k, {})
+        node[t.path[-1]] = ("Key", t.value) if t.is_key else ("TextId", tindex[t.path])
+    for l in lists:
+        node = tree
+        for k in l.path[:-1]:
+            node = node.setdefault(k, {})
+        node[l.path[-1]] = ("ListId", lindex[l.path])
+
+    h = ["// Made by scripts/content.py from content/: do not edit.", "#pragma once",
+         "#include <cstddef>", "#include <string_view>", "",
+         '#include "content/content_types.h"', "", "namespace greylamp::tx {"]
+
+    def emit(node, path, depth):
+        ind = "  " * depth
+        for k, v in node.items():
+            if isinstance(v, tuple) and v[0] == "Key":
+                h.append(f"{ind}inline constexpr std::string_view {k}{{{cpp_str(v[1])}}};")
+            elif isinstance(v, tuple):
+                h.append(f"{ind}inline constexpr content::{v[0]} {k}{{{v[1]}}};")
+            else:
+                h.append(f"{ind}namespace {k} {{")
+                h.append(f"{ind}  inline constexpr content::GroupId _{{{gindex[path + (k,)]}}};")
+                emit(v, path + (k,), depth + 1)
+                h.append(f"{ind}}}  // namespace {k}")
+
+    emit(tree, (), 1)
+    h += ["}  // namespace greylamp::tx", ""]
+    h += [f"namespace greylamp::content {{",
+          f"inline constexpr std::size_t TEXT_COUNT = {len(texts)};",
+          f"inline constexpr std::size_t LIST_COUNT = {len(lists)};",
+          f"inline constexpr std::size_t GROUP_COUNT = {len(groups)};",
+          "}  // namespace greylamp::content", ""]
+
+    # --- tables
+    d = ["// Made by scripts/content.py from content/: do not edit.", '#include "content/content_data.h"', "",
+         '#include "core/flags.h"', "", "namespace greylamp::content {", "namespace {", ""]
+    ph_pool, conds, paras, items = [], [], [], []
+
+    def cond_span(s):
+        if not s:
+            return "{}"
+        terms = parse_condition(c, s)
+        start = len(conds)
+        for kind, neg, fl, key, op, val in terms:
+            flag_ref = f"flag::{fl}" if fl else "std::nullopt"
+            if kind == "Trust":
+                key_out = cpp_str(key)
+            else:
+                key_out = cpp_str(key)
+            if kind == "Item":
+                key_out = cpp_str(next(t.value for t in c.texts if t.path == ("items", key, "key")))
+            conds.append(f"  Condition{{CondKind::{kind}, {'true' if neg else 'false'}, {flag_ref}, {key_out}, "
+                         f"CondOp::{OPS[op]}, {val}}},")
+        return f"{{CONDITIONS.data() + {start}, {len(terms)}}}"
+
+    text_rows = []
+    for t in texts:
+        ph = placeholders(t.value)
+        start = len(ph_pool)
+        ph_pool.extend(ph)
+        text_rows.append(f"  {{{cpp_str('.'.join(t.path))}, {cpp_str(t.value)}, {{PLACEHOLDERS.data() + {start}, {len(ph)}}}, "
+                         f"{'true' if t.exact else 'false'}}},")
+    list_rows = []
+    for l in lists:
+        start = len(items)
+        for it in l.items:
+            pstart = len(paras)
+            for p in it.paras:
+                paras.append(f"  {{{cpp_str(p.text)}, {cond_span(p.when)}}},")
+            name = sp.get(it.who, "")
+            items.append(f"  {{{cpp_str(it.title)}, {cpp_str(it.who)}, {cpp_str(name)}, {cpp_str(it.mood)}, "
+                         f"{cond_span(it.when)}, {cpp_str(it.text)}, "
+                         f"{{PARAGRAPHS.data() + {pstart}, {len(it.paras)}}}}},")
+        list_rows.append(f"  {{{cpp_str('.'.join(l.path))}, {{ITEMS.data() + {start}, {len(l.items)}}}}},")
+    group_rows = [f"  {{{cpp_str('.'.join(g))}}}," for g in groups]
+
+    def arr(typ, name, rows):
+        n = len(rows)
+        if n == 0:
+            return [f"constexpr std::array<{typ}, 0> {name}{{}};", ""]
+        return [f"constexpr std::array<{typ}, {n}> {name}{{{{"] + rows + ["}};", ""]
+
+    d += arr("std::string_view", "PLACEHOLDERS", [f"  {cpp_str(p)}," for p in ph_pool])
+    d += arr("Condition", "CONDITIONS", conds)
+    d += arr("Paragraph", "PARAGRAPHS", paras)
+    d += arr("ListItem", "ITEMS", items)
+    d += ["}  // namespace", ""]
+    d += arr("TextEntry", "TEXTS", text_rows)
+    d += arr("ListEntry", "LISTS", list_rows)
+    d += arr("GroupEntry", "GROUPS", group_rows)
+    d += ["std::span<const TextEntry> text_table() { return TEXTS; }",
+          "std::span<const ListEntry> list_table() { return LISTS; }",
+          "std::span<const GroupEntry> group_table() { return GROUPS; }", "",
+          "}  // namespace greylamp::content", ""]
+    d[1] = '#include "content/content.h"'
+
+    os.makedirs(os.path.join(out_dir, "content"), exist_ok=True)
+    write_if_changed(os.path.join(out_dir, "content", "content_ids.h"), "\n".join(h))
+    write_if_changed(os.path.join(out_dir, "content", "content_data.cpp"), "\n".join(d))
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+# ---------------------------------------------------------------------------------------
+# What the code uses, and the continuity rules.
+
+
+def read_code(dirs):
+    code = []
+    for d in dirs:
+        for root, _, fs in os.walk(d):
+            for f in sorted(fs):
+                if f.endswith((".cpp", ".h", ".hpp", ".cc")):
+                    p = os.path.join(root, f)
+                    with open(p, encoding="utf-8", errors="replace") as fh:
+                        code.append((p, fh.read()))
+    return code
+
+
+def strip_comments(src):
+    return re.sub(r"//[^\n]*|/\*.*?\*/", "", src, flags=re.S)
+
+
+REF_RE = re.compile(r"\btx::((?:[a-z][a-z0-9_]*::)*(?:[a-z][a-z0-9_]*|_))")
+
+
+def check_usage(c, code, refusals):
+    used = set()
+    fills = []  # (path, names, file)
+    for p, src in code:
+        s = strip_comments(src)
+        for m in REF_RE.finditer(s):
+            parts = tuple(m.group(1).split("::"))
+            used.add(parts)
+        for m in re.finditer(r"\bfill\(\s*tx::((?:[a-z][a-z0-9_]*::)*[a-z][a-z0-9_]*)", s):
+            depth, i = 1, m.end()
+            # the call's own arguments, up to its closing parenthesis
+            start = s.index("(", m.start()) + 1
+            i = start
+            depth = 1
+            while i < len(s) and depth:
+                if s[i] == "(":
+                    depth += 1
+                elif s[i] == ")":
+                    depth -= 1
+                i += 1
+            args = s[start:i - 1]
+            names = set(re.findall(r"\{\s*\"([a-z][a-z0-9_]*)\"\s*,", args))
+            fills.append((tuple(m.group(1).split("::")), names, p))
+    group_used = {u[:-1] for u in used if u and u[-1] == "_"}
+
+    def is_used(path):
+        if path in used:
+            return True
+        return any(path[:k] in group_used for k in range(1, len(path) + 1))
+
+    for t in c.texts:
+        if not is_used(t.path):
+            refusals.add(t.file, t.line, ".".join(t.path), "no code uses this entry")
+    for l in c.lists:
+        if not is_used(l.path):
+            refusals.add(l.file, l.line, ".".join(l.path), "no code uses this entry")
+    known = {t.path for t in c.texts} | {l.path for l in c.lists} | set(c.groups)
+    known |= {g[:k] for g in known for k in range(1, len(g))}
+    for u in sorted(used):
+        path = u[:-1] if u[-1] == "_" else u
+        if path not in known:
+            refusals.add("-", 0, ".".join(path), "the code names an entry content/ does not have")
+    by_path = {t.path: t for t in c.texts}
+    filled = {}
+    for path, names, p in fills:
+        t = by_path.get(path)
+        if not t:
+            continue
+        filled.setdefault(path, []).append(names)
+        want = set(placeholders(t.value))
+        if names != want:
+            refusals.add(t.file, t.line, ".".join(path),
+                         f"{os.path.relpath(p)} fills {{{', '.join(sorted(names)) or ''}}} but the text has "
+                         f"{{{', '.join(sorted(want))}}}")
+    for t in c.texts:
+        if placeholders(t.value) and t.path not in filled and not any(
+                t.path[:k] in group_used for k in range(1, len(t.path))):
+            refusals.add(t.file, t.line, ".".join(t.path),
+                         f"placeholder {{{placeholders(t.value)[0]}}} is never filled by the code")
+
+
+def check_continuity(c, refusals):
+    rules = c.continuity.get("rule", [])
+    loc = getattr(c, "meta_locators", {}).get("continuity.toml")
+    texts = list(c.all_texts())
+    for n, r in enumerate(rules):
+        rid = r.get("id", f"rule {n + 1}")
+        rline = loc.line(("rule", str(n))) if loc else 1
+        try:
+            pat = re.compile(r["forbid"]) if "forbid" in r else None
+            req = re.compile(r["require"]) if "require" in r else None
+            topic = re.compile(r["where"]) if "where" in r else None
+        except (re.error, KeyError) as e:
+            refusals.add("continuity.toml", rline, rid, f"bad rule: {e}")
+            continue
+        allowed = [re.compile(a) for a in r.get("allow_in", [])]
+        why = r.get("why", "")
+        for file, line, ident, s, _ in texts:
+            if any(a.search(ident) for a in allowed):
+                continue
+            if pat:
+                m = pat.search(s)
+                if m and (not topic or topic.search(s)):
+                    refusals.add(file, line, ident, f"continuity '{rid}': “{m.group(0)}” — {why}")
+            if req and topic and topic.search(s) and not req.search(s):
+                refusals.add(file, line, ident, f"continuity '{rid}': “{topic.search(s).group(0)}” without "
+                             f"the fixed form — {why}")
+
+
+# ---------------------------------------------------------------------------------------
+# The read-through: every text, in play order.
+
+
+def read_through(c, out):
+    order = c.read_through.get("section", [])
+    sp = speakers(c)
+    by_prefix = {}
+    entries = [(t.path, "text", t) for t in c.texts] + [(l.path, "list", l) for l in c.lists]
+    # file order within a file, as the writer laid it out
+    def file_pos(e):
+        obj = e[2]
+        return (obj.file, obj.line)
+    entries.sort(key=file_pos)
+    shown = set()
+    md = ["# 灰灯夜行 — the whole story, in play order", "",
+          "Made from content/ by `make read-through`. Conditions are shown as ⟨when …⟩; "
+          "placeholders as {name}.", ""]
+
+    def render(e):
+        path, kind, obj = e
+        ident = ".".join(path)
+        if kind == "text":
+            md.append(f"**{ident}**  ")
+            md.append(obj.value.replace("\n", "  \n"))
+            md.append("")
+        else:
+            md.append(f"**{ident}**")
+            md.append("")
+            for it in obj.items:
+                when = f" ⟨when {it.when}⟩" if it.when else ""
+                if it.title:
+                    md.append(f"*{it.title}*{when}")
+                    md.append("")
+                    when = ""
+                if it.who:
+                    md.append(f"> **{sp.get(it.who, it.who)}**（{it.mood}）{when}：{it.text}  ")
+                else:
+                    if when:
+                        md.append(when.strip())
+                    body = it.text or "\n\n".join(
+                        (f"⟨when {p.when}⟩ " if p.when else "") + p.text for p in it.paras)
+                    md.append(body.replace("\n", "  \n"))
+                    md.append("")
+            md.append("")
+
+    for sec in order:
+        md.append(f"## {sec.get('title', '')}")
+        md.append("")
+        if sec.get("intro"):
+            md.append(sec["intro"])
+            md.append("")
+        pats = sec.get("include", [])
+        for e in entries:
+            ident = ".".join(e[0])
+            if ident in shown:
+                continue
+            if any(ident == p or ident.startswith(p + ".") for p in pats):
+                shown.add(ident)
+                render(e)
+    rest = [e for e in entries if ".".join(e[0]) not in shown]
+    if rest:
+        md.append("## Everything else")
+        md.append("")
+        for e in rest:
+            render(e)
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(md) + "\n")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("command", choices=["gen", "check", "read-through"])
+    ap.add_argument("content")
+    ap.add_argument("out", nargs="?")
+    ap.add_argument("--flags")
+    ap.add_argument("--code", nargs="*", default=[])
+    ap.add_argument("--no-continuity", action="store_true")
+    a = ap.parse_args()
+    refusals = Refusals()
+    c = load(a.content, a.flags, refusals)
+    refusals.done()
+    validate(c, refusals)
+    refusals.done()
+    if a.command == "gen":
+        generate(c, a.out)
+    elif a.command == "check":
+        check_usage(c, read_code(a.code), refusals)
+        if not a.no_continuity:
+            check_continuity(c, refusals)
+        refusals.done()
+        print(f"content: {len(c.texts)} texts, {len(c.lists)} lists in {len(c.files)} files: all used, "
+              f"{len(c.continuity.get('rule', []))} continuity rules hold")
+    else:
+        read_through(c, a.out)
+        print(f"wrote {a.out}")
+
+
+if __name__ == "__main__":
+    main()
