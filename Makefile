@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run showcase test bench soak sim fuzz fuzz-build clean deps release contact-sheet install
+.PHONY: run showcase test bench soak sim fuzz fuzz-build clean deps release contact-sheet install read-through
 
 deps:
 	@scripts/install-deps
@@ -64,6 +64,11 @@ fuzz-build: deps
 
 fuzz: fuzz-build
 	@fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
+
+# The whole story as one document, in play order, from content/ (see content/README.md).
+read-through:
+	@python3 scripts/content.py read-through content build/read-through/story.md \
+	  --flags src/game/core/flag_keys.def
 
 # One labelled sheet of every picture, for review.
 contact-sheet: release

@@ -91,15 +91,16 @@ class Locator:
                         in_multiline = q
                         break
 
-    def line(self, path, snippet=None):
-        """The line of a key path; for an element of an inline array, the line its text starts on."""
+    def line(self, path, snippet=None, after=0):
+        """The line of a key path; for an element of an inline array, the line its text starts on
+        (searched from `after`, the line of the element before it)."""
         for cut in range(len(path), 0, -1):
             n = self.where.get(tuple(path[:cut]))
             if n:
                 if snippet and cut < len(path):
                     probe = snippet.strip().split("\n")[0][:12]
                     if probe:
-                        for k in range(n - 1, len(self.lines)):
+                        for k in range(max(n - 1, after), len(self.lines)):
                             if probe in self.lines[k]:
                                 return k + 1
                 return n
@@ -129,7 +130,7 @@ class Item:
         self.title = ""
         self.who = ""
         self.mood = ""
-        self.when = []
+        self.when = ""
         self.text = ""
         self.paras = []
         self.exact = False
@@ -145,6 +146,7 @@ class Content:
         self.texts = []
         self.lists = []
         self.groups = []  # paths, in file order
+        self.group_lines = {}
         self.owner = {}  # top-level key -> file
         self.schema = {}
         self.flags = set()
@@ -256,6 +258,7 @@ def walk(c, rel, loc, path, value, refusals):
         c.texts.append(Text(path, clean(value["text"]), rel, line, bool(value.get("exact"))))
     elif isinstance(value, dict):
         c.groups.append(path)
+        c.group_lines[path] = (rel, line)
         for k, v in value.items():
             if k == "note":
                 if not isinstance(v, str):
@@ -264,25 +267,29 @@ def walk(c, rel, loc, path, value, refusals):
             walk(c, rel, loc, path + (k,), v, refusals)
     elif isinstance(value, list):
         items = []
+        after = 0
         for i, el in enumerate(value):
-            items.append(read_item(c, rel, loc, path, i, el, refusals))
+            it = read_item(c, rel, loc, path, i, el, refusals, after)
+            items.append(it)
+            if it:
+                after = it.line
         c.lists.append(ListEntry(path, [it for it in items if it], rel, line))
     else:
         refusals.add(rel, line, ident,
                      f"a {type(value).__name__} where a text, a list or a group belongs")
 
 
-def read_item(c, rel, loc, path, i, el, refusals):
+def read_item(c, rel, loc, path, i, el, refusals, after=0):
     ident = ".".join(path) + f"[{i}]"
     if isinstance(el, str):
-        it = Item(loc.line(path + (str(i),), el))
+        it = Item(loc.line(path + (str(i),), el, after))
         it.text = clean(el)
         return it
     if not isinstance(el, dict):
         refusals.add(rel, loc.line(path), ident, f"a list holds texts or tables, not a {type(el).__name__}")
         return None
-    first = el.get("text") if isinstance(el.get("text"), str) else None
-    it = Item(loc.line(path + (str(i),), first))
+    first = next((v for v in el.values() if isinstance(v, str)), None)
+    it = Item(loc.line(path + (str(i),), first, after))
     for k in el:
         if k not in ITEM_KEYS:
             refusals.add(rel, it.line, ident, f"unknown field '{k}' (fields: {', '.join(sorted(ITEM_KEYS))})")
@@ -446,7 +453,7 @@ def validate(c, refusals):
                 if it.who not in sp:
                     refusals.add(l.file, it.line, ident,
                                  f"no speaker '{it.who}' (speakers: {', '.join(sorted(sp))})")
-                if it.mood not in moods:
+                if it.mood and it.mood not in moods:
                     refusals.add(l.file, it.line, ident, f"no mood '{it.mood}' (moods: {', '.join(moods)})")
             for w, wl in [(it.when, it.line)] + [(p.when, p.line) for p in it.paras]:
                 r = parse_condition(c, w)
@@ -457,8 +464,8 @@ def validate(c, refusals):
         if g and len(g) >= 2 and g[-2] == "choices":
             names = {t.path[-1] for t in c.texts if t.path[:-1] == g}
             if "label" not in names:
-                f = c.owner[g[0]]
-                refusals.add(f, 1, ".".join(g), "a choice without a label")
+                f, line = c.group_lines[g]
+                refusals.add(f, line, ".".join(g), "a choice without a label")
 
 
 # ---------------------------------------------------------------------------------------
@@ -717,9 +724,12 @@ def check_continuity(c, refusals):
             refusals.add("continuity.toml", rline, rid, f"bad rule: {e}")
             continue
         allowed = [re.compile(a) for a in r.get("allow_in", [])]
+        only = [re.compile(a) for a in r.get("apply_to", [])]
         why = r.get("why", "")
         for file, line, ident, s, _ in texts:
             if any(a.search(ident) for a in allowed):
+                continue
+            if only and not any(a.search(ident) for a in only):
                 continue
             if pat:
                 m = pat.search(s)
@@ -737,44 +747,57 @@ def check_continuity(c, refusals):
 def read_through(c, out):
     order = c.read_through.get("section", [])
     sp = speakers(c)
-    by_prefix = {}
     entries = [(t.path, "text", t) for t in c.texts] + [(l.path, "list", l) for l in c.lists]
-    # file order within a file, as the writer laid it out
-    def file_pos(e):
-        obj = e[2]
-        return (obj.file, obj.line)
-    entries.sort(key=file_pos)
+    # within a part, as the writer laid the files out
+    entries.sort(key=lambda e: (e[2].file, e[2].line))
     shown = set()
-    md = ["# 灰灯夜行 — the whole story, in play order", "",
-          "Made from content/ by `make read-through`. Conditions are shown as ⟨when …⟩; "
-          "placeholders as {name}.", ""]
+    md = ["# 灰灯夜行 · 通读稿", "",
+          "The whole story in play order, made from content/ by `make read-through`. "
+          "A condition is shown as ⟨when …⟩, a value the game fills in as {name}. "
+          "Each heading is the entry's id in content/.", ""]
+    state = {"group": None}
+
+    def heading(group):
+        if group == state["group"]:
+            return
+        state["group"] = group
+        md.append(f"#### {' · '.join(group)}")
+        md.append("")
+
+    def lines_of(value):
+        return value.replace("\n", "  \n")
 
     def render(e):
         path, kind, obj = e
-        ident = ".".join(path)
+        heading(path[:-1])
+        field = path[-1]
         if kind == "text":
-            md.append(f"**{ident}**  ")
-            md.append(obj.value.replace("\n", "  \n"))
+            mark = " ⟦exact⟧" if obj.exact else ""
+            if "\n" in obj.value:
+                md.append(f"*{field}*{mark}")
+                md.append("")
+                md.append(lines_of(obj.value))
+            else:
+                md.append(f"*{field}*{mark} — {obj.value}")
             md.append("")
-        else:
-            md.append(f"**{ident}**")
-            md.append("")
-            for it in obj.items:
-                when = f" ⟨when {it.when}⟩" if it.when else ""
-                if it.title:
-                    md.append(f"*{it.title}*{when}")
-                    md.append("")
-                    when = ""
-                if it.who:
-                    md.append(f"> **{sp.get(it.who, it.who)}**（{it.mood}）{when}：{it.text}  ")
-                else:
-                    if when:
-                        md.append(when.strip())
-                    body = it.text or "\n\n".join(
-                        (f"⟨when {p.when}⟩ " if p.when else "") + p.text for p in it.paras)
-                    md.append(body.replace("\n", "  \n"))
-                    md.append("")
-            md.append("")
+            return
+        md.append(f"*{field}*")
+        md.append("")
+        for it in obj.items:
+            when = f"⟨when {it.when}⟩ " if it.when else ""
+            if it.title:
+                md.append(f"**{it.title}** {when}".rstrip())
+                md.append("")
+                when = ""
+            if it.who:
+                md.append(f"> {when}**{sp.get(it.who, it.who)}**（{it.mood}）：{it.text}")
+                md.append("")
+            else:
+                body = it.text or "\n\n".join(
+                    (f"⟨when {p.when}⟩ " if p.when else "") + p.text for p in it.paras)
+                md.append(when + lines_of(body))
+                md.append("")
+        md.append("")
 
     for sec in order:
         md.append(f"## {sec.get('title', '')}")
@@ -782,18 +805,18 @@ def read_through(c, out):
         if sec.get("intro"):
             md.append(sec["intro"])
             md.append("")
-        pats = sec.get("include", [])
-        for e in entries:
-            ident = ".".join(e[0])
-            if ident in shown:
-                continue
-            if any(ident == p or ident.startswith(p + ".") for p in pats):
-                shown.add(ident)
-                render(e)
+        state["group"] = None
+        for p in sec.get("include", []):
+            for e in entries:
+                ident = ".".join(e[0])
+                if ident not in shown and (ident == p or ident.startswith(p + ".")):
+                    shown.add(ident)
+                    render(e)
     rest = [e for e in entries if ".".join(e[0]) not in shown]
     if rest:
-        md.append("## Everything else")
+        md.append("## 其余文字")
         md.append("")
+        state["group"] = None
         for e in rest:
             render(e)
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
@@ -809,21 +832,23 @@ def main():
     ap.add_argument("--flags")
     ap.add_argument("--code", nargs="*", default=[])
     ap.add_argument("--no-continuity", action="store_true")
+    ap.add_argument("--no-usage", action="store_true", help="only the continuity rules")
     a = ap.parse_args()
     refusals = Refusals()
     c = load(a.content, a.flags, refusals)
-    refusals.done()
     validate(c, refusals)
     refusals.done()
     if a.command == "gen":
         generate(c, a.out)
     elif a.command == "check":
-        check_usage(c, read_code(a.code), refusals)
+        if not a.no_usage:
+            check_usage(c, read_code(a.code), refusals)
         if not a.no_continuity:
             check_continuity(c, refusals)
         refusals.done()
-        print(f"content: {len(c.texts)} texts, {len(c.lists)} lists in {len(c.files)} files: all used, "
-              f"{len(c.continuity.get('rule', []))} continuity rules hold")
+        print(f"content: {len(c.texts)} texts, {len(c.lists)} lists in {len(c.files)} files"
+              + ("" if a.no_usage else ", every entry used and every placeholder filled")
+              + ("" if a.no_continuity else f", {len(c.continuity.get('rule', []))} continuity rules hold"))
     else:
         read_through(c, a.out)
         print(f"wrote {a.out}")
