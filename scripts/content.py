@@ -147,6 +147,8 @@ class Content:
         self.lists = []
         self.groups = []  # paths, in file order
         self.group_lines = {}
+        self.meta_names = {}
+        self.base = "."
         self.owner = {}  # top-level key -> file
         self.schema = {}
         self.flags = set()
@@ -189,6 +191,7 @@ def read_flags(path):
 
 def load(content_dir, flags_def, refusals):
     c = Content()
+    c.base = os.path.dirname(os.path.abspath(content_dir))
     c.flags, c.flag_kinds = read_flags(flags_def)
     files = []
     for root, dirs, fs in os.walk(content_dir):
@@ -196,8 +199,11 @@ def load(content_dir, flags_def, refusals):
         for f in sorted(fs):
             if f.endswith(".toml"):
                 files.append(os.path.join(root, f))
+    # Files are named from the folder above content/, as a writer finds them: content/…/x.toml.
+    base = os.path.dirname(os.path.abspath(content_dir))
     for path in files:
-        rel = os.path.relpath(path, content_dir)
+        meta_name = os.path.relpath(path, content_dir)
+        rel = os.path.relpath(path, base)
         try:
             with open(path, "rb") as fh:
                 raw = fh.read()
@@ -210,11 +216,12 @@ def load(content_dir, flags_def, refusals):
             m = re.search(r"line (\d+)", str(e))
             refusals.add(rel, m.group(1) if m else 1, "-", f"not TOML: {e}")
             continue
-        if rel in META_FILES:
-            key = rel[:-5].replace("-", "_")
+        if meta_name in META_FILES:
+            key = meta_name[:-5].replace("-", "_")
             setattr(c, key, data)
             c.meta_locators = getattr(c, "meta_locators", {})
-            c.meta_locators[rel] = Locator(rel, text)
+            c.meta_locators[meta_name] = Locator(rel, text)
+            c.meta_names[meta_name] = rel
             continue
         c.files.append(rel)
         loc = Locator(rel, text)
@@ -642,15 +649,37 @@ def read_code(dirs):
 
 
 def strip_comments(src):
-    return re.sub(r"//[^\n]*|/\*.*?\*/", "", src, flags=re.S)
+    # newlines kept, so a position still tells its line
+    return re.sub(r"//[^\n]*|/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), src, flags=re.S)
 
 
 REF_RE = re.compile(r"\btx::((?:[a-z][a-z0-9_]*::)*(?:[a-z][a-z0-9_]*|_))")
 
 
+def known_paths(c):
+    known = {t.path for t in c.texts} | {l.path for l in c.lists} | set(c.groups)
+    return known | {g[:k] for g in known for k in range(1, len(g))}
+
+
+def check_names(c, code, refusals):
+    """Every tx:: name the code uses is an entry of content/: said with the code's file and line
+    before the compiler says it less clearly."""
+    known = known_paths(c)
+    for p, src in code:
+        s = strip_comments(src)
+        for m in REF_RE.finditer(s):
+            parts = tuple(m.group(1).split("::"))
+            path = parts[:-1] if parts[-1] == "_" else parts
+            if path not in known:
+                line = s.count("\n", 0, m.start()) + 1
+                refusals.add(os.path.relpath(p, c.base), line, ".".join(path),
+                             "the code names an entry content/ does not have")
+
+
 def check_usage(c, code, refusals):
     used = set()
     fills = []  # (path, names, file)
+    check_names(c, code, refusals)
     for p, src in code:
         s = strip_comments(src)
         for m in REF_RE.finditer(s):
@@ -684,12 +713,6 @@ def check_usage(c, code, refusals):
     for l in c.lists:
         if not is_used(l.path):
             refusals.add(l.file, l.line, ".".join(l.path), "no code uses this entry")
-    known = {t.path for t in c.texts} | {l.path for l in c.lists} | set(c.groups)
-    known |= {g[:k] for g in known for k in range(1, len(g))}
-    for u in sorted(used):
-        path = u[:-1] if u[-1] == "_" else u
-        if path not in known:
-            refusals.add("-", 0, ".".join(path), "the code names an entry content/ does not have")
     by_path = {t.path: t for t in c.texts}
     filled = {}
     for path, names, p in fills:
@@ -700,7 +723,7 @@ def check_usage(c, code, refusals):
         want = set(placeholders(t.value))
         if names != want:
             refusals.add(t.file, t.line, ".".join(path),
-                         f"{os.path.relpath(p)} fills {{{', '.join(sorted(names)) or ''}}} but the text has "
+                         f"{os.path.relpath(p, c.base)} fills {{{', '.join(sorted(names)) or ''}}} but the text has "
                          f"{{{', '.join(sorted(want))}}}")
     for t in c.texts:
         if placeholders(t.value) and t.path not in filled and not any(
@@ -721,7 +744,7 @@ def check_continuity(c, refusals):
             req = re.compile(r["require"]) if "require" in r else None
             topic = re.compile(r["where"]) if "where" in r else None
         except (re.error, KeyError) as e:
-            refusals.add("continuity.toml", rline, rid, f"bad rule: {e}")
+            refusals.add(c.meta_names.get("continuity.toml", "continuity.toml"), rline, rid, f"bad rule: {e}")
             continue
         allowed = [re.compile(a) for a in r.get("allow_in", [])]
         only = [re.compile(a) for a in r.get("apply_to", [])]
@@ -839,6 +862,9 @@ def main():
     validate(c, refusals)
     refusals.done()
     if a.command == "gen":
+        if a.code:
+            check_names(c, read_code(a.code), refusals)
+            refusals.done()
         generate(c, a.out)
     elif a.command == "check":
         if not a.no_usage:

@@ -42,7 +42,7 @@ try:
     expect_refusals("syntax", ["gen", "syntax", out], [
         "broken.toml:1: -: not TOML",
         "not_utf8.toml:1: -: not UTF-8",
-        "twice_b.toml:2: shared_name: the id is already used by twice_a.toml",
+        "twice_b.toml:2: shared_name: the id is already used by syntax/twice_a.toml",
     ])
     expect_refusals("schema", ["gen", "schema", out], [
         "faults.toml:4: faults.wrong_type: a int where",
@@ -66,10 +66,10 @@ try:
     ])
     expect_refusals("usage", ["check", "usage/content", "--code", "usage/code", "--no-continuity"], [
         "usage.toml:3: usage.unused: no code uses this entry",
-        "usage.toml:4: usage.wrong_fill: usage/code/user.cpp fills {day} but the text has {days}",
+        "usage.toml:4: usage.wrong_fill: code/user.cpp fills {day} but the text has {days}",
         "usage.toml:5: usage.never_filled: no code uses this entry",
         "usage.toml:5: usage.never_filled: placeholder {day} is never filled",
-        "usage.gone: the code names an entry content/ does not have",
+        "user.cpp:6: usage.gone: the code names an entry content/ does not have",
     ])
     expect_refusals("continuity", ["check", "continuity/content", "--no-usage"], [
         "lines.toml:2: story.paper_coins: continuity 'coins': “一捆一捆”",
