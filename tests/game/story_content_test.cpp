@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/difficulty.h"
+#include "core/run_state.h"
 #include "narrative/story_content.h"
 #include "screens/markup.h"
 
@@ -47,21 +49,24 @@ TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
       {"第十三章 · 主管的脸", 4},   {"第十四章 · 门前的人", 3},     {"最终章 · 最后点名", 4},
   };
   const auto& chapters = StoryContent::chapters();
+  const RunState run;
   std::size_t total = 0;
   for (std::size_t i = 0; i < chapters.size(); ++i) {
-    EXPECT_EQ(chapters[i].title, rows[i].title) << i;
-    EXPECT_EQ(chapters[i].pages.size(), rows[i].pages) << rows[i].title;
-    total += chapters[i].pages.size();
+    EXPECT_EQ(content::text(chapters[i].title), rows[i].title) << i;
+    EXPECT_EQ(StoryContent::pages(chapters[i], run).size(), rows[i].pages) << rows[i].title;
+    total += StoryContent::pages(chapters[i], run).size();
   }
   EXPECT_EQ(total, 52u);
 }
 
 TEST(StoryContent, EveryPageFitsOneCard) {
-  for (const auto& chapter : StoryContent::chapters())
-    for (std::size_t i = 0; i < chapter.pages.size(); ++i)
-      expect_readable_card(chapter.pages[i], std::string(chapter.title) + " #" + std::to_string(i + 1));
+  for (const auto& chapter : StoryContent::chapters()) {
+    const auto pages = content::list(chapter.pages);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      expect_readable_card(pages[i].text, std::string(content::text(chapter.title)) + " #" + std::to_string(i + 1));
+  }
   for (const auto& night : StoryContent::night_pages())
-    expect_readable_card(night.text, std::string(night.key));
+    expect_readable_card(content::text(night.text), std::string(night.key));
 }
 
 TEST(StoryContent, NightPagesAreKeyedAndFallBackToSuccess) {
@@ -70,8 +75,9 @@ TEST(StoryContent, NightPagesAreKeyedAndFallBackToSuccess) {
   const auto& nights = StoryContent::night_pages();
   for (std::size_t i = 0; i < nights.size(); ++i) {
     EXPECT_EQ(nights[i].key, keys[i]);
-    EXPECT_EQ(StoryContent::night_page(keys[i]), nights[i].text) << keys[i];
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(nights[i].text, nights[j].text) << keys[i];
+    EXPECT_EQ(StoryContent::night_page(keys[i]), content::text(nights[i].text)) << keys[i];
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(content::text(nights[i].text), content::text(nights[j].text)) << keys[i];
   }
   const auto success = StoryContent::night_page("success");
   EXPECT_EQ(StoryContent::night_page("ghost"), success);
@@ -109,5 +115,5 @@ TEST(StoryContent, EachDifficultyReadsOneChapterPerDay) {
   }
   EXPECT_EQ(&StoryContent::chapter_map("噩梦"), &StoryContent::chapter_map("生存"));
   EXPECT_EQ(&StoryContent::chapter_map(""), &StoryContent::chapter_map("生存"));
-  EXPECT_EQ(StoryContent::chapter_for_day("未知", 12).title, "封厂章 · 提前通知");
+  EXPECT_EQ(content::text(StoryContent::chapter_for_day("未知", 12).title), "封厂章 · 提前通知");
 }
