@@ -6,6 +6,7 @@
 
 #include "content/content.h"
 #include "core/difficulty.h"
+#include "core/flags.h"
 #include "core/run_state.h"
 #include "narrative/story_content.h"
 #include "screens/markup.h"
@@ -35,6 +36,33 @@ void expect_readable_card(std::string_view text, const std::string& where) {
   EXPECT_EQ(plain_text(text).find('['), std::string::npos) << where;
 }
 
+// A run that has met everyone and seen everything a chapter page may know of already, so
+// every page with a twin reads its other side.
+RunState seasoned_run() {
+  RunState run;
+  run.set_flag(flag::talk_ayu_day, 1);
+  run.trust_of(Companion::Ayu) = 1;
+  return run;
+}
+
+const Chapter& chapter_titled(std::string_view title) {
+  for (const auto& chapter : StoryContent::chapters())
+    if (content::text(chapter.title) == title) return chapter;
+  ADD_FAILURE() << "no chapter " << title;
+  return StoryContent::chapters()[0];
+}
+
+// The pages of a chapter this run reads.
+std::vector<std::string> read(std::string_view title, const RunState& run) {
+  return StoryContent::pages(chapter_titled(title), run);
+}
+
+bool reads(const std::vector<std::string>& pages, std::string_view words) {
+  for (const auto& page : pages)
+    if (page.find(words) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
@@ -49,14 +77,39 @@ TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
       {"第十三章 · 主管的脸", 4},   {"第十四章 · 门前的人", 3},     {"最终章 · 最后点名", 4},
   };
   const auto& chapters = StoryContent::chapters();
-  const RunState run;
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < chapters.size(); ++i) {
-    EXPECT_EQ(content::text(chapters[i].title), rows[i].title) << i;
-    EXPECT_EQ(StoryContent::pages(chapters[i], run).size(), rows[i].pages) << rows[i].title;
-    total += StoryContent::pages(chapters[i], run).size();
+  // A page with a twin for a run that already knows its news is read once either way.
+  for (const RunState& run : {RunState{}, seasoned_run()}) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+      EXPECT_EQ(content::text(chapters[i].title), rows[i].title) << i;
+      EXPECT_EQ(StoryContent::pages(chapters[i], run).size(), rows[i].pages) << rows[i].title;
+      total += StoryContent::pages(chapters[i], run).size();
+    }
+    EXPECT_EQ(total, 52u);
   }
-  EXPECT_EQ(total, 52u);
+}
+
+TEST(StoryContent, ChapterTwoMeetsAYuOnlyOnce) {
+  const std::string_view title = "第二章 · 多出来的一碗饭";
+  // Before any talk with her, the chapter introduces her and her porridge.
+  const auto stranger = read(title, RunState{});
+  EXPECT_TRUE(reads(stranger, "她叫阿玉"));
+  EXPECT_TRUE(reads(stranger, "转身从灶台底下端出一碗粥给你"));
+  EXPECT_FALSE(reads(stranger, "和上回那碗一样"));
+  // Once she has fed the player at her stove, the chapter remembers that meal.
+  RunState fed;
+  fed.set_flag(flag::talk_ayu_day, 1);
+  fed.trust_of(Companion::Ayu) = 1;
+  const auto known = read(title, fed);
+  EXPECT_FALSE(reads(known, "她叫阿玉"));
+  EXPECT_TRUE(reads(known, "又从灶台底下端出一碗粥给你，和上回那碗一样"));
+  EXPECT_EQ(stranger.size(), known.size());
+  EXPECT_EQ(stranger[0], known[0]);
+  EXPECT_EQ(stranger[2], known[2]);
+  // Trust from elsewhere (the radio's answer) is no meeting.
+  RunState heard_of;
+  heard_of.trust_of(Companion::Ayu) = 1;
+  EXPECT_EQ(read(title, heard_of), stranger);
 }
 
 TEST(StoryContent, EveryPageFitsOneCard) {
