@@ -41,7 +41,10 @@ void expect_readable_card(std::string_view text, const std::string& where) {
 RunState seasoned_run() {
   RunState run;
   run.set_flag(flag::talk_ayu_day, 1);
-  run.trust_of(Companion::Ayu) = 1;
+  run.trust_of(Companion::Ayu) = 2;
+  run.set_flag(flag::pipe_examined, true);
+  run.set_flag(flag::listen_pipe, true);
+  run.items.emplace_back(tx::items::listening_blueprint::key);
   return run;
 }
 
@@ -169,4 +172,38 @@ TEST(StoryContent, EachDifficultyReadsOneChapterPerDay) {
   EXPECT_EQ(&StoryContent::chapter_map("噩梦"), &StoryContent::chapter_map("生存"));
   EXPECT_EQ(&StoryContent::chapter_map(""), &StoryContent::chapter_map("生存"));
   EXPECT_EQ(content::text(StoryContent::chapter_for_day("未知", 12).title), "封厂章 · 提前通知");
+}
+
+TEST(StoryContent, ChapterFiveRemembersThePipesFoundBefore) {
+  const std::string_view title = "第五章 · 墙里的耳朵";
+  // Nothing known yet: the chapter finds the loose brick, the pipes and the learning voice.
+  const auto fresh = read(title, RunState{});
+  EXPECT_TRUE(reads(fresh, "床头那块砖是松的，砖后面藏着铜管"));
+  EXPECT_TRUE(reads(fresh, "你这才明白这几夜听见的是什么"));
+  EXPECT_FALSE(reads(fresh, "你早就抽出来过"));
+  EXPECT_FALSE(reads(fresh, "阿玉说过"));
+  // The pipe search pulled the brick out and heard the voice learning.
+  RunState searched;
+  searched.set_flag(flag::pipe_examined, true);
+  const auto known = read(title, searched);
+  EXPECT_TRUE(reads(known, "床头那块松砖，你早就抽出来过"));
+  EXPECT_TRUE(reads(known, "那天抽开砖的时候，你就听出它在学你"));
+  EXPECT_FALSE(reads(known, "床头那块砖是松的，砖后面藏着铜管"));
+  EXPECT_FALSE(reads(known, "你这才明白"));
+  // 阿玉's pipe talk told of the pipes (and gave their plan), but not of the voice.
+  RunState told;
+  told.set_flag(flag::listen_pipe, true);
+  told.items.emplace_back(tx::items::listening_blueprint::key);
+  const auto heard = read(title, told);
+  EXPECT_TRUE(reads(heard, "阿玉说过，每一面墙里都埋着铜管"));
+  EXPECT_TRUE(reads(heard, "你这才明白这几夜听见的是什么"));
+  EXPECT_FALSE(reads(heard, "床头那块砖是松的，砖后面藏着铜管"));
+  // Both: what the player saw is what the page remembers.
+  RunState both = told;
+  both.set_flag(flag::pipe_examined, true);
+  EXPECT_EQ(read(title, both), known);
+  for (const auto* pages : {&known, &heard}) {
+    ASSERT_EQ(pages->size(), fresh.size());
+    EXPECT_EQ((*pages)[1], fresh[1]);
+  }
 }
