@@ -45,6 +45,8 @@ RunState seasoned_run() {
   run.set_flag(flag::pipe_examined, true);
   run.set_flag(flag::listen_pipe, true);
   run.items.emplace_back(tx::items::listening_blueprint::key);
+  run.set_flag(flag::ayu_name_paper, true);
+  run.items.emplace_back(tx::items::ayu_name_paper::key);
   return run;
 }
 
@@ -206,4 +208,29 @@ TEST(StoryContent, ChapterFiveRemembersThePipesFoundBefore) {
     ASSERT_EQ(pages->size(), fresh.size());
     EXPECT_EQ((*pages)[1], fresh[1]);
   }
+}
+
+TEST(StoryContent, ChapterElevenKnowsWhoHoldsTheNamePaper) {
+  const std::string_view title = "第十一章 · 名字的去向";
+  // She still keeps it at her collar.
+  const auto kept = read(title, RunState{});
+  EXPECT_TRUE(reads(kept, "另一只手一直按着衣领"));
+  EXPECT_TRUE(reads(kept, "“我的名字写在一张纸上。”"));
+  EXPECT_FALSE(reads(kept, "我的名字在你那儿"));
+  // Handed over: the player holds it and has read its back.
+  RunState holder;
+  holder.set_flag(flag::ayu_name_paper, true);
+  holder.items.emplace_back(tx::items::ayu_name_paper::key);
+  const auto given = read(title, holder);
+  EXPECT_TRUE(reads(given, "按了个空，才想起那里已经没有东西了"));
+  EXPECT_TRUE(reads(given, "“我的名字在你那儿。”"));
+  EXPECT_FALSE(reads(given, "另一只手一直按着衣领"));
+  ASSERT_EQ(given.size(), kept.size());
+  EXPECT_EQ(given[2], kept[2]);
+  EXPECT_EQ(given[3], kept[3]);
+  // Either way the back of the paper reads as it does everywhere else.
+  EXPECT_TRUE(reads(kept, "“如有破损，即行回收。”"));
+  EXPECT_TRUE(reads(given, "“如有破损，即行回收。”"));
+  for (const auto& page : content::list(chapter_titled(title).pages))
+    EXPECT_EQ(page.text.find("如有损坏"), std::string_view::npos) << page.text;
 }
