@@ -234,3 +234,14 @@ TEST(StoryContent, ChapterElevenKnowsWhoHoldsTheNamePaper) {
   for (const auto& page : content::list(chapter_titled(title).pages))
     EXPECT_EQ(page.text.find("如有损坏"), std::string_view::npos) << page.text;
 }
+
+// The fog over the shoes is the final escape's own line at its last choice: the morning of
+// the last day leaves it to that moment.
+TEST(StoryContent, TheLastChapterLeavesTheFogOverTheShoesToTheEscape) {
+  for (const RunState& run : {RunState{}, seasoned_run()}) {
+    const auto pages = read("最终章 · 最后点名", run);
+    EXPECT_TRUE(reads(pages, "门槛外面是一片白雾，看不见路在哪儿。"));
+    EXPECT_FALSE(reads(pages, "鞋面"));
+    EXPECT_FALSE(reads(pages, "门外的雾"));
+  }
+}
