@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/difficulty.h"
+#include "core/flags.h"
+#include "core/run_state.h"
 #include "narrative/story_content.h"
 #include "screens/markup.h"
 
@@ -33,6 +37,38 @@ void expect_readable_card(std::string_view text, const std::string& where) {
   EXPECT_EQ(plain_text(text).find('['), std::string::npos) << where;
 }
 
+// A run that has met everyone and seen everything a chapter page may know of already, so
+// every page with a twin reads its other side.
+RunState seasoned_run() {
+  RunState run;
+  run.set_flag(flag::talk_ayu_day, 1);
+  run.trust_of(Companion::Ayu) = 2;
+  run.set_flag(flag::pipe_examined, true);
+  run.set_flag(flag::listen_pipe, true);
+  run.items.emplace_back(tx::items::listening_blueprint::key);
+  run.set_flag(flag::ayu_name_paper, true);
+  run.items.emplace_back(tx::items::ayu_name_paper::key);
+  return run;
+}
+
+const Chapter& chapter_titled(std::string_view title) {
+  for (const auto& chapter : StoryContent::chapters())
+    if (content::text(chapter.title) == title) return chapter;
+  ADD_FAILURE() << "no chapter " << title;
+  return StoryContent::chapters()[0];
+}
+
+// The pages of a chapter this run reads.
+std::vector<std::string> read(std::string_view title, const RunState& run) {
+  return StoryContent::pages(chapter_titled(title), run);
+}
+
+bool reads(const std::vector<std::string>& pages, std::string_view words) {
+  for (const auto& page : pages)
+    if (page.find(words) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
@@ -47,21 +83,49 @@ TEST(StoryContent, ChaptersHaveTheirTitlesAndPageCounts) {
       {"第十三章 · 主管的脸", 4},   {"第十四章 · 门前的人", 3},     {"最终章 · 最后点名", 4},
   };
   const auto& chapters = StoryContent::chapters();
-  std::size_t total = 0;
-  for (std::size_t i = 0; i < chapters.size(); ++i) {
-    EXPECT_EQ(chapters[i].title, rows[i].title) << i;
-    EXPECT_EQ(chapters[i].pages.size(), rows[i].pages) << rows[i].title;
-    total += chapters[i].pages.size();
+  // A page with a twin for a run that already knows its news is read once either way.
+  for (const RunState& run : {RunState{}, seasoned_run()}) {
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < chapters.size(); ++i) {
+      EXPECT_EQ(content::text(chapters[i].title), rows[i].title) << i;
+      EXPECT_EQ(StoryContent::pages(chapters[i], run).size(), rows[i].pages) << rows[i].title;
+      total += StoryContent::pages(chapters[i], run).size();
+    }
+    EXPECT_EQ(total, 52u);
   }
-  EXPECT_EQ(total, 52u);
+}
+
+TEST(StoryContent, ChapterTwoMeetsAYuOnlyOnce) {
+  const std::string_view title = "第二章 · 多出来的一碗饭";
+  // Before any talk with her, the chapter introduces her and her porridge.
+  const auto stranger = read(title, RunState{});
+  EXPECT_TRUE(reads(stranger, "她叫阿玉"));
+  EXPECT_TRUE(reads(stranger, "转身从灶台底下端出一碗粥给你"));
+  EXPECT_FALSE(reads(stranger, "和上回那碗一样"));
+  // Once she has fed the player at her stove, the chapter remembers that meal.
+  RunState fed;
+  fed.set_flag(flag::talk_ayu_day, 1);
+  fed.trust_of(Companion::Ayu) = 1;
+  const auto known = read(title, fed);
+  EXPECT_FALSE(reads(known, "她叫阿玉"));
+  EXPECT_TRUE(reads(known, "又从灶台底下端出一碗粥给你，和上回那碗一样"));
+  EXPECT_EQ(stranger.size(), known.size());
+  EXPECT_EQ(stranger[0], known[0]);
+  EXPECT_EQ(stranger[2], known[2]);
+  // Trust from elsewhere (the radio's answer) is no meeting.
+  RunState heard_of;
+  heard_of.trust_of(Companion::Ayu) = 1;
+  EXPECT_EQ(read(title, heard_of), stranger);
 }
 
 TEST(StoryContent, EveryPageFitsOneCard) {
-  for (const auto& chapter : StoryContent::chapters())
-    for (std::size_t i = 0; i < chapter.pages.size(); ++i)
-      expect_readable_card(chapter.pages[i], std::string(chapter.title) + " #" + std::to_string(i + 1));
+  for (const auto& chapter : StoryContent::chapters()) {
+    const auto pages = content::list(chapter.pages);
+    for (std::size_t i = 0; i < pages.size(); ++i)
+      expect_readable_card(pages[i].text, std::string(content::text(chapter.title)) + " #" + std::to_string(i + 1));
+  }
   for (const auto& night : StoryContent::night_pages())
-    expect_readable_card(night.text, std::string(night.key));
+    expect_readable_card(content::text(night.text), std::string(night.key));
 }
 
 TEST(StoryContent, NightPagesAreKeyedAndFallBackToSuccess) {
@@ -70,8 +134,9 @@ TEST(StoryContent, NightPagesAreKeyedAndFallBackToSuccess) {
   const auto& nights = StoryContent::night_pages();
   for (std::size_t i = 0; i < nights.size(); ++i) {
     EXPECT_EQ(nights[i].key, keys[i]);
-    EXPECT_EQ(StoryContent::night_page(keys[i]), nights[i].text) << keys[i];
-    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(nights[i].text, nights[j].text) << keys[i];
+    EXPECT_EQ(StoryContent::night_page(keys[i]), content::text(nights[i].text)) << keys[i];
+    for (std::size_t j = 0; j < i; ++j)
+      EXPECT_NE(content::text(nights[i].text), content::text(nights[j].text)) << keys[i];
   }
   const auto success = StoryContent::night_page("success");
   EXPECT_EQ(StoryContent::night_page("ghost"), success);
@@ -109,5 +174,95 @@ TEST(StoryContent, EachDifficultyReadsOneChapterPerDay) {
   }
   EXPECT_EQ(&StoryContent::chapter_map("噩梦"), &StoryContent::chapter_map("生存"));
   EXPECT_EQ(&StoryContent::chapter_map(""), &StoryContent::chapter_map("生存"));
-  EXPECT_EQ(StoryContent::chapter_for_day("未知", 12).title, "封厂章 · 提前通知");
+  EXPECT_EQ(content::text(StoryContent::chapter_for_day("未知", 12).title), "封厂章 · 提前通知");
+}
+
+TEST(StoryContent, ChapterFiveRemembersThePipesFoundBefore) {
+  const std::string_view title = "第五章 · 墙里的耳朵";
+  // Nothing known yet: the chapter finds the loose brick, the pipes and the learning voice.
+  const auto fresh = read(title, RunState{});
+  EXPECT_TRUE(reads(fresh, "床头那块砖是松的，砖后面藏着铜管"));
+  EXPECT_TRUE(reads(fresh, "你这才明白这几夜听见的是什么"));
+  EXPECT_FALSE(reads(fresh, "你早就抽出来过"));
+  EXPECT_FALSE(reads(fresh, "阿玉说过"));
+  // The pipe search pulled the brick out and heard the voice learning.
+  RunState searched;
+  searched.set_flag(flag::pipe_examined, true);
+  const auto known = read(title, searched);
+  EXPECT_TRUE(reads(known, "床头那块松砖，你早就抽出来过"));
+  EXPECT_TRUE(reads(known, "那天抽开砖的时候，你就听出它在学你"));
+  EXPECT_FALSE(reads(known, "床头那块砖是松的，砖后面藏着铜管"));
+  EXPECT_FALSE(reads(known, "你这才明白"));
+  // 阿玉's pipe talk told of the pipes (and gave their plan), but not of the voice.
+  RunState told;
+  told.set_flag(flag::listen_pipe, true);
+  told.items.emplace_back(tx::items::listening_blueprint::key);
+  const auto heard = read(title, told);
+  EXPECT_TRUE(reads(heard, "阿玉说过，每一面墙里都埋着铜管"));
+  EXPECT_TRUE(reads(heard, "你这才明白这几夜听见的是什么"));
+  EXPECT_FALSE(reads(heard, "床头那块砖是松的，砖后面藏着铜管"));
+  // Both: what the player saw is what the page remembers.
+  RunState both = told;
+  both.set_flag(flag::pipe_examined, true);
+  EXPECT_EQ(read(title, both), known);
+  for (const auto* pages : {&known, &heard}) {
+    ASSERT_EQ(pages->size(), fresh.size());
+    EXPECT_EQ((*pages)[1], fresh[1]);
+  }
+}
+
+TEST(StoryContent, ChapterElevenKnowsWhoHoldsTheNamePaper) {
+  const std::string_view title = "第十一章 · 名字的去向";
+  // She still keeps it at her collar.
+  const auto kept = read(title, RunState{});
+  EXPECT_TRUE(reads(kept, "另一只手一直按着衣领"));
+  EXPECT_TRUE(reads(kept, "“我的名字写在一张纸上。”"));
+  EXPECT_FALSE(reads(kept, "我的名字在你那儿"));
+  // Handed over: the player holds it and has read its back.
+  RunState holder;
+  holder.set_flag(flag::ayu_name_paper, true);
+  holder.items.emplace_back(tx::items::ayu_name_paper::key);
+  const auto given = read(title, holder);
+  EXPECT_TRUE(reads(given, "按了个空，才想起那里已经没有东西了"));
+  EXPECT_TRUE(reads(given, "“我的名字在你那儿。”"));
+  EXPECT_FALSE(reads(given, "另一只手一直按着衣领"));
+  ASSERT_EQ(given.size(), kept.size());
+  EXPECT_EQ(given[2], kept[2]);
+  EXPECT_EQ(given[3], kept[3]);
+  // Either way the back of the paper reads as it does everywhere else.
+  EXPECT_TRUE(reads(kept, "“如有破损，即行回收。”"));
+  EXPECT_TRUE(reads(given, "“如有破损，即行回收。”"));
+  for (const auto& page : content::list(chapter_titled(title).pages))
+    EXPECT_EQ(page.text.find("如有损坏"), std::string_view::npos) << page.text;
+}
+
+// The fog over the shoes is the final escape's own line at its last choice: the morning of
+// the last day leaves it to that moment.
+TEST(StoryContent, TheLastChapterLeavesTheFogOverTheShoesToTheEscape) {
+  for (const RunState& run : {RunState{}, seasoned_run()}) {
+    const auto pages = read("最终章 · 最后点名", run);
+    EXPECT_TRUE(reads(pages, "门槛外面是一片白雾，看不见路在哪儿。"));
+    EXPECT_FALSE(reads(pages, "鞋面"));
+    EXPECT_FALSE(reads(pages, "门外的雾"));
+  }
+}
+
+// The clock is a figure wherever the game shows it (the time label, the log's 07:00): the
+// morning and night pages give an hour the same way, in digits, and never in words. A span
+// the story fixes (the blackout's ten minutes) stays in words.
+TEST(StoryContent, PagesGiveTheClockInDigits) {
+  std::vector<std::pair<std::string, std::string_view>> texts;
+  for (const auto& chapter : StoryContent::chapters())
+    for (const auto& page : content::list(chapter.pages)) texts.emplace_back(content::text(chapter.title), page.text);
+  for (const auto& night : StoryContent::night_pages()) texts.emplace_back(night.key, content::text(night.text));
+  const std::string_view numerals[] = {"零", "两", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  for (const auto& [where, text] : texts)
+    for (const auto numeral : numerals)
+      EXPECT_EQ(text.find(std::string(numeral) + "点"), std::string_view::npos) << where << ": " << text;
+  const RunState run;
+  EXPECT_EQ(read("第一章 · 合同上的手印", run)[0].rfind("07:00，你在一张铁床上醒来。", 0), 0u);
+  EXPECT_TRUE(reads(read("第一章 · 合同上的手印", run), "07:00，广播准时响起。"));
+  EXPECT_TRUE(reads(read("停电章 · 十分钟", run), "00:00，灯灭了。"));
+  EXPECT_TRUE(reads(read("第九章 · 来自明天的短信", run), "时间显示的是明天，06:59。"));
+  EXPECT_TRUE(reads(read("最终章 · 最后点名", run), "07:00，广播准时响起。"));
 }

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "days/daily_rolls.h"
 #include "game_controller.h"
 
@@ -11,10 +12,10 @@ void GameController::trigger_shift_broadcast() {
   const ShiftBroadcastInfo& b = platform_.pick(all);
   run_.set_flag(flag::shift_broadcast_day, run_.day);
   const std::string id(b.id);
-  show_event(fmt::format("班组广播 · {}", b.title), std::string(b.text),
-             choice_list(EventChoice(std::string(b.help), false, {}, ShiftBroadcast{id + "_help"}),
-                         EventChoice(std::string(b.ignore), false, {}, ShiftBroadcast{id + "_ignore"}),
-                         EventChoice(std::string(b.exploit), false, {}, ShiftBroadcast{id + "_exploit"})));
+  show_event(content::fill(tx::broadcast::title, {{"title", fmt::format("{}", b.title)}}), fmt::format("{}", b.text),
+             choice_list(EventChoice(fmt::format("{}", b.help), false, {}, ShiftBroadcast{id + "_help"}),
+                         EventChoice(fmt::format("{}", b.ignore), false, {}, ShiftBroadcast{id + "_ignore"}),
+                         EventChoice(fmt::format("{}", b.exploit), false, {}, ShiftBroadcast{id + "_exploit"})));
 }
 
 void GameController::resolve_shift_broadcast(const std::string& value) {
@@ -33,7 +34,7 @@ void GameController::resolve_shift_broadcast(const std::string& value) {
     if (id == "night_roll") change_district_value(flag::park_alert, 3);
     if (lines) log(fmt::format("[color=#65785f]{}[/color]", lines->help_line));
   } else if (ignore) {
-    if (id == "sealed_pay") change_identity(-2, "回避封口奖金");
+    if (id == "sealed_pay") change_identity(-2, std::string(content::text(tx::broadcast::sealed_pay_ignore)));
     if (lines) log(fmt::format("[color=#796b70]{}[/color]", lines->ignore_line));
   } else {
     if (id == "missing_hands") {
@@ -43,7 +44,7 @@ void GameController::resolve_shift_broadcast(const std::string& value) {
       gain_coins(90);
       change_district_value(flag::anomaly_gaze, 8);
     } else if (id == "night_roll") {
-      change_identity(5, "回答夜班点名");
+      change_identity(5, std::string(content::text(tx::broadcast::night_roll_exploit)));
       change_district_value(flag::anomaly_gaze, 6);
     }
     if (lines) log(fmt::format("[color=#9d3e43]{}[/color]", lines->exploit_line));

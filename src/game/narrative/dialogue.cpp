@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "companions/companions.h"
+#include "content/content.h"
 #include "game_controller.h"
 #include "screens/markup.h"
 
@@ -12,6 +13,10 @@ namespace greylamp {
 namespace {
 constexpr double DIALOGUE_CHARS_PER_SECOND = 42.0;
 constexpr std::size_t HISTORY_SHOWN = 40;
+
+std::string auto_label(bool on) {
+  return std::string(content::text(on ? tx::dialogue_ui::auto_on : tx::dialogue_ui::auto_off));
+}
 
 bool is_companion(const std::string& speaker) {
   return std::any_of(COMPANIONS.begin(), COMPANIONS.end(), [&](const CompanionInfo& c) { return c.key == speaker; });
@@ -42,9 +47,9 @@ void GameController::render_dialogue_line() {
   const DialogueLine& line = dialogue_lines_[dialogue_index_];
   const std::string speaker = line.speaker.empty() ? run_.current_npc : line.speaker;
   d.speaker = speaker;
-  d.name_color = is_companion(speaker) ? std::string(companion_info(speaker).name_color)
-                 : speaker == "你"     ? "#46566b"
-                                       : "#9d3e43";
+  d.name_color = is_companion(speaker)                  ? std::string(companion_info(speaker).name_color)
+                 : speaker == tx::speakers::player::key ? "#46566b"
+                                                        : "#9d3e43";
   d.portrait = is_companion(speaker) ? std::string(companion_info(speaker).portrait) : std::string();
   d.text = line.text;
   d.total_chars = visible_count(line.text);
@@ -55,10 +60,12 @@ void GameController::render_dialogue_line() {
   d.mood = std::find(std::begin(MOODS), std::end(MOODS), line.mood) != std::end(MOODS) ? line.mood : "calm";
   const bool last = dialogue_index_ + 1 == dialogue_lines_.size();
   d.buttons = {
-      {"对话回顾", true, {}, Command::DialogueHistory},
-      {dialogue_auto_ ? "自动：开" : "自动：关", true, {}, Command::DialogueAuto},
-      {"跳过已读", dialogue_was_read(d.dialogue_id), {}, Command::DialogueSkip},
-      {last ? "结束交谈" : "继续  ›", true, {}, Command::DialogueContinue},
+      {std::string(content::text(tx::dialogue_ui::history)), true, {}, Command::DialogueHistory},
+      {auto_label(dialogue_auto_), true, {}, Command::DialogueAuto},
+      {std::string(content::text(tx::dialogue_ui::skip_read)), dialogue_was_read(d.dialogue_id), {},
+       Command::DialogueSkip},
+      {std::string(content::text(last ? tx::dialogue_ui::last : tx::dialogue_ui::next)), true, {},
+       Command::DialogueContinue},
   };
   auto& history = run_.dialogue_history;
   const DialogueRecord record{run_.day, speaker, line.text};
@@ -123,7 +130,7 @@ void GameController::toggle_dialogue_auto() {
   dialogue_auto_ = !dialogue_auto_;
   for (auto& b : screen_.dialogue.buttons)
     if (std::holds_alternative<Command>(b.press) && std::get<Command>(b.press) == Command::DialogueAuto)
-      b.text = dialogue_auto_ ? "自动：开" : "自动：关";
+      b.text = auto_label(dialogue_auto_);
   bump(LayerId::Dialogue);
 }
 
@@ -142,10 +149,16 @@ void GameController::show_dialogue_history() {
   const auto& history = run_.dialogue_history;
   const std::size_t from = history.size() > HISTORY_SHOWN ? history.size() - HISTORY_SHOWN : 0;
   // Both come from the save file: shown as the words they are, never as markup.
-  for (std::size_t i = from; i < history.size(); ++i)
-    body += fmt::format("[color=#796b70]第{}天[/color] [color=#9d3e43]{}[/color]\n{}\n\n", history[i].day,
-                        markup_literal(history[i].speaker), markup_literal(plain_text(history[i].text)));
-  show_long_text("对 话 回 顾", "关闭回顾", body.empty() ? "尚无对话记录。" : body);
+  for (std::size_t i = from; i < history.size(); ++i) {
+    body += content::fill(tx::dialogue_ui::history_page::record,
+                          {{"day", history[i].day},
+                           {"speaker", markup_literal(history[i].speaker)},
+                           {"text", markup_literal(plain_text(history[i].text))}});
+    body += "\n\n";
+  }
+  show_long_text(std::string(content::text(tx::dialogue_ui::history_page::title)),
+                 std::string(content::text(tx::dialogue_ui::history_page::close)),
+                 body.empty() ? std::string(content::text(tx::dialogue_ui::history_page::empty)) : body);
 }
 
 void GameController::play_choice_response(const DialogueLine& line) {

@@ -1,26 +1,35 @@
 #pragma once
 // The book the player reads: one chapter every morning, one vignette every night.
-// Constant text only; the reader and the briefing decide when each page is shown.
+// The words live in content/chapters/; this names them and decides which chapter a day reads.
+// A chapter's page may hold only for some runs (a talk already had, an item already held):
+// the pages a run reads are the ones whose condition holds.
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
+
 namespace greylamp {
 
+struct RunState;
+
 struct Chapter {
-  std::string_view title;
-  std::vector<std::string_view> pages;  // paragraphs inside a page are split by "\n\n"
+  content::TextId title;
+  content::ListId pages;  // paragraphs inside a page are split by "\n\n"
 };
 
 struct NightPage {
   std::string_view key;
-  std::string_view text;
+  content::TextId text;
 };
 
 struct StoryContent {
   // In index order. Titles are numbered by 生存 days, so harder runs skip some numbers.
   static const std::array<Chapter, 15>& chapters();
+  // The pages of a chapter this run reads, in order.
+  static std::vector<std::string> pages(const Chapter& chapter, const RunState& run);
   // success, failure, hunger, yang, pollution, suspicion, xiaoman, laochen, ayu.
   static const std::array<NightPage, 9>& night_pages();
   // An unknown key reads the "success" page.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "content/content.h"
 #include "game_controller.h"
 #include "screens/markup.h"
-#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -31,15 +31,17 @@ void GameController::render_story_page() {
   s.total_chars = visible_count(text);
   s.visible_chars = 0;
   story_progress_ = 0.0;
-  format_into(s.story_page_indicator, FMT_COMPILE("{} / {}"), story_page_index_ + 1, story_pages_.size());
-  s.story_page_previous = Button{"上一页", story_page_index_ > 0, {}, Command::StoryPrevious};
+  s.story_page_indicator = content::fill(
+      tx::reader::indicator, {{"page", int(story_page_index_ + 1)}, {"pages", int(story_pages_.size())}});
+  s.story_page_previous =
+      Button{std::string(content::text(tx::reader::previous)), story_page_index_ > 0, {}, Command::StoryPrevious};
   const bool last = story_page_index_ + 1 == story_pages_.size();
   // The run summary leads back to the menu, not into a day, and says so.
-  const char* next = !last                                     ? "下一页"
-                     : screen_.story.finish_action == "night_end"      ? "迎接新一天"
-                     : screen_.story.finish_action == "ending_summary" ? "返回主界面"
-                                                                : "开始今天";
-  s.story_page_next = Button{next, true, {}, Command::StoryNext};
+  const content::TextId next = !last                                             ? tx::reader::next
+                               : screen_.story.finish_action == "night_end"      ? tx::reader::new_day
+                               : screen_.story.finish_action == "ending_summary" ? tx::reader::to_menu
+                                                                                 : tx::reader::start_day;
+  s.story_page_next = Button{std::string(content::text(next)), true, {}, Command::StoryNext};
   bump(LayerId::StoryPages);
 }
 
