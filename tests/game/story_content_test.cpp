@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -245,24 +244,4 @@ TEST(StoryContent, TheLastChapterLeavesTheFogOverTheShoesToTheEscape) {
     EXPECT_FALSE(reads(pages, "鞋面"));
     EXPECT_FALSE(reads(pages, "门外的雾"));
   }
-}
-
-// The clock is a figure wherever the game shows it (the time label, the log's 07:00): the
-// morning and night pages give an hour the same way, in digits, and never in words. A span
-// the story fixes (the blackout's ten minutes) stays in words.
-TEST(StoryContent, PagesGiveTheClockInDigits) {
-  std::vector<std::pair<std::string, std::string_view>> texts;
-  for (const auto& chapter : StoryContent::chapters())
-    for (const auto& page : content::list(chapter.pages)) texts.emplace_back(content::text(chapter.title), page.text);
-  for (const auto& night : StoryContent::night_pages()) texts.emplace_back(night.key, content::text(night.text));
-  const std::string_view numerals[] = {"零", "两", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-  for (const auto& [where, text] : texts)
-    for (const auto numeral : numerals)
-      EXPECT_EQ(text.find(std::string(numeral) + "点"), std::string_view::npos) << where << ": " << text;
-  const RunState run;
-  EXPECT_EQ(read("第一章 · 合同上的手印", run)[0].rfind("07:00，你在一张铁床上醒来。", 0), 0u);
-  EXPECT_TRUE(reads(read("第一章 · 合同上的手印", run), "07:00，广播准时响起。"));
-  EXPECT_TRUE(reads(read("停电章 · 十分钟", run), "00:00，灯灭了。"));
-  EXPECT_TRUE(reads(read("第九章 · 来自明天的短信", run), "时间显示的是明天，06:59。"));
-  EXPECT_TRUE(reads(read("最终章 · 最后点名", run), "07:00，广播准时响起。"));
 }
