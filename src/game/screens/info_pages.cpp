@@ -8,13 +8,14 @@ namespace greylamp {
 namespace {
 
 // The thresholds the tutorial names. The rules test them where they act: the dangerous-action
-// gate of dispatch.cpp, the reassignment of failure.cpp, the work cost and the scrap keeping of
-// work.cpp, the forged order of daily_rolls.cpp.
+// gate and the hunger gate of dispatch.cpp, the reassignment of failure.cpp, the work cost and
+// the scrap keeping of work.cpp, the forged order of daily_rolls.cpp.
 constexpr int WATCHED_SUSPICION = 75;
 constexpr int REASSIGNED_SUSPICION = 100;
 constexpr int LIGHTER_WORK_SKILL = 30;
 constexpr int KEEP_SCRAPS_SKILL = 50;
 constexpr int FORGE_ORDER_SKILL = 70;
+constexpr int HEAVY_WORK_HOURS = 2;
 
 }  // namespace
 
@@ -27,7 +28,8 @@ std::string tutorial_text() {
                         {"reassigned", REASSIGNED_SUSPICION},
                         {"lighter_work", LIGHTER_WORK_SKILL},
                         {"keep_scraps", KEEP_SCRAPS_SKILL},
-                        {"forge_order", FORGE_ORDER_SKILL}});
+                        {"forge_order", FORGE_ORDER_SKILL},
+                        {"heavy_hours", HEAVY_WORK_HOURS}});
 }
 
 }  // namespace greylamp

@@ -85,7 +85,10 @@ void GameController::show_difficulty_select() {
                      !despair_open, {},
                      StartGame{std::string(tx::difficulties::despair::key)}});
   choices.push_back({copy_text(tx::menu::difficulty::back), false, {}, CancelMenu{}});
-  show_event(copy_text(tx::menu::difficulty::title), copy_text(tx::menu::difficulty::body), std::move(choices));
+  show_event(copy_text(tx::menu::difficulty::title),
+             content::fill(tx::menu::difficulty::body,
+                           {{"relics", difficulty_data(tx::difficulties::despair::key).relic_slots}}),
+             std::move(choices));
 }
 
 void GameController::show_long_text(const std::string& title, const std::string& close_label,
