@@ -217,6 +217,19 @@ TEST(LongTextOverlay, TheTutorialStatesTheRulesNumbersInDigits) {
   EXPECT_EQ(t.find("两小时"), std::string::npos);
 }
 
+TEST(LongTextOverlay, TheTutorialListsTheKeysOfTheControlsTable) {
+  Game g;
+  g.game.show_tutorial();
+  const std::string& t = g.s().long_text.ending_book_text;
+  const auto keys = t.find("[b]操作[/b]");
+  ASSERT_NE(keys, std::string::npos);
+  const std::string controls = t.substr(keys);
+  for (const char* part : {"鼠标左键", "Tab 键", "Shift+Tab 键", "方向键", "最近的按钮", "回车键", "空格键",
+                           "剧情的下一页", "数字键 1 至 9", "Esc 键", "没有返回选项的弹窗", "鼠标滚轮", "PageUp",
+                           "PageDown", "F11 键"})
+    EXPECT_NE(controls.find(part), std::string::npos) << part;
+}
+
 TEST(LongTextOverlay, AnEmptyArchiveSaysHowEntriesAreMade) {
   Game g;
   g.game.show_archive();
