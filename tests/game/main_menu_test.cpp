@@ -117,6 +117,17 @@ TEST(MainMenu, DifficultiesOpenAsTheirConditionsAreMet) {
   }
 }
 
+TEST(MainMenu, TheDifficultyChoiceCountsTheRelicsInOneWay) {
+  MetaProgress m;
+  m.completed_difficulties = {"生存", "梦魇"};
+  Game g(&m);
+  g.game.press(g.menu(0));
+  // The body and the 绝望 choice beneath it name the same slots, both in digits.
+  EXPECT_NE(g.s().modal.modal_text.find("只能带1件遗物"), std::string::npos) << g.s().modal.modal_text;
+  EXPECT_EQ(g.s().modal.modal_text.find("一件遗物"), std::string::npos);
+  EXPECT_EQ(g.s().modal.modal_choices.at(2).text, "绝望 · 11天 / 1件遗物");
+}
+
 TEST(MainMenu, OnPhonesALockedDifficultyExplainsItselfAndStartsNothing) {
   Game g;
   g.platform.mobile = true;
@@ -194,6 +205,29 @@ TEST(LongTextOverlay, TheTutorialKeepsItsSectionsInOrder) {
     EXPECT_GE(at, last) << h;
     last = at;
   }
+}
+
+TEST(LongTextOverlay, TheTutorialStatesTheRulesNumbersInDigits) {
+  Game g;
+  g.game.show_tutorial();
+  const std::string& t = g.s().long_text.ending_book_text;
+  for (const char* part : {"15天、13天和11天", "怀疑达到75时", "达到100时", "技巧到30，", "到50，", "到70，",
+                           "2小时以上的重活"})
+    EXPECT_NE(t.find(part), std::string::npos) << part;
+  EXPECT_EQ(t.find("两小时"), std::string::npos);
+}
+
+TEST(LongTextOverlay, TheTutorialListsTheKeysOfTheControlsTable) {
+  Game g;
+  g.game.show_tutorial();
+  const std::string& t = g.s().long_text.ending_book_text;
+  const auto keys = t.find("[b]操作[/b]");
+  ASSERT_NE(keys, std::string::npos);
+  const std::string controls = t.substr(keys);
+  for (const char* part : {"鼠标左键", "Tab 键", "Shift+Tab 键", "方向键", "最近的按钮", "回车键", "空格键",
+                           "剧情的下一页", "数字键 1 至 9", "Esc 键", "没有返回选项的弹窗", "鼠标滚轮", "PageUp",
+                           "PageDown", "F11 键"})
+    EXPECT_NE(controls.find(part), std::string::npos) << part;
 }
 
 TEST(LongTextOverlay, AnEmptyArchiveSaysHowEntriesAreMade) {

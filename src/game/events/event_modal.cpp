@@ -2,14 +2,22 @@
 
 #include <cmath>
 
+#include "content/content.h"
 #include "core/lists.h"
 #include "game_controller.h"
+#include "meta/endings.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
 namespace {
 constexpr std::int64_t MODAL_LOCK_MS = 300;
 constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
+// Nothing a choice starts may run past this hour.
+constexpr int LAST_HOUR = 22;
+// The relic of the eighth ending (成为同事) pays this after a random incident.
+constexpr int FACELESS_MASK_COINS = 20;
+constexpr const EndingInfo& BECOME_COLLEAGUE = ALL_ENDINGS[7];
 }  // namespace
 
 void GameController::show_event(const std::string& title, const std::string& text,
@@ -32,11 +40,11 @@ void GameController::show_event(const std::string& title, const std::string& tex
       int harm = 0;
       for (const auto& [stat, delta] : c.effects)
         if (delta < 0) harm += -delta;
-      if (harm >= 8) b.text += "\u3000⚠ 危险";
+      if (harm >= 8) b.text += content::text(tx::modal::danger);
     }
     b.enabled = false;  // every button waits for the input lock
     b.locked = c.disabled;
-    if (c.disabled) b.tooltip = c.disabled_reason.empty() ? "当前条件尚未满足" : c.disabled_reason;
+    if (c.disabled) b.tooltip = c.disabled_reason.empty() ? copy_text(tx::modal::locked_reason) : c.disabled_reason;
     else b.tooltip.clear();
     b.tone = c.tone;
     b.press = std::move(c);
@@ -63,12 +71,11 @@ void GameController::close_modal() {
 void GameController::resolve_event(const EventChoice& choice) {
   if (now_ms() < screen_.modal.unlock_at_ms) return;
   if (choice.disabled) {
-    const std::string name = choice.text.empty() ? "这个选项" : first_line(choice.text);
+    const std::string name = choice.text.empty() ? copy_text(tx::modal::locked::this_choice) : first_line(choice.text);
     const std::string reason =
-        choice.disabled_reason.empty() ? "当前条件尚未满足" : choice.disabled_reason;
-    screen_.modal.modal_title = "条件不足";
-    screen_.modal.modal_text =
-        fmt::format("暂时不能选择「{}」。\n\n{}\n\n你可以直接选择下方的其他方案。", name, reason);
+        choice.disabled_reason.empty() ? copy_text(tx::modal::locked_reason) : choice.disabled_reason;
+    screen_.modal.modal_title = content::text(tx::modal::locked::title);
+    screen_.modal.modal_text = content::fill(tx::modal::locked::body, {{"name", name}, {"reason", reason}});
     screen_.modal.unlock_at_ms = now_ms() + LOCKED_CHOICE_LOCK_MS;
     bump(LayerId::Modal);
     return;
@@ -103,11 +110,13 @@ void GameController::resolve_route(const EventRoute& route) {
           close_modal();
           load_game();
         } else if constexpr (std::is_same_v<R, PauseMainConfirm>) {
-          show_event("返回主界面？", "未保存的进度将会丢失。",
-                     {{"取消", false, {}, CancelEvent{}}, {"确认返回", false, {}, PauseMain{}}});
+          show_event(copy_text(tx::menu::pause::confirm_main::title), copy_text(tx::menu::pause::confirm_main::body),
+                     {{copy_text(tx::menu::pause::confirm_main::cancel), false, {}, CancelEvent{}},
+                      {copy_text(tx::menu::pause::confirm_main::confirm), false, {}, PauseMain{}}});
         } else if constexpr (std::is_same_v<R, PauseQuitConfirm>) {
-          show_event("退出游戏？", "请确认已经保存当前进度。",
-                     {{"取消", false, {}, CancelEvent{}}, {"确认退出", false, {}, PauseQuit{}}});
+          show_event(copy_text(tx::menu::pause::confirm_quit::title), copy_text(tx::menu::pause::confirm_quit::body),
+                     {{copy_text(tx::menu::pause::confirm_quit::cancel), false, {}, CancelEvent{}},
+                      {copy_text(tx::menu::pause::confirm_quit::confirm), false, {}, PauseQuit{}}});
         } else if constexpr (std::is_same_v<R, PauseMain>) {
           close_game_overlays();
           show_main_menu();
@@ -199,12 +208,12 @@ void GameController::resolve_route(const EventRoute& route) {
 void GameController::apply_effect_choice(const EventChoice& c) {
   std::optional<ResultSnapshot> before = pending_result_ ? std::move(pending_result_) : snapshot();
   pending_result_.reset();
-  if (c.time > 0 && run_.hour + c.time > 22) {
-    show_action_blocked("时间太晚，无法在22:00前完成这项选择。请结束今天，或选择不消耗时间的选项。");
+  if (c.time > 0 && run_.hour + c.time > LAST_HOUR) {
+    show_action_blocked(content::fill(tx::modal::refused::too_late, {{"hour", LAST_HOUR}}));
     return;
   }
   if (c.cost > run_.coins) {
-    show_action_blocked(fmt::format("冥币不足，还差 {} 冥币。", c.cost - run_.coins));
+    show_action_blocked(content::fill(tx::modal::refused::short_of_coins, {{"coins", c.cost - run_.coins}}));
     return;
   }
   if (c.cost > 0) run_.coins -= c.cost;
@@ -216,7 +225,7 @@ void GameController::apply_effect_choice(const EventChoice& c) {
       if (delta < 0) harm += -delta;
     if (growth_level(meta_, "spirit") >= 5 && !run_.flag_bool(flag::growth_spirit_guard_used) && harm >= 12) {
       run_.set_flag(flag::growth_spirit_guard_used, true);
-      log("[color=#765f72]通灵直觉替你挡下了这次严重的灵异反噬。[/color]");
+      log(copy_text(tx::modal::log::spirit_guard));
     } else {
       effect(c.effects);
     }
@@ -234,14 +243,17 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   for (const auto& [key, value] : c.set_flags) run_.set_flag(key, value);
   if (!c.log.empty()) log(c.log);
   if (run_.flag_bool(flag::resolving_random_event)) {
-    if (has_relic(run_, "无脸纸面")) {
-      gain_coins(20);
-      log("[color=#765f72]无脸纸面吸收了残留阴气，你获得20冥币。[/color]");
+    if (has_relic(run_, BECOME_COLLEAGUE.relic)) {
+      gain_coins(FACELESS_MASK_COINS);
+      log(content::fill(tx::modal::log::faceless_mask,
+                        {{"relic", BECOME_COLLEAGUE.relic}, {"coins", FACELESS_MASK_COINS}}));
     }
     if (growth_level(meta_, "spirit") >= 3) {
-      static const std::vector<std::string> SUPPLIES{"安神香", "红糖姜汤", "镇魂符"};
+      static const std::vector<std::string> SUPPLIES{std::string(tx::items::incense::key),
+                                                     std::string(tx::items::ginger_tea::key),
+                                                     std::string(tx::items::soul_talisman::key)};
       add_item(platform_.pick(SUPPLIES));
-      log("[color=#765f72]你从异象残留中辨认出一份可用物资。[/color]");
+      log(copy_text(tx::modal::log::spirit_supply));
     }
     run_.set_flag(flag::resolving_random_event, false);
   }

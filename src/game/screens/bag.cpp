@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "core/items.h"
 #include "game_controller.h"
 #include "screens/markup.h"
@@ -18,14 +19,14 @@ void GameController::show_bag() {
     const int count = item_count(run_, name);
     BagSlot slot;
     slot.name = name;
-    slot.text = count > 1 ? fmt::format("{} ×{}", name, count) : name;
+    slot.text = count > 1 ? content::fill(tx::bag::slot_count, {{"name", name}, {"count", count}}) : name;
     slot.count = count;
     slot.icon = item_icon(info);
     slot.tooltip = fmt::format("{}\n{}", name, content::text(info.description));
     b.slots.push_back(std::move(slot));
   }
   if (names.empty()) {
-    b.bag_text = "[center][b]背包是空的[/b][/center]\n\n你没有携带任何物品。";
+    b.bag_text = content::text(tx::bag::empty);
     b.bag_use_button.reset();
     b.bag_selected_item.clear();
     bump(LayerId::Bag);
@@ -38,23 +39,28 @@ void GameController::show_item_detail(const std::string& name, int count) {
   BagLayer& b = screen_.bag;
   b.bag_selected_item = name;
   const ItemInfo& info = item_info(name);
-  static constexpr std::pair<FlagKey, const char*> CLUES[] = {
-      {flag::timing, "守卫在 22:00 后换班"},
-      {flag::tunnel, "无名碑后有排水隧道"},
-      {flag::truth, "小满十二年前就已“完成”"},
-      {flag::old_guard_room, "旧值班室藏有转卖记录"},
-      {flag::ayu_ready, "废料运输车可通往园区外"},
+  static constexpr std::pair<FlagKey, content::TextId> CLUES[] = {
+      {flag::timing, tx::bag::clues::timing},
+      {flag::tunnel, tx::bag::clues::tunnel},
+      {flag::truth, tx::bag::clues::truth},
+      {flag::old_guard_room, tx::bag::clues::old_guard_room},
+      {flag::ayu_ready, tx::bag::clues::ayu_ready},
   };
   std::string clues;
-  for (const auto& [key, text] : CLUES)
-    if (run_.flag_bool(key)) clues += fmt::format("{}  • {}", clues.empty() ? "" : "\n", text);
-  if (clues.empty()) clues = "  尚未掌握关键线索";
+  for (const auto& [key, clue] : CLUES) {
+    if (!run_.flag_bool(key)) continue;
+    if (!clues.empty()) clues += '\n';
+    clues += content::fill(tx::bag::clue, {{"clue", content::text(clue)}});
+  }
+  if (clues.empty()) clues = content::text(tx::bag::no_clues);
   // The name may come from a save file: it is shown, never read as markup.
-  b.bag_text = fmt::format(
-      "[center][b][font_size=22]{}[/font_size][/b][/center]\n[center][color=#9d3e43]{} · 数量 {}[/color][/center]\n\n{}\n\n[b]已知线索[/b]\n{}",
-      markup_literal(name), content::text(info.type), count, content::text(info.description), clues);
+  b.bag_text = content::fill(tx::bag::detail, {{"name", markup_literal(name)},
+                                               {"type", content::text(info.type)},
+                                               {"count", count},
+                                               {"description", content::text(info.description)},
+                                               {"clues", clues}});
   if (is_known_item(name) && !info.effects.empty())
-    b.bag_use_button = Button{fmt::format("使用 {}", name), true, {}, Command::UseSelectedItem};
+    b.bag_use_button = Button{content::fill(tx::bag::use, {{"name", name}}), true, {}, Command::UseSelectedItem};
   else
     b.bag_use_button.reset();
   bump(LayerId::Bag);

@@ -4,6 +4,7 @@
 
 #include "companions/companions.h"
 #include "companions/routes.h"
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "days/daily_rolls.h"
 #include "escape/plans.h"
@@ -12,26 +13,38 @@
 
 namespace greylamp {
 
+namespace {
+
+using content::TextId;
+
+// An hour or a day as the header writes it: two digits, zero first.
+std::string two_digits(int n) { return fmt::format("{:02d}", n); }
+
+}  // namespace
 
 void GameController::build_game_screen() {
   GameLayer& g = screen_.game;
   g.side_buttons.clear();
   if (!mobile_) {
-    g.side_buttons.push_back({"背包与线索", true, {}, Command::ShowBag});
-    g.side_buttons.push_back({"保存进度", true, {}, Command::SaveGame});
-    g.side_buttons.push_back({"声音：开", true, {}, Command::ToggleAudio});
-    g.side_buttons.push_back({"结束今天", true, {}, Command::EndDay});
+    g.side_buttons.push_back({copy_text(tx::game_screen::side::bag), true, {}, Command::ShowBag});
+    g.side_buttons.push_back({copy_text(tx::game_screen::side::save), true, {}, Command::SaveGame});
+    g.side_buttons.push_back({copy_text(tx::game_screen::side::sound_on), true, {}, Command::ToggleAudio});
+    g.side_buttons.push_back({copy_text(tx::game_screen::side::end_day), true, {}, Command::EndDay});
     NpcPanel npc;
     for (const auto& c : COMPANIONS)
       npc.tabs.push_back({std::string(c.key), true, {}, Command::SelectNpc});
     npc.portrait = std::string(COMPANIONS[0].portrait);
     npc.npc_name_label = std::string(COMPANIONS[0].heading);
     npc.npc_quote_label = std::string(COMPANIONS[0].quote);
-    npc.task_button = {"查看今日任务 · 未完成", true, {}, Command::ShowTasks};
-    npc.deadline_label = "第 15 天结束前必须离开";
+    npc.task_button = {content::fill(tx::game_screen::companion::task,
+                                     {{"state", content::text(tx::game_screen::companion::task_open)}}),
+                       true, {}, Command::ShowTasks};
+    // Until the first refresh the banner names the first difficulty's last day.
+    npc.deadline_label = content::fill(tx::game_screen::companion::deadline,
+                                       {{"day", difficulty_data(tx::difficulties::survival::key).max_day}});
     g.npc = std::move(npc);
   }
-  g.pause_button = {"菜单", true, {}, Command::PauseMenu};
+  g.pause_button = {copy_text(tx::game_screen::pause), true, {}, Command::PauseMenu};
   memo_ = {};  // a panel made new: each part is written again at the next refresh
   build_bottom_nav();
   bump(LayerId::Game);
@@ -42,42 +55,57 @@ void GameController::update_ui() {
   const Difficulty& d = difficulty_data(run_.difficulty);
   const bool full = full_refresh_;
   memo_.day.update(full, {run_.day, d.max_day, run_.difficulty}, [&](int day, int max_day, const std::string& difficulty) {
-    format_into(g.day_label, FMT_COMPILE("第 {:02d} 天 / {} · {}"), day, max_day, difficulty);
+    g.day_label = content::fill(tx::game_screen::header::day, {{"day", two_digits(day)}, {"max_day", max_day},
+                                                               {"difficulty", difficulty}});
   });
   memo_.time.update(full, {run_.hour, std::max(0, d.max_day - run_.day), is_lockdown_phase(run_)},
                     [&](int hour, int days_left, bool lockdown) {
-                      format_into(g.time_label, FMT_COMPILE("{:02d}:00 · 距封厂还有 {} 天{}"), hour, days_left,
-                                  lockdown ? " · 封厂戒严" : "");
+                      g.time_label = content::fill(
+                          tx::game_screen::header::time,
+                          {{"hour", two_digits(hour)},
+                           {"days", days_left},
+                           {"lockdown", lockdown ? content::text(tx::game_screen::header::lockdown) : ""}});
                     });
   if (!mobile_) {
     const auto risk = run_.flag_int(flag::night_patrol_risk, 0);
-    std::string_view advice = "", opportunity = "";  // never null: the formatter copies from them
+    // The advice, or with an open opportunity its name; never null: the memo copies from them.
+    std::string_view advice = "", opportunity = "";
     const DailyOpportunity* o = current_opportunity(run_, meta_);
-    if (run_.stat(Stat::Satiety) < d.hunger_limit) advice = "建议先补充饱腹，再进行重体力行动";
-    else if (run_.stat(Stat::Yang) < 35) advice = "阳气过低，建议治疗或使用镇魂符";
-    else if (o && !run_.flag_bool(flag::opportunity_done)) advice = "机遇：", opportunity = o->name;
-    else advice = "建议优先完成今日指标";
+    if (run_.stat(Stat::Satiety) < d.hunger_limit) advice = content::text(tx::game_screen::advice::hungry);
+    else if (run_.stat(Stat::Yang) < 35) advice = content::text(tx::game_screen::advice::yang_low);
+    else if (o && !run_.flag_bool(flag::opportunity_done)) opportunity = o->name;
+    else advice = content::text(tx::game_screen::advice::order_first);
+    const TextId risk_level = risk >= 5   ? tx::game_screen::risk::high
+                              : risk >= 3 ? tx::game_screen::risk::medium
+                                          : tx::game_screen::risk::low;
     memo_.overview.update(full,
-                          {daily_order_text(run_), risk >= 5 ? "高" : risk >= 3 ? "中" : "低",
-                           district_value(run_, flag::park_alert), identity_name(run_), advice, opportunity},
+                          {daily_order_text(run_), content::text(risk_level), district_value(run_, flag::park_alert),
+                           identity_name(run_), advice, opportunity},
                           [&](std::string_view order, std::string_view risk_level, int alert, std::string_view identity,
                               std::string_view advice, std::string_view opportunity) {
-                            format_into(g.survival_overview_label,
-                                        FMT_COMPILE("指标：{} · 夜巡风险：{} · 警报：{} · {}\n{}{}"), order, risk_level,
-                                        alert, identity, advice, opportunity);
+                            const std::string line =
+                                opportunity.empty()
+                                    ? std::string(advice)
+                                    : content::fill(tx::game_screen::advice::opportunity, {{"name", opportunity}});
+                            g.survival_overview_label = content::fill(tx::game_screen::header::overview,
+                                                                      {{"order", order},
+                                                                       {"risk", risk_level},
+                                                                       {"alert", alert},
+                                                                       {"identity", identity},
+                                                                       {"advice", line}});
                           });
   }
   const bool last_day = run_.day >= d.max_day;
   const bool ready = last_day && escape_requirements_met(run_) && escape_window_open(run_);
   refresh_bottom_nav();
   memo_.coins.update(full, {run_.coins, std::min(run_.coins, d.ransom), d.ransom}, [&](int coins, int shown, int ransom) {
-    format_into(g.coin_label, FMT_COMPILE("● {} 冥币\n赎身 {} / {}"), coins, shown, ransom);
+    g.coin_label = content::fill(tx::game_screen::header::coins, {{"coins", coins}, {"shown", shown}, {"ransom", ransom}});
   });
   if (g.npc)
     memo_.deadline.update(full, {ready, last_day, d.max_day}, [&](bool ready, bool last_day, int max_day) {
-      if (ready) g.npc->deadline_label = "逃生已就绪 · 请主动执行";
-      else if (last_day) g.npc->deadline_label = "最后一天 · 结束即失败";
-      else format_into(g.npc->deadline_label, FMT_COMPILE("第 {} 天结束前必须离开"), max_day);
+      if (ready) g.npc->deadline_label = content::text(tx::game_screen::companion::ready);
+      else if (last_day) g.npc->deadline_label = content::text(tx::game_screen::companion::last_day);
+      else g.npc->deadline_label = content::fill(tx::game_screen::companion::deadline, {{"day", max_day}});
     });
   static_assert(std::tuple_size_v<decltype(memo_.stats)> == STATS.size());
   const bool new_labels = g.stat_labels.size() != STATS.size();
@@ -95,7 +123,9 @@ void GameController::update_ui() {
   update_npc_panel();
   if (g.npc)
     memo_.task.update(full, {is_daily_order_complete(run_)}, [&](bool done) {
-      format_into(g.npc->task_button.text, FMT_COMPILE("查看今日任务 · {}"), done ? "已完成" : "未完成");
+      g.npc->task_button.text = content::fill(
+          tx::game_screen::companion::task,
+          {{"state", content::text(done ? tx::game_screen::companion::task_done : tx::game_screen::companion::task_open)}});
     });
   bump(LayerId::Game);
 }
@@ -117,10 +147,11 @@ void GameController::update_npc_panel() {
                            p.portrait_tooltip.assign(who->tooltip);
                            p.npc_name_label.assign(who->heading);
                            p.npc_quote_label.assign(who->quote);
-                           format_into(p.relation_label, FMT_COMPILE("信任  {} / {}"), trust, who->trust_max);
+                           p.relation_label =
+                               content::fill(tx::game_screen::companion::trust, {{"trust", trust}, {"max", who->trust_max}});
                          });
   const std::string_view identity = identity_name(run_);
-  const bool banned = run_.difficulty == "绝望" && run_.flag_int(flag::ban_day, -1) == run_.day &&
+  const bool banned = run_.difficulty == tx::difficulties::despair::key && run_.flag_int(flag::ban_day, -1) == run_.day &&
                       !run_.flag_view(flag::ban_name).empty();
   memo_.quest.update(
       full,
@@ -132,23 +163,25 @@ void GameController::update_npc_panel() {
           std::string_view identity, std::string_view note, const DailySituation* situation, const std::string& ban) {
         std::string& q = p.quest_label;
         q.assign(goal);
-        q += "\n\n今日指标：";
-        q += order;
-        q += "\n逃生计划：";
-        q += plan ? plan->name : "尚未锁定";
+        q += "\n\n";
+        q += content::fill(tx::game_screen::quest::order, {{"order", order}});
+        q += '\n';
+        q += content::fill(tx::game_screen::quest::plan,
+                           {{"plan", plan ? fmt::format("{}", plan->name)
+                                          : std::string(content::text(tx::game_screen::quest::no_plan))}});
         q += '\n';
         append_district_status(q, alert, worker, gaze);
-        q += "\n身份：";
-        q += identity;
+        q += '\n';
+        q += content::fill(tx::game_screen::quest::identity, {{"identity", identity}});
         q += '\n';
         q += note;
         if (situation) {
-          q += "\n今日局势：";
-          q += situation->name;
+          q += '\n';
+          q += content::fill(tx::game_screen::quest::situation, {{"situation", fmt::format("{}", situation->name)}});
         }
         if (!ban.empty()) {
-          q += "\n今日禁令：";
-          q += ban;
+          q += '\n';
+          q += content::fill(tx::game_screen::quest::ban, {{"ban", ban}});
         }
       });
   for (std::size_t i = 0; i < p.tabs.size(); ++i) p.tabs[i].enabled = i != named;
@@ -162,14 +195,15 @@ void GameController::select_npc(const std::string& name) {
 
 void GameController::show_pause_menu() {
   if (run_ended_ || story_open_ || dialogue_open_) return;
-  std::vector<EventChoice> choices{{"返回游戏", false, {}, CancelEvent{}},
-                                   {"对话回顾", false, {}, DialogueHistory{}},
-                                   {"保存游戏", false, {}, PauseSave{}},
-                                   {"读取存档", false, {}, PauseLoad{}},
-                                   {"返回主界面", false, {}, PauseMainConfirm{}}};
-  if (!mobile_) choices.push_back({"退出游戏", false, {}, PauseQuitConfirm{}});
-  show_event("暂停菜单",
-             fmt::format("当前进度：第 {} 天\u3000{:02d}:00\n{}模式", run_.day, run_.hour, run_.difficulty),
+  std::vector<EventChoice> choices{{copy_text(tx::menu::pause::resume), false, {}, CancelEvent{}},
+                                   {copy_text(tx::menu::pause::history), false, {}, DialogueHistory{}},
+                                   {copy_text(tx::menu::pause::save), false, {}, PauseSave{}},
+                                   {copy_text(tx::menu::pause::load), false, {}, PauseLoad{}},
+                                   {copy_text(tx::menu::pause::main_menu), false, {}, PauseMainConfirm{}}};
+  if (!mobile_) choices.push_back({copy_text(tx::menu::pause::quit), false, {}, PauseQuitConfirm{}});
+  show_event(copy_text(tx::menu::pause::title),
+             content::fill(tx::menu::pause::body,
+                           {{"day", run_.day}, {"hour", two_digits(run_.hour)}, {"difficulty", run_.difficulty}}),
              std::move(choices));
 }
 

@@ -1,75 +1,35 @@
 #include "screens/info_pages.h"
 
+#include "content/content.h"
+#include "core/difficulty.h"
+
 namespace greylamp {
 
-const std::string_view MENU_TAGLINE =
-    "高薪日结，当天发钱。\n"
-    "包吃包住，床位已经铺好。\n"
-    "活儿轻松，会折纸就能上手。\n"
-    "来去自由，急缺人手。\n"
-    "[color=#9d3e43]——整张招工启事里，只有最后四个字是真的：厂里确实缺人。[/color]";
+namespace {
 
-const std::string_view TUTORIAL_TEXT =
-    "[b]难度[/b]\n"
-    "生存、梦魇、绝望三种难度的期限分别是15天、13天和11天。难度越高，物价越贵、异常事件越频繁、"
-    "工资越低，停电和封厂也来得越早。绝望模式每天还会随机颁布一条禁令，当天不能做那件事。\n\n"
-    "[b]逃生计划[/b]\n"
-    "从任务记录打开逃生计划板，在后山隧道、大门伪装、废料运输车、万金赎身、联合逃亡五条路线中锁定一条。"
-    "计划一旦锁定，本轮回就不能更换。把它需要的条件全部备齐以后，到园区大门执行最后的逃离。\n\n"
-    "[b]每日局势[/b]\n"
-    "每天早上会抽出一张局势牌，它会改变物价、收入、哪些地方开放，或者异象出现的几率。"
-    "早晨的广播和当天的任务页都会写明今天的局势。\n\n"
-    "[b]每日指标与怀疑[/b]\n"
-    "广播会给出当天的指标：完成一次纸人工作、保持饱腹，或者保持阳气。指标失败会降低属性并让怀疑上升。"
-    "怀疑达到75时，危险的行动会被拦下；达到100时，你会被“调岗”，本轮回就此结束。\n\n"
-    "[b]技巧[/b]\n"
-    "每天最多练习一次。技巧到30，工作消耗的体力减少；到50，可以私藏回收材料；到70，可以伪造一次每日指标。\n\n"
-    "[b]补给[/b]\n"
-    "园区食堂和镇上医馆出售恢复用品，买下后放进背包，需要时在背包里使用。"
-    "饱腹低于难度规定的下限时，两小时以上的重活会被拒绝，休息除外。\n\n"
-    "[b]局外成长[/b]\n"
-    "第一次达成某个结局时，会解锁对应的遗物，可以在之后的轮回里装备。"
-    "每轮结束获得的残忆可以投入求生、手艺、通灵三条路线。难度越高，单纯加数值的成长越弱，"
-    "但改变规则的能力不受影响。\n\n"
-    "[b]保存[/b]\n"
-    "游戏会在每次行动和选择之后自动保存。生存和梦魇模式还可以随时手动保存；绝望模式只能依靠自动保存。\n\n"
-    "[b]操作[/b]\n"
-    "鼠标左键按下按钮。Tab 键或方向键在按钮之间移动金色选框，回车键或空格键按下选中的按钮；"
-    "剧情和对话中没有选中按钮时，空格键和回车键继续往下读。弹窗中按数字键 1 至 9 选择第几个可选的选项。"
-    "Esc 键收起背包、长文和物品提示，在有返回选项的弹窗中返回，在游戏界面打开暂停菜单；剧情和对话不能用 Esc 跳过。"
-    "鼠标滚轮和 PageUp、PageDown 翻看行动记录与长文，F11 键切换全屏。";
+// The thresholds the tutorial names. The rules test them where they act: the dangerous-action
+// gate and the hunger gate of dispatch.cpp, the reassignment of failure.cpp, the work cost and
+// the scrap keeping of work.cpp, the forged order of daily_rolls.cpp.
+constexpr int WATCHED_SUSPICION = 75;
+constexpr int REASSIGNED_SUSPICION = 100;
+constexpr int LIGHTER_WORK_SKILL = 30;
+constexpr int KEEP_SCRAPS_SKILL = 50;
+constexpr int FORGE_ORDER_SKILL = 70;
+constexpr int HEAVY_WORK_HOURS = 2;
 
-const std::string_view PRIVACY_POLICY_TEXT =
-    "[center][b]《灰灯夜行》隐私政策[/b][/center]\n"
-    "[center]更新日期：2026年12月30日　　生效日期：2026年12月30日[/center]\n\n"
-    "[b]一、运营者与适用范围[/b]\n"
-    "《灰灯夜行》由灰灯夜行制作组开发并运营。本政策适用于本游戏的全部版本，包括安卓版本与桌面版本。\n\n"
-    "[b]二、我们处理的信息[/b]\n"
-    "本游戏是一款离线单机游戏，没有账号与登录，没有广告，没有付费，也没有任何联网社交功能。"
-    "游戏不收集、不上传任何个人信息，包括但不限于姓名、手机号码、身份证号码、设备标识符、精确位置、"
-    "通讯录、摄像头和麦克风内容。\n"
-    "游戏不申请网络、位置、相机、麦克风、通讯录、电话、短信或外部存储权限。\n"
-    "你的游戏进度（存档、设置、已达成的结局、遗物和局外成长）只保存在你自己的设备上，"
-    "具体是应用数据目录中的两个文件：存档文件 greylamp_save.json 和进度文件 greylamp_meta.json。"
-    "这些数据从不上传，也不与任何人共享。清除应用数据或卸载游戏后，它们会被一并删除。\n\n"
-    "[b]三、第三方平台服务[/b]\n"
-    "本游戏没有接入任何第三方平台、统计分析、广告或支付组件。你下载本游戏所使用的应用商店，"
-    "会按照其自身的隐私政策处理与其平台和你的设备相关的信息。\n\n"
-    "[b]四、权限与信息共享[/b]\n"
-    "本游戏不申请任何敏感权限，不出售、出租、交换或以其他方式共享你的个人信息，也不存在个人信息跨境传输。\n\n"
-    "[b]五、你的权利[/b]\n"
-    "由于全部数据只保存在本地，你可以随时在游戏中开始新的轮回来覆盖存档，"
-    "也可以通过系统的“清除应用数据”功能或卸载游戏删除全部数据。"
-    "如有任何疑问，请通过应用商店页面上的开发者反馈渠道联系我们。\n\n"
-    "[b]六、未成年人保护[/b]\n"
-    "本游戏的适龄提示为16岁以上。我们不收集任何未成年人的个人信息。"
-    "未成年人请在监护人的指导下进行游戏。\n\n"
-    "[b]七、政策更新[/b]\n"
-    "本政策如有变更，我们会在游戏内以及应用商店页面的隐私政策链接中公布更新后的版本；"
-    "如有重大变更，会在新版本中以醒目的方式提示你。\n\n"
-    "[b]八、联系我们[/b]\n"
-    "运营者：灰灯夜行制作组\n"
-    "反馈渠道：应用商店中《灰灯夜行》页面的开发者反馈入口\n"
-    "应用商店页面：在你所使用的应用商店中搜索“灰灯夜行”即可找到";
+}  // namespace
+
+std::string tutorial_text() {
+  return content::fill(tx::tutorial::body,
+                       {{"survival_days", difficulty_data(tx::difficulties::survival::key).max_day},
+                        {"nightmare_days", difficulty_data(tx::difficulties::nightmare::key).max_day},
+                        {"despair_days", difficulty_data(tx::difficulties::despair::key).max_day},
+                        {"watched", WATCHED_SUSPICION},
+                        {"reassigned", REASSIGNED_SUSPICION},
+                        {"lighter_work", LIGHTER_WORK_SKILL},
+                        {"keep_scraps", KEEP_SCRAPS_SKILL},
+                        {"forge_order", FORGE_ORDER_SKILL},
+                        {"heavy_hours", HEAVY_WORK_HOURS}});
+}
 
 }  // namespace greylamp

@@ -1,12 +1,11 @@
 #pragma once
-// The fixed long texts of the main menu.
+// The long pages of the main menu, read from content/pages.
 
-#include <string_view>
+#include <string>
 
 namespace greylamp {
 
-extern const std::string_view MENU_TAGLINE;
-extern const std::string_view TUTORIAL_TEXT;
-extern const std::string_view PRIVACY_POLICY_TEXT;
+// The tutorial, with the numbers of the rules it explains.
+std::string tutorial_text();
 
 }  // namespace greylamp

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "core/items.h"
 #include "game_controller.h"
 #include "screens/label_text.h"
@@ -20,14 +21,14 @@ void GameController::show_next_item_notice() {
   ItemNoticeLayer& l = screen_.item_notice;
   if (n.coins) {
     l.item_notice_icon = {};
-    l.item_notice_name = "冥币收入";
-    format_into(l.item_notice_count, FMT_COMPILE("获得冥币 ×{}\n当前持有 {} 冥币"), n.amount, n.total);
-    l.item_notice_button = {"收下冥币", true, {}, Command::DismissItemNotice};
+    l.item_notice_name = content::text(tx::notices::coins::name);
+    l.item_notice_count = content::fill(tx::notices::coins::count, {{"amount", n.amount}, {"total", n.total}});
+    l.item_notice_button = {copy_text(tx::notices::coins::button), true, {}, Command::DismissItemNotice};
   } else {
     l.item_notice_icon = item_icon(item_info(n.name));
     l.item_notice_name = n.name;
-    format_into(l.item_notice_count, FMT_COMPILE("本次获得 ×{}    背包当前共 {} 个"), n.amount, n.total);
-    l.item_notice_button = {"收进背包", true, {}, Command::DismissItemNotice};
+    l.item_notice_count = content::fill(tx::notices::item::count, {{"amount", n.amount}, {"total", n.total}});
+    l.item_notice_button = {copy_text(tx::notices::item::button), true, {}, Command::DismissItemNotice};
   }
   l.visible = true;
   bump(LayerId::ItemNotice);

@@ -10,7 +10,12 @@
 #include <iterator>
 #include <string>
 
+#include "content/content.h"
+
 namespace greylamp {
+
+// A text of content/ as a string of its own: a label or a button's caption, which keeps it.
+inline std::string copy_text(content::TextId id) { return std::string(content::text(id)); }
 
 // A whole number written as "{}" writes it.
 inline void append_number(std::string& out, std::int64_t n) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/content.h"
+#include "core/difficulty.h"
 #include "core/lists.h"
 #include "game_controller.h"
 #include "meta/endings.h"
@@ -21,35 +23,38 @@ enum MenuButton : std::size_t {
 
 void GameController::build_main_menu() {
   MenuLayer& m = screen_.menu;
-  m.emblem = "禁";
-  m.title = "灰 灯 夜 行";
-  m.subtitle = "十五日倒计时 · 灵异生存";
-  m.tagline = std::string(MENU_TAGLINE);
+  m.emblem = copy_text(tx::menu::emblem);
+  m.title = copy_text(tx::menu::title);
+  m.subtitle = copy_text(tx::menu::subtitle);
+  m.tagline = copy_text(tx::menu::tagline);
   m.buttons.assign(MENU_BUTTONS, Button{});
-  m.buttons[START] = {"开始新游戏", true, {}, Command::StartNewGame};
-  m.buttons[CONTINUE] = {"继续上次进度", false, {}, Command::ContinueGame};
+  m.buttons[START] = {copy_text(tx::menu::buttons::start), true, {}, Command::StartNewGame};
+  m.buttons[CONTINUE] = {copy_text(tx::menu::buttons::continue_run), false, {}, Command::ContinueGame};
   m.buttons[ENDINGS] = {"", true, {}, Command::ShowEndingBook};
   m.buttons[ARCHIVE] = {"", true, {}, Command::ShowArchive};
-  m.buttons[RELICS] = {"", true, "达成结局后，可在这里装备遗物", Command::ShowRelicCabinet};
-  m.buttons[GROWTH] = {"", true, "残忆可在这里换成之后轮回的成长", Command::ShowGrowthTree};
-  m.buttons[TUTORIAL] = {"玩法说明", true, {}, Command::ShowTutorial};
-  m.buttons[PRIVACY] = {"隐私政策", true, {}, Command::ShowPrivacyPolicy};
+  m.buttons[RELICS] = {"", true, copy_text(tx::menu::buttons::relics_tooltip), Command::ShowRelicCabinet};
+  m.buttons[GROWTH] = {"", true, copy_text(tx::menu::buttons::growth_tooltip), Command::ShowGrowthTree};
+  m.buttons[TUTORIAL] = {copy_text(tx::menu::buttons::tutorial), true, {}, Command::ShowTutorial};
+  m.buttons[PRIVACY] = {copy_text(tx::menu::buttons::privacy), true, {}, Command::ShowPrivacyPolicy};
   refresh_menu_counters();
   refresh_meta_labels();
 }
 
 void GameController::refresh_meta_labels() {
   const int total = growth_total_level(meta_);
-  format_into(screen_.menu.memory_label, FMT_COMPILE("残忆  {}"), meta_.residual_memories);
-  format_into(screen_.menu.buttons[GROWTH].text, FMT_COMPILE("残忆养成  {} / 15级"), total);
+  // Every level of every route: the most the tree can hold.
+  const int most = GROWTH_MAX_LEVEL * int(GROWTH_DATA.size());
+  screen_.menu.memory_label = content::fill(tx::menu::buttons::memories, {{"count", meta_.residual_memories}});
+  screen_.menu.buttons[GROWTH].text = content::fill(tx::menu::buttons::growth, {{"level", total}, {"max", most}});
   bump(LayerId::Menu);
 }
 
 void GameController::refresh_menu_counters() {
   auto& b = screen_.menu.buttons;
-  format_into(b[ENDINGS].text, FMT_COMPILE("结局图鉴  {} / {}"), meta_.unlocked_endings.size(), ALL_ENDINGS.size());
-  format_into(b[ARCHIVE].text, FMT_COMPILE("园区档案  {} 条"), meta_.archive_entries.size());
-  format_into(b[RELICS].text, FMT_COMPILE("遗物柜  已装备 {}"), meta_.equipped_relics.size());
+  b[ENDINGS].text = content::fill(tx::menu::buttons::endings, {{"unlocked", int(meta_.unlocked_endings.size())},
+                                                               {"total", int(ALL_ENDINGS.size())}});
+  b[ARCHIVE].text = content::fill(tx::menu::buttons::archive, {{"count", int(meta_.archive_entries.size())}});
+  b[RELICS].text = content::fill(tx::menu::buttons::relics, {{"count", int(meta_.equipped_relics.size())}});
   bump(LayerId::Menu);
 }
 
@@ -60,19 +65,29 @@ void GameController::show_main_menu() {
 
 void GameController::show_difficulty_select() {
   const bool nightmare_open =
-      !meta_.unlocked_endings.empty() || contains(meta_.completed_difficulties, "生存");
-  const bool despair_open = contains(meta_.completed_difficulties, "梦魇");
+      !meta_.unlocked_endings.empty() || contains(meta_.completed_difficulties, tx::difficulties::survival::key);
+  const bool despair_open = contains(meta_.completed_difficulties, tx::difficulties::nightmare::key);
+  // An open difficulty names its days and relic slots from its own row.
+  const auto open = [](std::string_view key) {
+    const Difficulty& d = difficulty_data(key);
+    return content::fill(tx::menu::difficulty::open,
+                         {{"difficulty", key}, {"days", d.max_day}, {"relics", d.relic_slots}});
+  };
   std::vector<EventChoice> choices;
-  choices.push_back({"生存 · 15天 / 2件遗物", false, {}, StartGame{"生存"}});
-  choices.push_back({nightmare_open ? "梦魇 · 13天 / 2件遗物" : "梦魇 · 完成任意结局后解锁",
+  choices.push_back({open(tx::difficulties::survival::key), false, {},
+                     StartGame{std::string(tx::difficulties::survival::key)}});
+  choices.push_back({nightmare_open ? open(tx::difficulties::nightmare::key)
+                                    : copy_text(tx::menu::difficulty::nightmare_locked),
                      !nightmare_open, {},
-                     StartGame{"梦魇"}});
-  choices.push_back({despair_open ? "绝望 · 11天 / 1件遗物" : "绝望 · 通关梦魇后解锁",
+                     StartGame{std::string(tx::difficulties::nightmare::key)}});
+  choices.push_back({despair_open ? open(tx::difficulties::despair::key)
+                                  : copy_text(tx::menu::difficulty::despair_locked),
                      !despair_open, {},
-                     StartGame{"绝望"}});
-  choices.push_back({"返回", false, {}, CancelMenu{}});
-  show_event("选择难度",
-             "生存适合第一次进园；梦魇的物资更紧、开销更大；绝望缩短期限，只能带一件遗物，每天还有一条禁令。",
+                     StartGame{std::string(tx::difficulties::despair::key)}});
+  choices.push_back({copy_text(tx::menu::difficulty::back), false, {}, CancelMenu{}});
+  show_event(copy_text(tx::menu::difficulty::title),
+             content::fill(tx::menu::difficulty::body,
+                           {{"relics", difficulty_data(tx::difficulties::despair::key).relic_slots}}),
              std::move(choices));
 }
 
@@ -89,11 +104,11 @@ void GameController::show_long_text(const std::string& title, const std::string&
 void GameController::close_long_text() { set_visible(LayerId::LongText, false); }
 
 void GameController::show_tutorial() {
-  show_long_text("生 存 手 册", "知道了", std::string(TUTORIAL_TEXT));
+  show_long_text(copy_text(tx::tutorial::title), copy_text(tx::tutorial::close), tutorial_text());
 }
 
 void GameController::show_privacy_policy() {
-  show_long_text("隐 私 政 策", "关闭", std::string(PRIVACY_POLICY_TEXT));
+  show_long_text(copy_text(tx::privacy::title), copy_text(tx::privacy::close), copy_text(tx::privacy::body));
 }
 
 }  // namespace greylamp

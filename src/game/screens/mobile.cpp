@@ -2,7 +2,9 @@
 
 #include "actions/locations.h"
 #include "core/difficulty.h"
+#include "content/content.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -10,24 +12,28 @@ void GameController::build_bottom_nav() {
   auto& nav = screen_.game.bottom_nav;
   nav.clear();
   if (!mobile_) return;
-  nav = {{"地图", true, {}, Command::NavMap},    {"行动", true, {}, Command::NavActions},
-         {"背包", true, {}, Command::ShowBag},   {"任务", true, {}, Command::ShowTasks},
-         {"关系", true, {}, Command::NavPeople}, {"结束今天", true, {}, Command::EndDay}};
+  nav = {{copy_text(tx::mobile::nav::map), true, {}, Command::NavMap},
+         {copy_text(tx::mobile::nav::actions), true, {}, Command::NavActions},
+         {copy_text(tx::mobile::nav::bag), true, {}, Command::ShowBag},
+         {copy_text(tx::mobile::nav::tasks), true, {}, Command::ShowTasks},
+         {copy_text(tx::mobile::nav::people), true, {}, Command::NavPeople},
+         {copy_text(tx::mobile::nav::end_day), true, {}, Command::EndDay}};
 }
 
 void GameController::refresh_bottom_nav() {
   if (screen_.game.bottom_nav.size() < 6) return;
   const Difficulty& d = difficulty_data(run_.difficulty);
   const bool last = run_.day >= d.max_day;
-  screen_.game.bottom_nav[5].text = last && escape_requirements_met(run_) && escape_window_open(run_) ? "立即逃生"
-                                    : last                                                   ? "最后一天"
-                                                                                             : "结束今天";
+  screen_.game.bottom_nav[5].text = content::text(last && escape_requirements_met(run_) && escape_window_open(run_)
+                                                      ? tx::mobile::nav::escape_now
+                                                  : last ? tx::mobile::nav::last_day
+                                                         : tx::mobile::nav::end_day);
 }
 
 void GameController::show_mobile_actions() {
   const Location* l = find_location(run_.current_location);
   if (!mobile_ || !l) {
-    toast(fmt::format("当前地点：{}。请从行动卡片中选择下一步。", run_.current_location));
+    toast(content::fill(tx::mobile::actions::no_list, {{"place", run_.current_location}}));
     return;
   }
   std::vector<EventChoice> choices;
@@ -36,8 +42,9 @@ void GameController::show_mobile_actions() {
     choices.push_back({fmt::format("{}\n{}", a.label, action_hint(run_, meta_, a)), false, {},
                        ActionPreview{std::string(a.id)}});
   }
-  choices.push_back({"返回游戏", false, {}, CancelEvent{}});
-  show_event(fmt::format("行动选择 · {}", l->key), "选择下一步行动。确认前会展示耗时与风险提示。", std::move(choices));
+  choices.push_back({copy_text(tx::mobile::actions::back), false, {}, CancelEvent{}});
+  show_event(content::fill(tx::mobile::actions::title, {{"place", l->key}}), copy_text(tx::mobile::actions::body),
+             std::move(choices));
 }
 
 void GameController::show_map_shortcuts() {
@@ -46,12 +53,15 @@ void GameController::show_map_shortcuts() {
     const bool unlocked = !l.unlock_flag || run_.flag_bool(*l.unlock_flag);
     const std::string seal = temporary_lock_reason(run_, l.key);
     const bool locked = !unlocked || !seal.empty();
-    const std::string reason = !seal.empty() ? seal : "尚未解锁，需要先找到对应的钥匙或线索";
-    choices.push_back({fmt::format("{} {}{}", content::text(l.symbol), l.key, locked ? " · 锁定" : ""), locked,
-                       locked ? reason : std::string(), JumpLocation{std::string(l.key)}});
+    const std::string reason = !seal.empty() ? seal : copy_text(tx::mobile::map::not_unlocked);
+    choices.push_back({content::fill(tx::mobile::map::place,
+                                     {{"symbol", content::text(l.symbol)},
+                                      {"place", l.key},
+                                      {"locked", locked ? content::text(tx::mobile::map::locked) : ""}}),
+                       locked, locked ? reason : std::string(), JumpLocation{std::string(l.key)}});
   }
-  choices.push_back({"返回", false, {}, CancelEvent{}});
-  show_event("前往地点", "选择目的地。封锁地点会在地图上标记。", std::move(choices));
+  choices.push_back({copy_text(tx::mobile::map::back), false, {}, CancelEvent{}});
+  show_event(copy_text(tx::mobile::map::title), copy_text(tx::mobile::map::body), std::move(choices));
 }
 
 }  // namespace greylamp

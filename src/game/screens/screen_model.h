@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "content/content.h"
 #include "events/event_choice.h"
 
 namespace greylamp {
@@ -180,7 +181,7 @@ struct BagLayer : Layer {
   std::string bag_text;
   std::optional<Button> bag_use_button;
   std::string bag_selected_item;
-  Button bag_close{"收起背包", true, {}, Command::CloseBag};
+  Button bag_close{std::string(content::text(tx::bag::close)), true, {}, Command::CloseBag};
 };
 
 struct EndingLayer : Layer {

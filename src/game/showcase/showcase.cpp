@@ -1,24 +1,47 @@
 #include "showcase/showcase.h"
 
-#include <fmt/printf.h>
+#include <fmt/format.h>
 
 #include <algorithm>
 
 namespace greylamp::showcase {
 
+namespace {
+
+Item sample(std::string_view name, content::TextId glyph, std::string_view category, int count, content::TextId rarity,
+            std::string_view colour, content::TextId description) {
+  return {std::string(name),   std::string(content::text(glyph)),  std::string(category),
+          count,               std::string(content::text(rarity)), std::string(colour),
+          std::string(content::text(description))};
+}
+
+}  // namespace
+
 const std::vector<Item> START_ITEMS{
-    {"草莓牛奶", "奶", "消耗品", 5, "甜蜜", "#f6a7b5", "恢复 30 点体力，喝完心情也变得甜甜的。"},
-    {"星星糖", "星", "消耗品", 12, "闪亮", "#f4c95d", "噼啪作响的糖果，吃下后能短暂跑得更快。"},
-    {"治愈药水", "药", "消耗品", 3, "常见", "#ef879a", "一小瓶治愈药水，喝下去伤口就不疼了。"},
-    {"森林短剑", "剑", "装备", 1, "精良", "#86c6a7", "轻巧的冒险者短剑，挥起来带着树叶的清香。"},
-    {"兔兔帽", "兔", "装备", 1, "可爱", "#dca7d8", "竖着长耳朵的兔兔帽，防御 +4。"},
-    {"暖阳披风", "披", "装备", 1, "稀有", "#e9a463", "晒饱了阳光的披风，裹上就不怕冷了。"},
-    {"云朵棉花", "云", "材料", 8, "柔软", "#a9cce5", "像云朵一样软绵绵的缝纫材料。"},
-    {"月光蘑菇", "菇", "材料", 6, "稀有", "#9b91d0", "一到夜里就会发出微光的蘑菇。"},
-    {"蜂蜜木板", "木", "材料", 14, "常见", "#c98a55", "结实又带着蜂蜜甜香的木板，适合做家具。"},
-    {"猫爪钥匙", "钥", "任务", 1, "重要", "#e9b45e", "印着猫爪花纹的小钥匙。"},
-    {"旧日记页", "记", "任务", 2, "重要", "#b9a078", "褪了色的日记页，角落里画着一颗小星星。"},
-    {"幸运铃铛", "铃", "任务", 1, "珍贵", "#f0bf52", "叮铃作响的幸运铃铛。"},
+    sample(tx::showcase::items::strawberry_milk::key, tx::showcase::items::strawberry_milk::glyph, tx::showcase::categories::consumable::key, 5,
+           tx::showcase::items::strawberry_milk::rarity, "#f6a7b5", tx::showcase::items::strawberry_milk::description),
+    sample(tx::showcase::items::star_candy::key, tx::showcase::items::star_candy::glyph, tx::showcase::categories::consumable::key, 12,
+           tx::showcase::items::star_candy::rarity, "#f4c95d", tx::showcase::items::star_candy::description),
+    sample(tx::showcase::items::healing_potion::key, tx::showcase::items::healing_potion::glyph, tx::showcase::categories::consumable::key, 3,
+           tx::showcase::items::healing_potion::rarity, "#ef879a", tx::showcase::items::healing_potion::description),
+    sample(tx::showcase::items::forest_dagger::key, tx::showcase::items::forest_dagger::glyph, tx::showcase::categories::equipment::key, 1,
+           tx::showcase::items::forest_dagger::rarity, "#86c6a7", tx::showcase::items::forest_dagger::description),
+    sample(tx::showcase::items::bunny_hat::key, tx::showcase::items::bunny_hat::glyph, tx::showcase::categories::equipment::key, 1,
+           tx::showcase::items::bunny_hat::rarity, "#dca7d8", tx::showcase::items::bunny_hat::description),
+    sample(tx::showcase::items::sunny_cloak::key, tx::showcase::items::sunny_cloak::glyph, tx::showcase::categories::equipment::key, 1,
+           tx::showcase::items::sunny_cloak::rarity, "#e9a463", tx::showcase::items::sunny_cloak::description),
+    sample(tx::showcase::items::cloud_cotton::key, tx::showcase::items::cloud_cotton::glyph, tx::showcase::categories::material::key, 8,
+           tx::showcase::items::cloud_cotton::rarity, "#a9cce5", tx::showcase::items::cloud_cotton::description),
+    sample(tx::showcase::items::moonlight_mushroom::key, tx::showcase::items::moonlight_mushroom::glyph, tx::showcase::categories::material::key, 6,
+           tx::showcase::items::moonlight_mushroom::rarity, "#9b91d0", tx::showcase::items::moonlight_mushroom::description),
+    sample(tx::showcase::items::honey_plank::key, tx::showcase::items::honey_plank::glyph, tx::showcase::categories::material::key, 14,
+           tx::showcase::items::honey_plank::rarity, "#c98a55", tx::showcase::items::honey_plank::description),
+    sample(tx::showcase::items::cat_paw_key::key, tx::showcase::items::cat_paw_key::glyph, tx::showcase::categories::quest::key, 1,
+           tx::showcase::items::cat_paw_key::rarity, "#e9b45e", tx::showcase::items::cat_paw_key::description),
+    sample(tx::showcase::items::old_diary_page::key, tx::showcase::items::old_diary_page::glyph, tx::showcase::categories::quest::key, 2,
+           tx::showcase::items::old_diary_page::rarity, "#b9a078", tx::showcase::items::old_diary_page::description),
+    sample(tx::showcase::items::lucky_bell::key, tx::showcase::items::lucky_bell::glyph, tx::showcase::categories::quest::key, 1,
+           tx::showcase::items::lucky_bell::rarity, "#f0bf52", tx::showcase::items::lucky_bell::description),
 };
 
 namespace {
@@ -27,6 +50,18 @@ double share(std::int64_t elapsed_ms, int duration_ms) {
   if (duration_ms <= 0) return 1.0;
   return std::clamp(double(elapsed_ms) / duration_ms, 0.0, 1.0);
 }
+
+// The money line's sum, with a comma between each three digits.
+std::string grouped(int n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string copy_text(content::TextId id) { return std::string(content::text(id)); }
 
 // Growth and the rise slow as they settle; fades are even.
 double ease_out(double t) { return 1.0 - (1.0 - t) * (1.0 - t); }
@@ -61,21 +96,21 @@ Look open_button_look(std::int64_t elapsed_ms) {
 Showcase::Showcase(Clock clock_ms, std::vector<Item> inventory)
     : clock_(std::move(clock_ms)), inventory_(std::move(inventory)) {
   screen_.title = TITLE;
-  screen_.subtitle = SUBTITLE;
+  screen_.subtitle = copy_text(tx::showcase::subtitle);
   screen_.mascot_picture = MASCOT_PICTURE;
-  screen_.mascot_tooltip = MASCOT_TOOLTIP;
-  screen_.money_line = MONEY_LINE;
+  screen_.mascot_tooltip = copy_text(tx::showcase::mascot_tooltip);
+  screen_.money_line = content::fill(tx::showcase::money, {{"coins", grouped(MONEY)}});
   for (const auto& c : CATEGORIES) {
     CategoryButton b;
-    b.text = c.label;
+    b.text = copy_text(c.label);
     b.category = c.key;
     b.active = c.key == current_category_;
     screen_.categories.push_back(b);
   }
-  screen_.heading = HEADING;
-  screen_.sort_button.text = SORT_LABEL;
-  screen_.close_button.text = CLOSE_LABEL;
-  screen_.open_button.text = OPEN_LABEL;
+  screen_.heading = copy_text(tx::showcase::heading);
+  screen_.sort_button.text = copy_text(tx::showcase::sort);
+  screen_.close_button.text = copy_text(tx::showcase::close);
+  screen_.open_button.text = copy_text(tx::showcase::open);
   screen_.panel_visible = true;
   screen_.panel_changed_at_ms = clock_();
   refresh_grid();
@@ -101,7 +136,7 @@ void Showcase::refresh_grid() {
     Slot s;
     s.name = item.name;
     s.glyph = item.glyph;
-    s.count_text = fmt::sprintf("× %d", item.count);
+    s.count_text = content::fill(tx::showcase::slot_count, {{"count", item.count}});
     s.tooltip = item.name + "\n" + item.description;
     s.colour = item.colour;
     s.selected = selected_item_ == item.name;
@@ -113,8 +148,8 @@ void Showcase::refresh_grid() {
     empty.empty = true;
     screen_.slots.push_back(std::move(empty));
   }
-  screen_.capacity_line =
-      fmt::sprintf("已使用 %d / 24 格  ·  当前显示 %d 件", int(inventory_.size()), shown);
+  screen_.capacity_line = content::fill(tx::showcase::capacity,
+                                        {{"used", int(inventory_.size())}, {"capacity", CAPACITY}, {"shown", shown}});
   changed();
 }
 
@@ -125,14 +160,14 @@ void Showcase::fill_detail() {
     return;
   }
   Detail d;
-  d.badge = DETAIL_BADGE;
+  d.badge = copy_text(tx::showcase::detail::badge);
   d.glyph = item->glyph;
   d.colour = item->colour;
   d.name = item->name;
-  d.rarity_line = fmt::sprintf("✦ %s · %s", item->rarity, item->category);
+  d.rarity_line = content::fill(tx::showcase::detail::rarity, {{"rarity", item->rarity}, {"category", item->category}});
   d.description = item->description;
-  d.count_line = fmt::sprintf("持有数量  × %d", item->count);
-  d.use_button.text = USE_LABEL;
+  d.count_line = content::fill(tx::showcase::detail::count, {{"count", item->count}});
+  d.use_button.text = copy_text(tx::showcase::detail::use);
   screen_.detail = std::move(d);
 }
 
@@ -159,7 +194,7 @@ void Showcase::sort() {
   std::stable_sort(inventory_.begin(), inventory_.end(),
                    [](const Item& a, const Item& b) { return a.name < b.name; });
   refresh_grid();
-  toast(SORTED_TOAST);
+  toast(content::text(tx::showcase::toasts::sorted));
 }
 
 void Showcase::use() {
@@ -168,7 +203,7 @@ void Showcase::use() {
                                [&](const Item& i) { return i.name == *selected_item_; });
   if (it == inventory_.end()) return;
   if (it->category != CONSUMABLE) {
-    toast(CANNOT_USE_TOAST);
+    toast(content::text(tx::showcase::toasts::cannot_use));
     return;
   }
   if (--it->count <= 0) {
@@ -178,7 +213,7 @@ void Showcase::use() {
   }
   fill_detail();
   refresh_grid();
-  toast(USED_TOAST);
+  toast(content::text(tx::showcase::toasts::used));
 }
 
 void Showcase::close() {

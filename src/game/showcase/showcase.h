@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
+
 namespace greylamp::showcase {
 
 struct Item {
@@ -27,32 +29,25 @@ struct Item {
 extern const std::vector<Item> START_ITEMS;
 
 struct CategoryInfo {
-  std::string_view label, key;
+  content::TextId label;
+  std::string_view key;  // an item's category, and the filter's value
 };
-inline constexpr std::string_view ALL = "全部";
-inline constexpr std::string_view CONSUMABLE = "消耗品";
+inline constexpr std::string_view ALL = tx::showcase::categories::all::key;
+inline constexpr std::string_view CONSUMABLE = tx::showcase::categories::consumable::key;
 inline constexpr std::array<CategoryInfo, 5> CATEGORIES{{
-    {"✦  全部物品", ALL},
-    {"♡  消耗品", CONSUMABLE},
-    {"♢  装备", "装备"},
-    {"❀  材料", "材料"},
-    {"☆  任务", "任务"},
+    {tx::showcase::categories::all::label, ALL},
+    {tx::showcase::categories::consumable::label, CONSUMABLE},
+    {tx::showcase::categories::equipment::label, tx::showcase::categories::equipment::key},
+    {tx::showcase::categories::material::label, tx::showcase::categories::material::key},
+    {tx::showcase::categories::quest::label, tx::showcase::categories::quest::key},
 }};
 
-inline constexpr std::string_view TITLE = "小桃的背包";
-inline constexpr std::string_view SUBTITLE = "把冒险回忆都装进去吧 ♡";
+// The window's title is the sidebar's.
+inline const std::string_view TITLE = content::text(tx::showcase::title);
 inline constexpr std::string_view MASCOT_PICTURE = "backpack_mascot.png";
-inline constexpr std::string_view MASCOT_TOOLTIP = "今天也要装满好东西！";
-inline constexpr std::string_view MONEY_LINE = "  ●  2,680 金币";
-inline constexpr std::string_view HEADING = "背 包";
-inline constexpr std::string_view SORT_LABEL = "整理";
-inline constexpr std::string_view CLOSE_LABEL = "×";
-inline constexpr std::string_view DETAIL_BADGE = "  物品详情  ";
-inline constexpr std::string_view USE_LABEL = "使用物品";
-inline constexpr std::string_view OPEN_LABEL = "🎒  打开背包";
-inline constexpr std::string_view SORTED_TOAST = "整理完成，背包变整齐啦！";
-inline constexpr std::string_view CANNOT_USE_TOAST = "这个物品现在不能使用哦";
-inline constexpr std::string_view USED_TOAST = "使用成功！元气满满 ♡";
+// The sample's fixed sum of money, and the slots the bag is said to hold.
+inline constexpr int MONEY = 2680;
+inline constexpr int CAPACITY = 24;
 
 // The grid never shows fewer slots than this; the rest are empty and inactive.
 inline constexpr int MIN_SLOTS = 16;
