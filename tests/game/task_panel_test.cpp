@@ -2,6 +2,7 @@
 // buttons that lead on from it.
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "days/task_panel.h"
 #include "game_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(TaskPanel, TabsOpenDayByDayOnlyOnTheGuidedFirstRun) {
     r.difficulty = c.difficulty;
     r.day = c.day;
     std::vector<std::string> tabs;
-    for (const auto* s : shown_task_sections(r, *c.meta)) tabs.emplace_back(s->tab);
+    for (const auto* s : shown_task_sections(r, *c.meta)) tabs.emplace_back(content::text(s->tab));
     EXPECT_EQ(tabs, c.tabs) << c.difficulty << " day " << c.day;
   }
 }
