@@ -2,6 +2,7 @@
 // buttons that lead on from it.
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "days/task_panel.h"
 #include "game_fixture.h"
 
@@ -69,7 +70,7 @@ TEST(TaskPanel, TabsOpenDayByDayOnlyOnTheGuidedFirstRun) {
     r.difficulty = c.difficulty;
     r.day = c.day;
     std::vector<std::string> tabs;
-    for (const auto* s : shown_task_sections(r, *c.meta)) tabs.emplace_back(s->tab);
+    for (const auto* s : shown_task_sections(r, *c.meta)) tabs.emplace_back(content::text(s->tab));
     EXPECT_EQ(tabs, c.tabs) << c.difficulty << " day " << c.day;
   }
 }
@@ -197,7 +198,7 @@ TEST(TaskPanel, EachKindOfSecretCountsOnce) {
     RunState r;
     r.items = c.items;
     EXPECT_EQ(held_secret_count(r), c.secrets) << c.items.size();
-    EXPECT_TRUE(has(task_section_text(r, meta, "secrets"), fmt::format("你携带着 {} 份可交易的秘密。", c.secrets)));
+    EXPECT_TRUE(has(task_section_text(r, meta, "secrets"), fmt::format("你携带着{}份可交易的秘密。", c.secrets)));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content_types.h"
 #include "core/run_state.h"
 #include "days/daily_situations.h"
 #include "meta/meta_progress.h"
@@ -11,7 +12,7 @@
 namespace greylamp {
 
 struct DailyOpportunity {
-  std::string_view id, name, text, action, reward;
+  std::string_view id, name, text, action;
   int coins;
   std::vector<StatDelta> effects;
   int worker_trust;
@@ -20,7 +21,8 @@ struct DailyOpportunity {
 };
 
 struct DailyBan {
-  std::string_view action, name;
+  std::string_view action;
+  content::TextId name;
 };
 
 struct ShiftBroadcastInfo {
@@ -29,7 +31,13 @@ struct ShiftBroadcastInfo {
   std::string_view help_line, ignore_line, exploit_line;  // and what the log says of each
 };
 
+// The order's thresholds, settled at night and shown by the order's text.
+inline constexpr int ORDER_SATIETY = 50;
+inline constexpr int ORDER_YANG = 55;
+
 const std::vector<DailyOpportunity>& daily_opportunities();
+// What the opportunity gives, told from the row's own numbers: "获得60冥币，员工信任＋4".
+std::string opportunity_reward(const DailyOpportunity& o);
 const std::vector<DailyBan>& daily_bans();
 const std::vector<ShiftBroadcastInfo>& shift_broadcasts();
 const DailyOpportunity* find_opportunity(std::string_view id);

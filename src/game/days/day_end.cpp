@@ -2,19 +2,34 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "escape/plans.h"
 #include "game_controller.h"
+#include "meta/endings.h"
 #include "narrative/story_content.h"
 #include "screens/label_text.h"
 
 namespace greylamp {
 
+namespace {
+
+// The hour the broadcast wakes the dormitory.
+constexpr int MORNING_HOUR = 7;
+
+// The failure ending of a run that outlasts its days.
+constexpr const EndingInfo& ROSTER_NEWCOMER = ALL_ENDINGS[4];
+static_assert(ROSTER_NEWCOMER.picture == "roster_newcomer.jpg");
+
+}  // namespace
+
 std::string escape_missing_text(const RunState& run) {
   const EscapePlan* plan = find_plan(run.flag_text(flag::escape_plan));
-  if (!plan) return "你还没有锁定逃生计划。";
+  if (!plan) return std::string(content::text(tx::day_end::last_day::no_plan));
   const std::string missing = escape_missing_lines(run, std::string(plan->id));
-  return missing.empty() ? "当前路线仍缺少：" : "当前路线仍缺少：\n" + missing;
+  std::string text(content::text(tx::day_end::last_day::missing));
+  if (!missing.empty()) text += "\n" + missing;
+  return text;
 }
 
 void GameController::end_day() {
@@ -23,29 +38,45 @@ void GameController::end_day() {
   if (run_.day >= d.max_day) {
     const EscapePlan* plan = find_plan(run_.flag_text(flag::escape_plan));
     if (plan && escape_requirements_met(run_) && escape_window_open(run_)) {
-      show_event("最后一天 · 逃生已经就绪",
-                 fmt::format("你锁定的{}已经满足全部条件。\n\n[color=#9d3e43][b]条件完成不等于自动离厂。现在结束今天仍会触发失败结局。[/b][/color]\n\n请立即执行逃生；终局中还需要完成三次选择。",
-                             plan->name),
-                 {{fmt::format("立即执行：{}", plan->name), false, {}, EscapePlanChoice{std::string(plan->id)}},
-                  {"继续准备", false, {}, CancelEvent{}}});
+      const std::string name = fmt::format("{}", plan->name);
+      show_event(std::string(content::text(tx::day_end::last_day::ready::title)),
+                 content::fill(tx::day_end::last_day::ready::text, {{"plan", name}}),
+                 {{content::fill(tx::day_end::last_day::ready::choices::execute::label, {{"plan", name}}),
+                   false,
+                   {},
+                   EscapePlanChoice{std::string(plan->id)}},
+                  {std::string(content::text(tx::day_end::last_day::ready::choices::prepare::label)),
+                   false,
+                   {},
+                   CancelEvent{}}});
     } else {
-      show_event("最后一天 · 结束即失败",
-                 fmt::format("{}\n\n[color=#9d3e43][b]这是最后一天。继续结束今天会直接进入失败结局。[/b][/color]",
-                             escape_missing_text(run_)),
-                 {{"查看逃生计划板", false, {}, EscapeBoard{}},
-                  {"继续行动", false, {}, CancelEvent{}},
-                  {"放弃逃生并结束本轮", false, {}, EndDayConfirm{}}});
+      show_event(
+          std::string(content::text(tx::day_end::last_day::unready::title)),
+          content::fill(tx::day_end::last_day::unready::text, {{"missing", escape_missing_text(run_)}}),
+          {{std::string(content::text(tx::day_end::last_day::unready::choices::board::label)),
+            false,
+            {},
+            EscapeBoard{}},
+           {std::string(content::text(tx::day_end::last_day::unready::choices::act::label)), false, {}, CancelEvent{}},
+           {std::string(content::text(tx::day_end::last_day::unready::choices::give_up::label)),
+            false,
+            {},
+            EndDayConfirm{}}});
     }
     return;
   }
   const bool order_done = is_daily_order_complete(run_);
   if (run_.hour < 18 || !order_done) {
-    show_event("确认结束今天",
-               format_text(FMT_COMPILE("现在是{:02d}:00。{}"), run_.hour,
-                           order_done ? "\n\n今天仍有可以利用的时间。"
-                                      : "\n\n今日指标尚未完成，直接休息会提高怀疑并损失状态。"),
-               choice_list(EventChoice("继续行动", false, {}, CancelEvent{}),
-                           EventChoice("确认休息", false, {}, EndDayConfirm{})));
+    show_event(
+        std::string(content::text(tx::day_end::confirm::title)),
+        content::fill(
+            tx::day_end::confirm::text,
+            {{"hour", fmt::format("{:02d}", run_.hour)},
+             {"note", content::text(order_done ? tx::day_end::confirm::time_left : tx::day_end::confirm::order_open)}}),
+        choice_list(EventChoice(std::string(content::text(tx::day_end::confirm::choices::act::label)), false, {},
+                                CancelEvent{}),
+                    EventChoice(std::string(content::text(tx::day_end::confirm::choices::rest::label)), false, {},
+                                EndDayConfirm{})));
     return;
   }
   begin_night_sequence();
@@ -69,14 +100,22 @@ std::string select_night_page(const RunState& run) {
 }
 
 void GameController::show_night_summary() {
-  const std::string summary = fmt::format(
-      FMT_COMPILE("[center][color=#6c252c][b]第 {:02d} 天结束[/b][/color][/center]\n\n今日指标：{}\n结算结果：{}\n当前冥币：{}\n"
-      "体力 {}\u3000饱腹 {}\u3000阳气 {}\n理智 {}\u3000污染 {}\u3000怀疑 {}"),
-      run_.day, daily_order_text(run_), run_.flag_bool(flag::last_order_success) ? "完成" : "失败", run_.coins,
-      run_.stat(Stat::Stamina), run_.stat(Stat::Satiety), run_.stat(Stat::Yang), run_.stat(Stat::Sanity), run_.stat(Stat::Pollution),
-      run_.stat(Stat::Suspicion));
-  show_story_pages(format_text(FMT_COMPILE("第 {:02d} 夜 · 今日记录"), run_.day),
-                   {summary, std::string(StoryContent::night_page(select_night_page(run_)))}, "night_end");
+  const std::string day = fmt::format("{:02d}", run_.day);
+  std::string page =
+      content::fill(tx::day_end::summary::text,
+                    {{"day", day},
+                     {"order", daily_order_text(run_)},
+                     {"result", content::text(run_.flag_bool(flag::last_order_success) ? tx::day_end::summary::done
+                                                                                       : tx::day_end::summary::failed)},
+                     {"coins", run_.coins},
+                     {"stamina", run_.stat(Stat::Stamina)},
+                     {"satiety", run_.stat(Stat::Satiety)},
+                     {"yang", run_.stat(Stat::Yang)},
+                     {"sanity", run_.stat(Stat::Sanity)},
+                     {"pollution", run_.stat(Stat::Pollution)},
+                     {"suspicion", run_.stat(Stat::Suspicion)}});
+  show_story_pages(content::fill(tx::day_end::summary::title, {{"day", day}}),
+                   {std::move(page), std::string(StoryContent::night_page(select_night_page(run_)))}, "night_end");
 }
 
 void GameController::advance_to_next_day() {
@@ -84,14 +123,12 @@ void GameController::advance_to_next_day() {
   // Passing the last day ends the run before the next morning begins: no new day is
   // counted, rolled or announced.
   if (run_.day >= d.max_day) {
-    ending("名册上的新人",
-           "封厂那天早上，你没有醒来。清点的人走到第十六张床前，在名册上打了个勾——床上坐着一个和你一模一样的纸人，"
-           "被子叠得方方正正，正等着答“到”。");
+    ending(std::string(ROSTER_NEWCOMER.title), std::string(content::text(tx::day_end::deadline::ending)));
     return;
   }
   const int night_of = run_.day;
   ++run_.day;
-  run_.hour = 7;
+  run_.hour = MORNING_HOUR;
   run_.rest_uses_today = 0;
   effect({{Stat::Stamina, 48}, {Stat::Satiety, -14}, {Stat::Yang, -3}});
   // What the night took ends the run on the day that ended, before the morning's news.
@@ -99,17 +136,18 @@ void GameController::advance_to_next_day() {
   if (run_ended_) return;
   if (is_lockdown_phase(run_)) {
     effect({{Stat::Suspicion, 8}, {Stat::Sanity, -4}});
-    log("[color=#9d3e43]封厂倒计时开始了。夜巡加倍，物价上涨，每一次危险行动都会留下更多痕迹。[/color]");
+    log(std::string(content::text(tx::day_end::morning::lockdown)));
   }
   if (run_.stat(Stat::Pollution) >= 45) {
     effect({{Stat::Sanity, -8}});
-    log("[color=#765f72]你梦见自己被一张张黄纸折了起来，折成一个纸人，手脚都被压进了折痕里。醒来时，指节还是僵的。[/color]");
+    log(std::string(content::text(tx::day_end::morning::polluted_dream)));
   } else {
-    log(format_text(FMT_COMPILE("\n[b]第 {} 天，07:00[/b]\n广播准时响起。"), run_.day));
+    log(content::fill(tx::day_end::morning::broadcast,
+                      {{"day", run_.day}, {"hour", fmt::format("{:02d}", MORNING_HOUR)}}));
   }
   roll_daily_cards();
   // The night's pages leave the player in the dormitory; the morning starts there.
-  change_location("员工宿舍", false);
+  change_location(std::string(tx::locations::dorm::key), false);
   end_step({});
   if (!run_ended_) defer([this] { show_daily_intro(); });
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "game_controller.h"
 #include "screens/label_text.h"
 
@@ -11,15 +12,18 @@ namespace greylamp {
 
 namespace {
 
+// The days a place stays shut after a failed patrol seals it: the days after tonight.
+constexpr int SEAL_DAYS = 2;
+
 struct PatrolMethod {
   const char* id;
-  const char* label;
+  content::TextId label;
 };
 constexpr PatrolMethod PATROL_METHODS[] = {
-    {"hide", "躲进床架夹层"},
-    {"bluff", "伪装成巡查记录员"},
-    {"signal", "亮出守卫给的暗号"},
-    {"talisman", "使用镇魂符掩住气息"},
+    {"hide", tx::night_patrol::methods::hide},
+    {"bluff", tx::night_patrol::methods::bluff},
+    {"signal", tx::night_patrol::methods::signal},
+    {"talisman", tx::night_patrol::methods::talisman},
 };
 
 }  // namespace
@@ -55,37 +59,38 @@ void GameController::show_night_patrol() {
   for (const auto& m : PATROL_METHODS) {
     const std::string id = m.id;
     if (id == "signal" && !run_.flag_bool(flag::guard_bribed)) continue;
-    if (id == "talisman" && !has_item(run_, "镇魂符")) continue;
-    choices.push_back({m.label, id == "bluff" && run_.stat(Stat::Skill) < 25, {}, NightPatrol{id}});
+    if (id == "talisman" && !has_item(run_, tx::items::soul_talisman::key)) continue;
+    choices.push_back(
+        {std::string(content::text(m.label)), id == "bluff" && run_.stat(Stat::Skill) < 25, {}, NightPatrol{id}});
   }
-  show_event("夜间巡逻",
-             format_text(FMT_COMPILE("熄灯以后，走廊里响起拖着地走的靴子声。探照灯的光从门缝底下扫进来，一间，又一间。"
-                         "它就要到你这一间了。\n\n今夜风险：{}"),
-                         risk <= 2 ? "低" : risk <= 5 ? "中" : "高"),
-             std::move(choices));
+  const content::TextId level = risk <= 2   ? tx::night_patrol::risk::low
+                                : risk <= 5 ? tx::night_patrol::risk::medium
+                                            : tx::night_patrol::risk::high;
+  show_event(std::string(content::text(tx::night_patrol::title)),
+             content::fill(tx::night_patrol::text, {{"risk", content::text(level)}}), std::move(choices));
 }
 
 void GameController::resolve_night_patrol(const std::string& method) {
   const int risk = int(std::clamp<std::int64_t>(run_.flag_int(flag::night_patrol_risk, 0), 0, 8));
-  if (method == "talisman") remove_item("镇魂符");
+  if (method == "talisman") remove_item(std::string(tx::items::soul_talisman::key));
   const int score = patrol_score(run_, method);
   const bool success = score >= risk + platform_.uniform_int(0, 3);
   run_.set_flag(flag::night_patrol_day, run_.day);
   close_modal();
   if (success) {
     effect({{Stat::Sanity, 2}});
-    log("[color=#65785f]脚步在门口停了停，又拖着走远了。夜巡没有发现你。[/color]");
-    toast("夜间巡逻：成功避开");
+    log(std::string(content::text(tx::night_patrol::passed::log)));
+    toast(std::string(content::text(tx::night_patrol::passed::toast)));
   } else {
     const int penalty = 6 + 2 * risk;
     effect({{Stat::Suspicion, penalty}, {Stat::Sanity, -4}});
     if (method == "hide") effect({{Stat::Stamina, -6}});
-    log(format_text(FMT_COMPILE("[color=#9d3e43]夜巡在门外停留太久。主管记下了你的床位，怀疑增加{}。[/color]"), penalty));
+    log(content::fill(tx::night_patrol::caught::log, {{"suspicion", penalty}}));
     change_district_value(flag::park_alert, 12);
     change_district_value(flag::worker_trust, -4);
-    change_identity(-5, "夜巡留下记录");
+    change_identity(-5, std::string(content::text(tx::night_patrol::caught::identity)));
     apply_night_patrol_consequence();
-    toast("夜间巡逻：留下痕迹");
+    toast(std::string(content::text(tx::night_patrol::caught::toast)));
   }
   end_step({});
   if (!run_ended_) show_night_summary();
@@ -94,25 +99,29 @@ void GameController::resolve_night_patrol(const std::string& method) {
 void GameController::apply_night_patrol_consequence() {
   switch (platform_.uniform_int(0, 3)) {
     case 0: {
-      static const std::vector<std::string> PLACES{"废品仓库", "镇上医馆", "后山乱葬岗"};
+      static const std::vector<std::string> PLACES{std::string(tx::locations::warehouse::key),
+                                                   std::string(tx::locations::clinic::key),
+                                                   std::string(tx::locations::hill::key)};
       const std::string place = platform_.pick(PLACES);
       run_.set_flag(flag::sealed_location, place);
-      run_.set_flag(flag::sealed_until_day, run_.day + 2);
-      log(fmt::format("主管以例行检查为由封锁了{}两天。", place));
+      run_.set_flag(flag::sealed_until_day, run_.day + SEAL_DAYS);
+      log(content::fill(tx::night_patrol::consequences::sealed, {{"place", place}, {"days", SEAL_DAYS}}));
       break;
     }
     case 1: {
-      static const std::vector<std::string> SUPPLIES{"粗粮饼", "红糖姜汤", "回春散", "镇魂符", "安神香", "安神药"};
+      static const std::vector<std::string_view> SUPPLIES{
+          tx::items::grain_cake::key,    tx::items::ginger_tea::key, tx::items::revival_powder::key,
+          tx::items::soul_talisman::key, tx::items::incense::key,    tx::items::calming_medicine::key};
       std::vector<std::string> held;
       for (const auto& s : SUPPLIES)
-        if (has_item(run_, s)) held.push_back(s);
+        if (has_item(run_, s)) held.emplace_back(s);
       if (held.empty()) {
         effect({{Stat::Suspicion, 4}});
-        log("夜巡把你的床铺翻了个底朝天，什么也没找到，却把你的床号记了下来。");
+        log(std::string(content::text(tx::night_patrol::consequences::searched)));
       } else {
         const std::string taken = platform_.pick(held);
         remove_item(taken);
-        log(fmt::format("夜巡没收了你的{}。", taken));
+        log(content::fill(tx::night_patrol::consequences::confiscated, {{"item", taken}}));
       }
       break;
     }
@@ -124,7 +133,7 @@ void GameController::apply_night_patrol_consequence() {
     }
     default:
       run_.set_flag(flag::forced_work_day, run_.day + 1);
-      log("主管在你的床头贴了一张条子：明天必须完成一次纸人工作，别的指标一律不算。");
+      log(std::string(content::text(tx::night_patrol::consequences::forced_work)));
       break;
   }
 }

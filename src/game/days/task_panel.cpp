@@ -6,6 +6,7 @@
 
 #include "actions/locations.h"
 #include "companions/standing.h"
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "core/items.h"
 #include "core/lists.h"
@@ -15,6 +16,7 @@
 #include "escape/plans.h"
 #include "events/park_rules.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 #include "screens/markup.h"
 
 namespace greylamp {
@@ -28,7 +30,14 @@ constexpr std::string_view GREEN = "#65785f";
 constexpr std::string_view PURPLE = "#765f72";
 
 // The evidence and intelligence the secret trades can spend.
-constexpr std::array<std::string_view, 4> TRADABLE_SECRETS{"转卖记录", "寻人启事抄本", "监听管道图", "换班时刻表"};
+constexpr std::array<std::string_view, 4> TRADABLE_SECRETS{
+    tx::items::transfer_record::key, tx::items::missing_notice::key, tx::items::listening_blueprint::key,
+    tx::items::shift_timetable::key};
+
+// The route events a locked plan brings before its escape, as the escape page counts them.
+constexpr int ROUTE_EVENT_STAGES = 3;
+// The finished companion routes the alliance plan asks for (escape/plans.cpp).
+constexpr int ALLIANCE_ROUTES = 2;
 
 std::string colored(std::string_view color, std::string_view text) {
   return fmt::format("[color={}]{}[/color]", color, text);
@@ -36,107 +45,147 @@ std::string colored(std::string_view color, std::string_view text) {
 
 std::string heading(std::string_view text) { return fmt::format("[b]{}[/b]", text); }
 
+// A name from another area's table, as text whichever way that table holds it.
+template <typename T>
+std::string as_text(const T& name) {
+  return fmt::format("{}", name);
+}
+
 std::string main_text(const RunState& run) {
   const Difficulty& d = difficulty_data(run.difficulty);
   const std::string trait = run_trait_text(run);
   return fmt::format(
-      "{}\n\n剩余天数：{}\n当前冥币：{} / {}\n已发现逃生线索：{} 项\n本轮特质：{}\n\n{}\n{}\n{}\n\n"
-      "调查园区、维持状态，并决定要独自离开还是帮助其他人。",
-      heading("在封厂前活着离开灰灯园"), std::max(0, d.max_day - run.day + 1), run.coins, d.ransom,
-      escape_clue_count(run), trait.empty() ? "无" : trait,
-      colored(RED, fmt::format("园区警报：{}", district_value(run, flag::park_alert))),
-      colored(GREEN, fmt::format("员工信任：{}", district_value(run, flag::worker_trust))),
-      colored(PURPLE, fmt::format("异常注视：{}", district_value(run, flag::anomaly_gaze))));
+      "{}\n\n{}\n{}\n{}\n{}\n\n{}\n{}\n{}\n\n{}", heading(content::text(tx::task_panel::main::heading)),
+      content::fill(tx::task_panel::main::days_left, {{"days", std::max(0, d.max_day - run.day + 1)}}),
+      content::fill(tx::task_panel::main::coins, {{"coins", run.coins}, {"ransom", d.ransom}}),
+      content::fill(tx::task_panel::main::clues, {{"clues", escape_clue_count(run)}}),
+      content::fill(tx::task_panel::main::trait,
+                    {{"trait", trait.empty() ? std::string(content::text(tx::task_panel::none)) : trait}}),
+      colored(RED, content::fill(tx::task_panel::main::park_alert, {{"value", district_value(run, flag::park_alert)}})),
+      colored(GREEN,
+              content::fill(tx::task_panel::main::worker_trust, {{"value", district_value(run, flag::worker_trust)}})),
+      colored(PURPLE,
+              content::fill(tx::task_panel::main::anomaly_gaze, {{"value", district_value(run, flag::anomaly_gaze)}})),
+      tx::task_panel::main::goal);
 }
 
 // How far today's order has come, in the terms it is settled by at night.
 std::string order_progress_text(const RunState& run) {
   const bool forced = run.flag_today(flag::forced_work_day);
   const std::string kind = run.flag_text(flag::daily_order);
-  if (!forced && kind == "hunger") return fmt::format("当前饱腹：{}，夜里结算时要不低于50。", run.stat(Stat::Satiety));
-  if (!forced && kind == "yang") return fmt::format("当前阳气：{}，夜里结算时要不低于55。", run.stat(Stat::Yang));
-  return run.flag_today(flag::worked_day) ? "今天的纸人工作已经交上去了。" : "今天的纸人工作还没有交上去。";
+  if (!forced && kind == "hunger")
+    return content::fill(tx::task_panel::today::progress_satiety,
+                         {{"satiety", run.stat(Stat::Satiety)}, {"need", ORDER_SATIETY}});
+  if (!forced && kind == "yang")
+    return content::fill(tx::task_panel::today::progress_yang, {{"yang", run.stat(Stat::Yang)}, {"need", ORDER_YANG}});
+  return std::string(content::text(run.flag_today(flag::worked_day) ? tx::task_panel::today::work_handed_in
+                                                                    : tx::task_panel::today::work_not_handed_in));
 }
 
 std::string today_text(const RunState& run, const MetaProgress& meta) {
-  std::string text = fmt::format("{}\n\n{}\n完成状态：{}", heading(daily_order_text(run)), order_progress_text(run),
-                                 is_daily_order_complete(run) ? colored(GREEN, "已完成") : colored(RED, "未完成"));
-  if (run.difficulty == "绝望" && run.flag_today(flag::ban_day)) {
+  const std::string state = is_daily_order_complete(run) ? colored(GREEN, content::text(tx::task_panel::today::done))
+                                                         : colored(RED, content::text(tx::task_panel::today::not_done));
+  std::string text = fmt::format("{}\n\n{}\n{}", heading(daily_order_text(run)), order_progress_text(run),
+                                 content::fill(tx::task_panel::today::state, {{"state", state}}));
+  if (run.difficulty == tx::difficulties::despair::key && run.flag_today(flag::ban_day)) {
     // The name comes back from the save file: it is shown as text, never as markup.
     const std::string ban = run.flag_text(flag::ban_name);
-    if (!ban.empty()) text += fmt::format("\n{}", colored(RED, fmt::format("今日禁令：{}", markup_literal(ban))));
+    if (!ban.empty())
+      text +=
+          fmt::format("\n{}", colored(RED, content::fill(tx::task_panel::today::ban, {{"ban", markup_literal(ban)}})));
   }
   if (const DailySituation* s = current_situation(run))
-    text += fmt::format("\n\n今日局势：{}\n{}", s->name, s->text);
+    text += fmt::format("\n\n{}\n{}", content::fill(tx::task_panel::today::situation, {{"name", s->name}}), s->text);
   if (const DailyOpportunity* o = current_opportunity(run, meta))
-    text += fmt::format("\n\n今日机遇：{}\n{}\n奖励：{}\n状态：{}", o->name, o->text, o->reward,
-                        run.flag_bool(flag::opportunity_done) ? "已完成" : "可选");
-  if (run.flag_today(flag::shift_broadcast_day)) text += "\n\n班组广播\n今天你已经对班组广播作出回应。";
-  text += "\n\n完成可获得冥币并降低怀疑；失败会损失状态并提高怀疑。";
+    text += fmt::format("\n\n{}\n{}\n{}\n{}", content::fill(tx::task_panel::today::opportunity, {{"name", o->name}}),
+                        o->text, content::fill(tx::task_panel::today::reward, {{"reward", opportunity_reward(*o)}}),
+                        content::fill(tx::task_panel::today::opportunity_state,
+                                      {{"state", content::text(run.flag_bool(flag::opportunity_done)
+                                                                   ? tx::task_panel::today::done
+                                                                   : tx::task_panel::today::optional)}}));
+  if (run.flag_today(flag::shift_broadcast_day))
+    text += fmt::format("\n\n{}\n{}", tx::task_panel::today::broadcast, tx::task_panel::today::broadcast_answered);
+  text += fmt::format("\n\n{}", tx::task_panel::today::closing);
   return text;
 }
 
 struct PersonBlock {
   Companion who;
-  std::string_view item_state;
-  std::string_view next_step;
+  content::TextId item_state;
+  content::TextId next_step;
 };
 
 PersonBlock person_block(const RunState& run, Companion who) {
   const int trust = run.trust_of(who);
   switch (who) {
     case Companion::Xiaoman:
-      return {who, run.flag_bool(flag::letter) ? "家书已取得" : "家书未取得",
-              trust >= 3 && run.flag_bool(flag::truth) ? "路线完成，可以在终局中提供帮助"
-              : trust >= 3                             ? "信任已足，继续调查寻人启事"
-                                                       : "在员工宿舍与她交谈，了解真实身份"};
+      return {who,
+              run.flag_bool(flag::letter) ? tx::task_panel::people::xiaoman::item_held
+                                          : tx::task_panel::people::xiaoman::item_missing,
+              trust >= 3 && run.flag_bool(flag::truth) ? tx::task_panel::people::xiaoman::route_done
+              : trust >= 3                             ? tx::task_panel::people::xiaoman::trusted
+                                                       : tx::task_panel::people::xiaoman::start};
     case Companion::Laochen:
-      return {who, has_item(run, "大门总钥匙") ? "总钥匙已取得" : "总钥匙未取得",
-              run.flag_bool(flag::laochen_ready) ? "路线完成，老陈已经准备离开"
-              : trust >= 4                       ? "信任已足，继续调查旧值班室"
-                                                 : "在园区大门与他交谈，追查旧值班室"};
+      return {who,
+              has_item(run, tx::items::master_key::key) ? tx::task_panel::people::laochen::item_held
+                                                        : tx::task_panel::people::laochen::item_missing,
+              run.flag_bool(flag::laochen_ready) ? tx::task_panel::people::laochen::route_done
+              : trust >= 4                       ? tx::task_panel::people::laochen::trusted
+                                                 : tx::task_panel::people::laochen::start};
     case Companion::Ayu:
       break;
   }
-  return {who, has_item(run, "阿玉的纸心") ? "纸心已取得" : "纸心未取得",
-          run.flag_bool(flag::ayu_ready) ? "路线完成，阿玉已经挣脱姓名纸"
-          : trust >= 4                   ? "信任已足，继续寻找她的姓名纸"
-                                         : "在食堂与她交谈，帮助她理解愿望"};
+  return {who,
+          has_item(run, tx::items::ayu_paper_heart::key) ? tx::task_panel::people::ayu::item_held
+                                                         : tx::task_panel::people::ayu::item_missing,
+          run.flag_bool(flag::ayu_ready) ? tx::task_panel::people::ayu::route_done
+          : trust >= 4                   ? tx::task_panel::people::ayu::trusted
+                                         : tx::task_panel::people::ayu::start};
 }
 
 std::string people_text(const RunState& run) {
   std::string text;
   for (const auto& c : COMPANIONS) {
     const PersonBlock b = person_block(run, c.who);
-    text += fmt::format("{}\n{}\n下一步：{}\n\n",
-                        heading(fmt::format("{}\u3000信任 {} / {}", c.key,
-                                            std::clamp(run.trust_of(c.who), 0, c.trust_max), c.trust_max)),
-                        b.item_state, b.next_step);
+    text += fmt::format(
+        "{}\n{}\n{}\n\n",
+        heading(content::fill(
+            tx::task_panel::people::trust,
+            {{"name", c.key}, {"trust", std::clamp(run.trust_of(c.who), 0, c.trust_max)}, {"max", c.trust_max}})),
+        b.item_state, content::fill(tx::task_panel::people::next_step, {{"step", content::text(b.next_step)}}));
   }
-  text += fmt::format("已完成人物路线：{} / 3\n联合逃亡至少需要完成2条", completed_character_routes(run));
+  text += fmt::format("{}\n{}",
+                      content::fill(tx::task_panel::people::routes,
+                                    {{"done", completed_character_routes(run)}, {"total", int(COMPANIONS.size())}}),
+                      content::fill(tx::task_panel::people::alliance, {{"need", ALLIANCE_ROUTES}}));
   return text;
 }
 
 std::string secrets_text(const RunState& run) {
-  return fmt::format("{}\n\n你携带着 {} 份可交易的秘密。\n\n{}", heading("秘密交易"), held_secret_count(run),
-                     "秘密能换来冥币、信任或一时的安全，也可能让你丢掉一条逃生线索，或者把你自己暴露给主管。");
+  return fmt::format("{}\n\n{}\n\n{}", heading(content::text(tx::task_panel::secrets::heading)),
+                     content::fill(tx::task_panel::secrets::count, {{"count", held_secret_count(run)}}),
+                     tx::task_panel::secrets::what_they_buy);
 }
 
 std::string identity_text(const RunState& run) {
   const std::string_view name = identity_name(run);
   // What really moves the score: the work's record and the checks, against shortcuts,
   // stashing, dangerous searches and a patrol that caught you.
-  return fmt::format("{}\n\n当前身份：{}\n身份分：{}\n{}\n\n{}", heading("员工身份记录"), name, identity_score(run),
-                     identity_description(name),
-                     "按规矩做完纸人工作、配合身份检查，身份分会上升；偷工、私藏纸料、危险调查、夜巡被抓，身份分会下降。");
+  return fmt::format("{}\n\n{}\n{}\n{}\n\n{}", heading(content::text(tx::task_panel::identity::heading)),
+                     content::fill(tx::task_panel::identity::current, {{"name", name}}),
+                     content::fill(tx::task_panel::identity::score, {{"score", identity_score(run)}}),
+                     identity_description(name), tx::task_panel::identity::what_moves_it);
 }
 
 std::string escape_text(const RunState& run) {
   const EscapePlan* plan = find_plan(run.flag_text(flag::escape_plan));
   if (!plan) {
-    std::string text = fmt::format("{}\n\n{}\n", heading("逃生条件"), colored(RED, "尚未锁定主计划。"));
-    for (const auto& p : escape_plans()) text += fmt::format("\n◇ {}", p.name);
-    text += "\n\n打开逃生计划板，选定一条主路线。条件凑齐也不会自动通关，最后那一步要你自己迈出去。";
+    std::string text = fmt::format("{}\n\n{}\n", heading(content::text(tx::task_panel::escape::heading)),
+                                   colored(RED, content::text(tx::task_panel::escape::no_plan)));
+    for (const auto& p : escape_plans())
+      format_append(text, FMT_COMPILE("\n{}"),
+                    content::fill(tx::task_panel::escape::plan_entry, {{"name", as_text(p.name)}}));
+    text += fmt::format("\n\n{}", tx::task_panel::escape::choose);
     return text;
   }
   const std::string id(plan->id);
@@ -145,20 +194,28 @@ std::string escape_text(const RunState& run) {
   const bool all_met = escape_requirements_met(run, id);
   const bool window = escape_window_open(run, id);
   const Difficulty& d = difficulty_data(run.difficulty);
-  const std::string status = all_met && window ? colored(GREEN, "逃生已就绪，可以立即执行。")
-                             : all_met         ? fmt::format("条件已齐，等待第{}天逃生窗口。", d.blackout_day)
-                                               : colored(RED, "仍有条件未完成。");
+  const std::string status = all_met && window ? colored(GREEN, content::text(tx::task_panel::escape::ready))
+                             : all_met ? content::fill(tx::task_panel::escape::waiting, {{"day", d.blackout_day}})
+                                       : colored(RED, content::text(tx::task_panel::escape::unmet));
   const EscapePlan* backup = find_plan(run.flag_text(flag::backup_plan));
-  const int stage = int(std::clamp<std::int64_t>(run.flag_int(flag::route_event_stage, 0), 0, 3));
+  const int stage = int(std::clamp<std::int64_t>(run.flag_int(flag::route_event_stage, 0), 0, ROUTE_EVENT_STAGES));
   std::string text = fmt::format(
-      "{}\n\n真实条件：{} / {}\n{}\n备用计划：{}\n路线准备事件：{} / 3（只影响风险，不是通关条件）\n", heading(plan->name),
-      met, states.size(), status, backup ? backup->name : "无", stage);
+      "{}\n\n{}\n{}\n{}\n{}\n", heading(as_text(plan->name)),
+      content::fill(tx::task_panel::escape::met, {{"met", met}, {"total", int(states.size())}}), status,
+      content::fill(tx::task_panel::escape::backup,
+                    {{"name", backup ? as_text(backup->name) : std::string(content::text(tx::task_panel::none))}}),
+      content::fill(tx::task_panel::escape::stage, {{"stage", stage}, {"total", ROUTE_EVENT_STAGES}}));
   for (std::size_t i = 0; i < states.size() && i < plan->requirements.size(); ++i) {
-    text += fmt::format("\n{}\u3000{}", states[i] ? colored(GREEN, "✓ 已完成") : colored(RED, "○ 未完成"),
-                        plan->requirements[i]);
-    if (id == "ransom") text += fmt::format("\n赎身进度：{} / {} 冥币", run.coins, d.ransom);
+    const std::string mark = states[i] ? colored(GREEN, content::text(tx::task_panel::escape::requirement_done))
+                                       : colored(RED, content::text(tx::task_panel::escape::requirement_open));
+    format_append(
+        text, FMT_COMPILE("\n{}"),
+        content::fill(tx::task_panel::escape::requirement, {{"mark", mark}, {"text", as_text(plan->requirements[i])}}));
+    if (id == "ransom")
+      format_append(text, FMT_COMPILE("\n{}"),
+                    content::fill(tx::task_panel::escape::ransom, {{"coins", run.coins}, {"ransom", d.ransom}}));
   }
-  text += "\n\n注意：条件完成不会自动通关。请点击下方“立即执行”，或前往园区大门选择“尝试逃离”。";
+  text += fmt::format("\n\n{}", tx::task_panel::escape::reminder);
   return text;
 }
 
@@ -169,17 +226,24 @@ std::string rules_text(const RunState& run) {
     if (const ParkRule* r = find_rule(id); r && std::find(known.begin(), known.end(), r) == known.end())
       known.push_back(r);
   if (known.empty())
-    return fmt::format("{}\n\n还没有记下任何规则。留意广播、墙上的字条、宿舍里的动静和守卫的闲话。", heading("园区规则"));
+    return fmt::format("{}\n\n{}", heading(content::text(tx::task_panel::rules::heading)),
+                       tx::task_panel::rules::empty);
   int verified = 0;
   std::string list;
   for (const ParkRule* r : known) {
     const bool disproved = run.flag_bool(flag_rule_false(r->id));
     const bool confirmed = !disproved && run.flag_bool(flag_rule_verified(r->id));
     if (confirmed) ++verified;
-    list += fmt::format("\n\n• {}\u3000{}\n{}", r->title, disproved ? "[已证伪]" : confirmed ? "[已验证]" : "[待验证]",
-                        r->text);
+    const content::TextId state = disproved   ? tx::task_panel::rules::disproved
+                                  : confirmed ? tx::task_panel::rules::confirmed
+                                              : tx::task_panel::rules::untested;
+    list += fmt::format(
+        "\n\n{}\n{}",
+        content::fill(tx::task_panel::rules::entry, {{"title", r->title}, {"state", content::text(state)}}), r->text);
   }
-  return fmt::format("{}\n\n已验证 {} / {} 条{}", heading("园区规则"), verified, known.size(), list);
+  return fmt::format(
+      "{}\n\n{}{}", heading(content::text(tx::task_panel::rules::heading)),
+      content::fill(tx::task_panel::rules::verified, {{"verified", verified}, {"known", int(known.size())}}), list);
 }
 
 }  // namespace
@@ -199,7 +263,7 @@ std::vector<const TaskSectionInfo*> shown_task_sections(const RunState& run, con
 
 std::string_view task_section_title(std::string_view id) {
   const TaskSectionInfo* s = find_task_section(id);
-  return s ? s->title : "任务记录";
+  return content::text(s ? s->title : tx::task_panel::fallback_title);
 }
 
 std::string task_section_text(const RunState& run, const MetaProgress& meta, std::string_view id) {
@@ -218,8 +282,8 @@ int held_secret_count(const RunState& run) {
 }
 
 int escape_clue_count(const RunState& run) {
-  return int(run.flag_bool(flag::tunnel)) + int(has_item(run, "断线钳")) + int(run.flag_bool(flag::timing)) +
-         int(has_item(run, "大门总钥匙"));
+  return int(run.flag_bool(flag::tunnel)) + int(has_item(run, tx::items::bolt_cutters::key)) +
+         int(run.flag_bool(flag::timing)) + int(has_item(run, tx::items::master_key::key));
 }
 
 void GameController::show_task_panel(const std::string& section) {
@@ -230,7 +294,7 @@ void GameController::show_task_panel(const std::string& section) {
   std::vector<EventChoice> choices;
   choices.reserve(shown.size() + 3);  // the tabs, at most two ways on, the way back
   for (const TaskSectionInfo* s : shown) {
-    EventChoice tab(std::string(s->tab), false, {}, TaskSection{std::string(s->id)});
+    EventChoice tab(std::string(content::text(s->tab)), false, {}, TaskSection{std::string(s->id)});
     if (s == current) tab.tone = Tone::Current;
     choices.push_back(std::move(tab));
   }
@@ -242,16 +306,18 @@ void GameController::show_task_panel(const std::string& section) {
   };
   if (section == "people" && feature_unlocked_on_day(run_, meta_, TASK_SUPPORT_DAY))
     // Asked again after use, the support menu says why it cannot help twice.
-    go(run_.flag_today(flag::npc_support_day) ? "今日已请求协助" : "请求同伴协助", NpcSupportMenu{});
+    go(std::string(content::text(run_.flag_today(flag::npc_support_day) ? tx::task_panel::buttons::support_used
+                                                                        : tx::task_panel::buttons::support)),
+       NpcSupportMenu{});
   if (section == "secrets" && feature_unlocked_on_day(run_, meta_, TASK_SECRETS_DAY))
-    go("处理手中的秘密", SecretTradeMenu{});
+    go(std::string(content::text(tx::task_panel::buttons::secrets)), SecretTradeMenu{});
   if (section == "escape" && feature_unlocked_on_day(run_, meta_, TASK_ESCAPE_DAY)) {
-    go("打开逃生计划板", EscapeBoard{});
+    go(std::string(content::text(tx::task_panel::buttons::board)), EscapeBoard{});
     const std::string plan = run_.flag_text(flag::escape_plan);
     if (const EscapePlan* p = find_plan(plan); p && escape_requirements_met(run_) && escape_window_open(run_))
-      go(fmt::format("立即执行：{}", p->name), EscapePlanChoice{plan}, Tone::Danger);
+      go(content::fill(tx::task_panel::buttons::execute, {{"plan", p->name}}), EscapePlanChoice{plan}, Tone::Danger);
   }
-  go("返回游戏", CancelEvent{});
+  go(std::string(content::text(tx::task_panel::buttons::back)), CancelEvent{});
   const std::size_t action_count = choices.size() - tab_count;
 
   show_event(std::string(task_section_title(section)), task_section_text(run_, meta_, section), std::move(choices));

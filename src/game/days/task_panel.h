@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content_ids.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
 
@@ -14,19 +15,19 @@ namespace greylamp {
 
 struct TaskSectionInfo {
   std::string_view id;
-  std::string_view tab;
-  std::string_view title;
+  content::TextId tab;
+  content::TextId title;
   int from_day;  // the guided first run shows the tab from this day on; every other run at once
 };
 
 inline constexpr std::array<TaskSectionInfo, 7> TASK_SECTIONS{{
-    {"main", "主线", "主线目标", 1},
-    {"today", "今日", "今日任务", 1},
-    {"people", "人物", "人物委托", 1},
-    {"rules", "规则", "园区规则", 2},
-    {"identity", "身份", "员工身份", 3},
-    {"secrets", "秘密", "秘密交易", 4},
-    {"escape", "逃生", "逃生条件", 5},
+    {"main", tx::task_panel::sections::main::tab, tx::task_panel::sections::main::title, 1},
+    {"today", tx::task_panel::sections::today::tab, tx::task_panel::sections::today::title, 1},
+    {"people", tx::task_panel::sections::people::tab, tx::task_panel::sections::people::title, 1},
+    {"rules", tx::task_panel::sections::rules::tab, tx::task_panel::sections::rules::title, 2},
+    {"identity", tx::task_panel::sections::identity::tab, tx::task_panel::sections::identity::title, 3},
+    {"secrets", tx::task_panel::sections::secrets::tab, tx::task_panel::sections::secrets::title, 4},
+    {"escape", tx::task_panel::sections::escape::tab, tx::task_panel::sections::escape::title, 5},
 }};
 
 // The guided first run holds the support, trade and escape buttons back until these days.

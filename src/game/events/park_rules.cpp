@@ -4,27 +4,31 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "game_controller.h"
 
 namespace greylamp {
 
 const std::vector<ParkRule>& park_rules() {
+  // The texts are read once, here: the task record and the archive keep views of them. What
+  // testing a rule shows is its true text when it holds, its false text when it does not.
+  const auto rule = [](std::string_view id, content::TextId title, content::TextId text, content::TextId on_test,
+                       bool is_true) {
+    const std::string_view shown = content::text(on_test);
+    return ParkRule{id, content::text(title), content::text(text), is_true ? shown : std::string_view{},
+                    is_true ? std::string_view{} : shown, is_true};
+  };
   static const std::vector<ParkRule> PARK_RULES{
-      {"no_name", "不要说出真名",
-       "广播念到你的名字时，不要答应。谁答应了，谁就会被写进名册。",
-       "广播又念了一遍你的名字。你咬住舌尖，一声不吭。名册上正在洇开的墨迹，慢慢停住了。", "", true},
-      {"bed_count", "熄灯后不要数床位",
-       "熄灯以后，永远不要确认宿舍里有几张床。多出来的那张床，会记住看过它的人。",
-       "你闭着眼睛一直熬到天亮。从那以后，第十六张床再也没有出现在你的梦里。", "", true},
-      {"lamp_shadow", "避开探照灯",
-       "探照灯找的是影子，不是脸。影子被完整照亮十秒，就会被带走。",
-       "你贴着墙根，把影子收进暗处。光从你的脚边滑了过去。", "", true},
-      {"strange_food", "陌生食物不能带走",
-       "食堂里凭空出现的饭，必须当场吃完。谁把它带出门，谁就会和那份饥饿一起被记住。",
-       "你把那碗饭留在了桌上。一个纸人走过来，头也不抬地把碗端走了。", "", true},
-      {"blind_paper", "没画眼睛的纸人看不见你",
-       "墙上有人写着：没画眼睛的纸人看不见你。那行字的墨看上去还是湿的。", "",
-       "你在那个没画眼睛的纸人面前站定。它慢慢抬起脸，叫出了你的名字。", false},
+      rule("no_name", tx::park_rules::no_name::title, tx::park_rules::no_name::text, tx::park_rules::no_name::on_test,
+           true),
+      rule("bed_count", tx::park_rules::bed_count::title, tx::park_rules::bed_count::text,
+           tx::park_rules::bed_count::on_test, true),
+      rule("lamp_shadow", tx::park_rules::lamp_shadow::title, tx::park_rules::lamp_shadow::text,
+           tx::park_rules::lamp_shadow::on_test, true),
+      rule("strange_food", tx::park_rules::strange_food::title, tx::park_rules::strange_food::text,
+           tx::park_rules::strange_food::on_test, true),
+      rule("blind_paper", tx::park_rules::blind_paper::title, tx::park_rules::blind_paper::text,
+           tx::park_rules::blind_paper::on_test, false),
   };
   return PARK_RULES;
 }
@@ -51,8 +55,8 @@ void GameController::discover_rule(const std::string& id) {
   auto known = run_.flag_list(flag::known_rules);
   known.push_back(id);
   run_.set_flag(flag::known_rules, known);
-  log(fmt::format("[color=#765f72]发现园区规则：{}。[/color]", rule->title));
-  archive_add("规则", std::string(rule->title), std::string(rule->text));
+  log(content::fill(tx::park_rules::log::discovered, {{"title", rule->title}}));
+  archive_add(std::string(tx::park_rules::archive::key), std::string(rule->title), std::string(rule->text));
 }
 
 void GameController::verify_rule(const std::string& id) {
@@ -61,11 +65,11 @@ void GameController::verify_rule(const std::string& id) {
   if (rule->is_true) {
     run_.set_flag(flag_rule_verified(id), true);
     effect({{Stat::Sanity, 3}});
-    log(fmt::format("[color=#65785f]规则已验证：{}[/color] {}", rule->title, rule->true_text));
+    log(content::fill(tx::park_rules::log::verified, {{"title", rule->title}, {"text", rule->true_text}}));
   } else {
     run_.set_flag(flag_rule_false(id), true);
     effect({{Stat::Sanity, -5}, {Stat::Pollution, 4}});
-    log(fmt::format("[color=#9d3e43]规则已证伪：{}[/color] {}", rule->title, rule->false_text));
+    log(content::fill(tx::park_rules::log::disproved, {{"title", rule->title}, {"text", rule->false_text}}));
   }
 }
 
@@ -94,16 +98,17 @@ void GameController::show_rule_clue(const std::string& id) {
   const ParkRule* rule = find_rule(id);
   if (!rule) return;
   if (run_.flag_list_has(flag::known_rules, id)) return;
-  EventChoice note("记进旧手机");
+  EventChoice note(std::string(content::text(tx::park_rules::clue::choices::write_down::label)));
   note.discover_rule = id;
   note.effects = {{Stat::Sanity, 2}};
-  note.log = "你把这条规则一字一句记进旧手机。在弄清楚之前，先照着它做。";
-  EventChoice test("当场验证规则");
+  note.log = content::text(tx::park_rules::clue::choices::write_down::log);
+  EventChoice test(std::string(content::text(tx::park_rules::clue::choices::test::label)));
   test.discover_rule = id;
   test.verify_rule = id;
   test.effects = {{Stat::Sanity, -2}};
-  test.log = "你决定现在就试一试。拿来验证的，是你自己的安危。";
-  show_event(fmt::format("园区规则 · {}", rule->title), std::string(rule->text), choice_list(std::move(note), std::move(test)));
+  test.log = content::text(tx::park_rules::clue::choices::test::log);
+  show_event(content::fill(tx::park_rules::clue::title, {{"title", rule->title}}), std::string(rule->text),
+             choice_list(std::move(note), std::move(test)));
 }
 
 }  // namespace greylamp
