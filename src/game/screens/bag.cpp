@@ -21,7 +21,7 @@ void GameController::show_bag() {
     slot.text = count > 1 ? fmt::format("{} ×{}", name, count) : name;
     slot.count = count;
     slot.icon = item_icon(info);
-    slot.tooltip = fmt::format("{}\n{}", name, content::text(info.description));
+    slot.tooltip = fmt::format("{}\n{}", name, item_description(info));
     b.slots.push_back(std::move(slot));
   }
   if (names.empty()) {
@@ -52,7 +52,7 @@ void GameController::show_item_detail(const std::string& name, int count) {
   // The name may come from a save file: it is shown, never read as markup.
   b.bag_text = fmt::format(
       "[center][b][font_size=22]{}[/font_size][/b][/center]\n[center][color=#9d3e43]{} · 数量 {}[/color][/center]\n\n{}\n\n[b]已知线索[/b]\n{}",
-      markup_literal(name), content::text(info.type), count, content::text(info.description), clues);
+      markup_literal(name), content::text(info.type), count, item_description(info), clues);
   if (is_known_item(name) && !info.effects.empty())
     b.bag_use_button = Button{fmt::format("使用 {}", name), true, {}, Command::UseSelectedItem};
   else
