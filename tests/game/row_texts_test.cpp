@@ -87,3 +87,17 @@ TEST(GrowthTexts, EveryLevelFillsFromItsRow) {
   EXPECT_EQ(growth_number("survival", 2, "percent"), 8);
   EXPECT_EQ(growth_number("spirit", 3, "percent"), 0);
 }
+
+// The master key is one key, the heaviest of 老陈's ring, never a bunch.
+TEST(ItemTexts, TheMasterKeyIsTheHeaviestKeyOfLaochensRing) {
+  greylamp::testing::Game g;
+  g.start("生存");
+  g.run().items.push_back(std::string(tx::items::master_key::key));
+  g.game.show_bag();
+  const BagSlot* slot = nullptr;
+  for (const auto& s : g.s().bag.slots)
+    if (s.name == tx::items::master_key::key) slot = &s;
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->tooltip, "大门总钥匙\n老陈钥匙串上最沉的那一把。园区所有对外的门，它都能打开。");
+  EXPECT_EQ(slot->tooltip.find("一串"), std::string::npos);
+}
