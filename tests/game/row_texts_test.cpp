@@ -101,3 +101,10 @@ TEST(ItemTexts, TheMasterKeyIsTheHeaviestKeyOfLaochensRing) {
   EXPECT_EQ(slot->tooltip, "大门总钥匙\n老陈钥匙串上最沉的那一把。园区所有对外的门，它都能打开。");
   EXPECT_EQ(slot->tooltip.find("一串"), std::string::npos);
 }
+
+// The name paper's inscription has one wording wherever it is quoted.
+TEST(ItemTexts, TheNamePaperReadsItsOneInscription) {
+  const std::string text = item_description(item_info(tx::items::ayu_name_paper::key));
+  EXPECT_EQ(text, "写着阿玉名字的纸条，背面印着：如有破损，即行回收。");
+  EXPECT_EQ(text.find("立即回收"), std::string::npos);
+}
