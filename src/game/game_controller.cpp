@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actions/locations.h"
+#include "content/content.h"
 #include "persistence/save_file.h"
 
 namespace greylamp {
@@ -44,8 +45,9 @@ void GameController::build_layers() {
   bump(LayerId::Bag);
   bump(LayerId::Ending);
   // Until first opened the overlay carries the ending collection's title and close label.
-  screen_.long_text.ending_book_title = "结 局 图 鉴";
-  screen_.long_text.ending_book_close = Button{"合上图鉴", true, {}, Command::CloseLongText};
+  screen_.long_text.ending_book_title = content::text(tx::archive::ending_book::title);
+  screen_.long_text.ending_book_close =
+      Button{std::string(content::text(tx::archive::ending_book::close)), true, {}, Command::CloseLongText};
   bump(LayerId::LongText);
   bump(LayerId::Toast);
   bump(LayerId::ItemNotice);
@@ -187,11 +189,11 @@ void GameController::back() {
   if (screen_.item_notice.visible) dismiss_item_notice();
   else if (screen_.bag.visible) hide_bag();
   else if (screen_.long_text.visible) close_long_text();
-  else if (screen_.dialogue.visible) toast("请先结束当前交谈");
+  else if (screen_.dialogue.visible) toast(std::string(content::text(tx::controls::dialogue_open)));
   else if (screen_.modal.visible) {
     pending_result_.reset();
     close_modal();
-  } else if (screen_.story.visible) toast("请先读完当前剧情");
+  } else if (screen_.story.visible) toast(std::string(content::text(tx::controls::story_open)));
   else if (screen_.game.visible && !run_ended_) show_pause_menu();
   run_deferred();
 }
@@ -213,7 +215,7 @@ void GameController::app_resume() {
 void GameController::report_write_failure() {
   if (write_failure_reported_) return;
   write_failure_reported_ = true;
-  toast("无法写入用户目录，本次进度只保存在内存中");
+  toast(std::string(content::text(tx::save::memory_only)));
   platform_.warn("greylamp: the data directory cannot be written; progress stays in memory");
 }
 

@@ -227,7 +227,7 @@ TEST(SaveFile, ADamagedSaveOffersThePreviousOne) {
     EXPECT_EQ(g.s().toast.text, c.toast);
     EXPECT_EQ(g.s().modal.visible, c.offered);
     if (!c.offered) continue;
-    EXPECT_NE(g.s().modal.modal_text.find("第 6 天 13:00"), std::string::npos) << g.s().modal.modal_text;
+    EXPECT_NE(g.s().modal.modal_text.find("第6天 13:00"), std::string::npos) << g.s().modal.modal_text;
     if (!c.latest.empty()) {
       // Set aside, never overwritten.
       EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged", 1 << 20).text, c.latest);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "audio/ambience.h"
+#include "content/content.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -16,11 +17,11 @@ void GameController::build_audio() {
 
   platform_.set_music_volume_db(MUSIC_DB);
   if (!platform_.asset_exists(MUSIC_FILE)) {
-    platform_.warn(fmt::format("未找到背景音乐：{}", MUSIC_FILE));
+    platform_.warn(content::fill(tx::sound::music_missing, {{"file", MUSIC_FILE}}));
     return;
   }
   if (!platform_.load_music(MUSIC_FILE)) {
-    platform_.warn(fmt::format("背景音乐加载失败：{}", MUSIC_FILE));
+    platform_.warn(content::fill(tx::sound::music_failed, {{"file", MUSIC_FILE}}));
     return;
   }
   music_loaded_ = true;
@@ -47,9 +48,9 @@ void GameController::toggle_audio() {
   else platform_.pause_audio();
   for (auto& b : screen_.game.side_buttons)
     if (std::holds_alternative<Command>(b.press) && std::get<Command>(b.press) == Command::ToggleAudio)
-      b.text = sound_on_ ? "声音：开" : "声音：关";
+      b.text = content::text(sound_on_ ? tx::sound::on_button : tx::sound::off_button);
   bump(LayerId::Game);
-  toast(sound_on_ ? "已开启背景音乐与环境音" : "已关闭全部声音");
+  toast(std::string(content::text(sound_on_ ? tx::sound::on_toast : tx::sound::off_toast)));
 }
 
 void GameController::teardown_audio() {

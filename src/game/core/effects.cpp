@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "core/effects.h"
 #include "game_controller.h"
@@ -14,9 +15,11 @@ int scaled_change(const RunState& run, const MetaProgress& meta, Stat stat, int 
   if (stat == Stat::Suspicion) d = std::ceil(d * situation_modifier(run, "suspicion_gain", 1.0));
   if (stat == Stat::Pollution) {
     d = std::ceil(d * situation_modifier(run, "pollution_gain", 1.0));
-    if (run_trait_id(run) == "second_sight") d = std::ceil(d * 1.15);
+    if (run_trait_id(run) == "second_sight")
+      d = std::ceil(d * (1.0 + trait_number("second_sight", "percent") / 100.0));
     // The spirit route's damping is a rule, not a number: no difficulty weakens it.
-    if (growth_level(meta, "spirit") >= 2) d = std::max(0.0, std::floor(d * 0.9));
+    if (growth_level(meta, "spirit") >= 2)
+      d = std::max(0.0, std::floor(d * (1.0 - growth_number("spirit", 2, "percent") / 100.0)));
   }
   return int(d);
 }
@@ -29,10 +32,11 @@ void GameController::effect(const StatChanges& changes) {
     const bool lethal_stat = key == Stat::Satiety || key == Stat::Yang || key == Stat::Sanity;
     if (n <= 0 && current > 0 && lethal_stat && growth_level(meta_, "survival") >= 5 &&
         !run_.flag_bool(flag::growth_last_stand_used)) {
-      run_.set_stat(key, 1);
+      const int kept = growth_number("survival", 5, "points");
+      run_.set_stat(key, kept);
       run_.set_stat(Stat::Suspicion, run_.stat(Stat::Suspicion) + 20);
       run_.set_flag(flag::growth_last_stand_used, true);
-      log(fmt::format("求生本能让你的{}勉强保留1点，但异常状态引起了主管注意。", stat_name(key)));
+      log(content::fill(tx::growth::survival::last_stand, {{"stat", stat_name(key)}, {"points", kept}}));
       continue;
     }
     run_.set_stat(key, n);
@@ -42,9 +46,9 @@ void GameController::effect(const StatChanges& changes) {
 
 void GameController::time(int hours) {
   run_.hour = std::min(23, run_.hour + hours);
-  if (has_relic(run_, "明日工牌") && run_.flag_int(flag::badge_free_day, -1) != run_.day) {
+  if (has_relic(run_, tx::relics::tomorrow_badge::key) && run_.flag_int(flag::badge_free_day, -1) != run_.day) {
     run_.set_flag(flag::badge_free_day, run_.day);
-    log("[color=#65785f]明日工牌替你记下了这次消耗，本次行动没有降低饱腹。[/color]");
+    log(std::string(content::text(tx::relics::tomorrow_badge::log)));
   } else {
     effect({{Stat::Satiety, -2 * hours}});
   }
@@ -56,7 +60,7 @@ void GameController::apply_attribute_links(int hours) {
   if (run_.stat(Stat::Yang) < 30) effect({{Stat::Sanity, -std::max(1, hours / 2)}});
   if (run_.stat(Stat::Pollution) >= 60 && platform_.uniform_real() < 0.18) {
     effect({{Stat::Skill, 1}, {Stat::Sanity, -2}});
-    log("[color=#765f72]污染让你看见纸人骨架里的接缝。你学到了一点手艺，也更不敢相信自己的眼睛。[/color]");
+    log(std::string(content::text(tx::effects::pollution_seams)));
   }
   if (is_lockdown_phase(run_)) effect({{Stat::Stamina, -1}, {Stat::Suspicion, 1}});
 }

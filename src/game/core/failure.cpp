@@ -1,27 +1,36 @@
+#include "content/content.h"
 #include "game_controller.h"
+#include "meta/endings.h"
 
 namespace greylamp {
 
+namespace {
+
+// A failure ending's title as the ending table keeps it, found by the table's picture so the
+// title is written once, there.
+std::string failure_title(std::string_view picture) {
+  for (const auto& e : ALL_ENDINGS)
+    if (e.picture == picture) return std::string(e.title);
+  return {};
+}
+
+}  // namespace
+
 void GameController::check_fail(int day_survived) {
   if (run_ended_) return;
+  const auto fail = [&](std::string_view picture, content::TextId text) {
+    ending(failure_title(picture), day_survived, std::string(content::text(text)));
+  };
   if (run_.stat(Stat::Suspicion) >= 100) {
-    ending("名册上的新人", day_survived,
-           "主管在名册上把你的名字挪进了“待处理”一栏。第二天清点时，你的床上已经坐着一个和你一模一样的纸人，"
-           "它低着头，答应得比你还快。");
+    fail("roster_newcomer.jpg", tx::failure::suspicion::text);
   } else if (run_.stat(Stat::Satiety) <= 0) {
-    ending("空腹纸人", day_survived,
-           "你倒在食堂门外，再也站不起来。等你醒来，身体已经轻得像一张纸，胃里空空的，"
-           "从此以后，你永远都觉得饿。");
+    fail("hungry_paper.jpg", tx::failure::satiety::text);
   } else if (run_.stat(Stat::Yang) <= 0) {
-    ending("灯灭之后", day_survived,
-           "走廊那盏灯在你面前灭了，再也没有亮起来。你走到镇上医馆，医生按住你的手腕，"
-           "平静地告诉你：你的脉搏三天前就已经停了。");
+    fail("after_lights_out.jpg", tx::failure::yang::text);
   } else if (run_.stat(Stat::Sanity) <= 0) {
-    ending("成为同事", day_survived,
-           "你忽然听懂了纸人们在说什么。它们一直在等你。你高高兴兴地坐上那个空着的工位，"
-           "拿起浆糊，再也没有想过离开。");
+    fail("become_colleague.jpg", tx::failure::sanity::text);
   } else if (run_.stat(Stat::Stamina) <= 0) {
-    toast("你已筋疲力尽，必须休息");
+    toast(std::string(content::text(tx::failure::stamina::toast)));
   }
 }
 

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 
 #include "game_controller.h"
 #include "content/content.h"
+#include "core/row_text.h"
 #include "screens/label_text.h"
 
 namespace greylamp {
@@ -69,11 +72,30 @@ bool is_known_item(std::string_view name) {
                      [&](const ItemInfo& i) { return i.name == name; });
 }
 
+namespace {
+
+// The name a description gives a stat's effect, in the order of the enum.
+constexpr std::array<std::string_view, 7> STAT_PLACEHOLDERS{"stamina", "satiety", "yang",     "sanity",
+                                                            "pollution", "skill", "suspicion"};
+
+// Signed as the bag writes an effect: ＋12, －3.
+std::string signed_effect(int delta) { return fmt::format("{}{}", delta < 0 ? "－" : "＋", std::abs(delta)); }
+
+}  // namespace
+
+std::string item_description(const ItemInfo& info) {
+  std::vector<content::Arg> args;
+  for (const StatDelta& e : info.effects)
+    args.emplace_back(STAT_PLACEHOLDERS[stat_slot(e.stat)], signed_effect(e.delta));
+  return fill_row(info.description, args);
+}
+
 int item_boost(const RunState& run, const MetaProgress& meta, int delta) {
   if (delta <= 0) return delta;
   double v = delta;
-  if (growth_level(meta, "survival") >= 2) v = std::round(v * (1.0 + 0.08 * growth_numeric_scale(run)));
-  if (run_trait_id(run) == "thrifty") v = std::round(v * 1.15);
+  if (growth_level(meta, "survival") >= 2)
+    v = std::round(v * (1.0 + growth_number("survival", 2, "percent") / 100.0 * growth_numeric_scale(run)));
+  if (run_trait_id(run) == "thrifty") v = std::round(v * (1.0 + trait_number("thrifty", "percent") / 100.0));
   return int(v);
 }
 
@@ -103,7 +125,7 @@ void GameController::use_selected_item() {
   if (name.empty() || !has_item(run_, name)) return;
   const ItemInfo& info = item_info(name);
   if (!is_known_item(name) || info.effects.empty()) {
-    toast("这个物品不能直接使用");
+    toast(std::string(content::text(tx::item_use::cannot_use)));
     return;
   }
   const bool useful = std::any_of(info.effects.begin(), info.effects.end(), [&](const StatDelta& e) {
@@ -111,18 +133,18 @@ void GameController::use_selected_item() {
     return (e.delta > 0 && v < 100) || (e.delta < 0 && v > 0);
   });
   if (!useful) {
-    toast("当前状态很好，不需要使用这个物品");
+    toast(std::string(content::text(tx::item_use::no_need)));
     return;
   }
   remove_item(name);
   StatChanges changes;
   for (const auto& e : info.effects) changes.emplace_back(e.stat, item_boost(run_, meta_, e.delta));
   effect(changes);
-  log(fmt::format("你使用了{}。", name));
+  log(content::fill(tx::item_use::log, {{"item", name}}));
   end_step({});
   if (run_ended_) return;
   show_bag();
-  toast(fmt::format("已使用{}", name));
+  toast(content::fill(tx::item_use::toast, {{"item", name}}));
 }
 
 PictureRegion item_icon(const ItemInfo& info) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,12 @@ struct ItemInfo {
 };
 
 const std::vector<ItemInfo>& item_data();
-// The record of the name, or that of "未知证物" for a name the table does not know.
+// The record of the name, or that of the unknown evidence (the last row) for a name the table
+// does not know.
 const ItemInfo& item_info(std::string_view name);
 bool is_known_item(std::string_view name);
+// The description with the item's effects as its row gives them (a supply's "体力＋12").
+std::string item_description(const ItemInfo& info);
 // An item's effect as it lands: gains grow with the survival route and the thrifty trait,
 // each step rounded half away from zero; losses stay as they are.
 int item_boost(const RunState& run, const MetaProgress& meta, int delta);

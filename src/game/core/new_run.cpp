@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "core/traits.h"
 #include "fake_platform.h"
@@ -19,12 +20,14 @@ void GameController::start_game() {
   run_.stats = {82 - p, 74 - p, 86 - p, 90 - p, 0, 10, 10 + p};
 
   const auto S = [&](int v) { return scaled_growth_value(run_, v); };
-  if (growth_level(meta_, "survival") >= 1) effect({{Stat::Stamina, S(5)}});
-  if (growth_level(meta_, "survival") >= 3) effect({{Stat::Satiety, S(5)}, {Stat::Yang, S(5)}});
-  if (growth_level(meta_, "craft") >= 1) effect({{Stat::Skill, S(4)}});
-  if (growth_level(meta_, "spirit") >= 1) effect({{Stat::Yang, S(5)}});
+  const auto points = [](std::string_view route, int level) { return growth_number(route, level, "points"); };
+  if (growth_level(meta_, "survival") >= 1) effect({{Stat::Stamina, S(points("survival", 1))}});
+  if (growth_level(meta_, "survival") >= 3)
+    effect({{Stat::Satiety, S(points("survival", 3))}, {Stat::Yang, S(points("survival", 3))}});
+  if (growth_level(meta_, "craft") >= 1) effect({{Stat::Skill, S(points("craft", 1))}});
+  if (growth_level(meta_, "spirit") >= 1) effect({{Stat::Yang, S(points("spirit", 1))}});
 
-  run_.items = {"旧手机", "半瓶清水"};
+  run_.items = {std::string(tx::items::old_phone::key), std::string(tx::items::water_bottle::key)};
   run_.flags = json::object();
   run_.set_flag(flag::run_trait, std::string(RUN_TRAITS[std::size_t(platform_.uniform_int(0, 3))].id));
   run_.set_flag(flag::park_alert, 10);
@@ -38,15 +41,13 @@ void GameController::start_game() {
     if (int(run_.active_relics.size()) >= d.relic_slots) break;
     run_.active_relics.push_back(relic);
   }
-  static constexpr int BLANK_TAG_SKILL[] = {8, 12, 15}, BLANK_TAG_YANG[] = {-5, -3, 0},
-                       AMULET_YANG[] = {12, 17, 22};
   for (const auto& relic : run_.active_relics) {
-    const int level = relic_level(meta_, relic) - 1;
-    if (relic == "空白名牌")
-      effect({{Stat::Skill, BLANK_TAG_SKILL[level]}, {Stat::Yang, BLANK_TAG_YANG[level]}});
-    else if (relic == "母亲的旧护符")
-      effect({{Stat::Yang, AMULET_YANG[level]}});
-    else if (relic == "发黑的总钥匙")
+    const int level = relic_level(meta_, relic);
+    if (relic == BLANK_TAG.relic)
+      effect({{Stat::Skill, BLANK_TAG.gain_at(level)}, {Stat::Yang, BLANK_TAG.loss_at(level)}});
+    else if (relic == MOTHER_AMULET.relic)
+      effect({{Stat::Yang, MOTHER_AMULET.gain_at(level)}});
+    else if (relic == tx::relics::black_key::key)
       run_.set_flag(flag::old_guard_room, true);
   }
 
@@ -57,11 +58,10 @@ void GameController::start_game() {
   set_visible(LayerId::Menu, false);
   set_visible(LayerId::Ending, false);
   set_visible(LayerId::Game, true);
-  change_location("员工宿舍");
-  log(fmt::format("[b]第一天，07:00 · {}模式[/b]\n你在一张铁床上醒来，床头压着一份劳动合同，"
-                  "落款处已经按好了你的红手印。",
-                  run_.difficulty));
-  log(fmt::format("[color=#8a6028]本轮特质：{}[/color]", run_trait_text(run_)));
+  change_location(std::string(tx::locations::dorm::key));
+  log(content::fill(tx::run_start::waking,
+                    {{"day", run_.day}, {"time", fmt::format("{:02d}:00", run_.hour)}, {"difficulty", run_.difficulty}}));
+  log(content::fill(tx::run_start::trait, {{"trait", run_trait_text(run_)}}));
   end_step({});
   defer([this] { show_daily_intro(); });
 }

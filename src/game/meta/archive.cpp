@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "game_controller.h"
 #include "meta/endings.h"
 #include "screens/markup.h"
@@ -17,14 +18,13 @@ void GameController::archive_add(const std::string& category, const std::string&
   if (entries.size() > MetaProgress::MAX_ARCHIVE_ENTRIES) entries.erase(entries.begin());
   save_meta();
   refresh_menu_counters();
-  toast(fmt::format("档案更新：{}", title));
+  toast(content::fill(tx::archive::updated, {{"title", title}}));
 }
 
 void GameController::show_archive() {
-  std::string body = fmt::format("[center][color=#6c252c]已收录 {} 条档案[/color][/center]\n\n",
-                                 meta_.archive_entries.size());
+  std::string body = content::fill(tx::archive::count, {{"count", int(meta_.archive_entries.size())}}) + "\n\n";
   if (meta_.archive_entries.empty()) {
-    body += "尚未收录档案。发现规则、锁定路线、建立人物承诺或达成结局都会留下记录。";
+    body += content::text(tx::archive::empty);
   } else {
     for (const auto& entry : meta_.archive_entries) {
       const auto a = entry.find('|');
@@ -35,26 +35,33 @@ void GameController::show_archive() {
       const std::string title = entry.substr(a + 1, b - a - 1);
       const std::string text = entry.substr(b + 1);
       if (category.empty() || title.empty() || text.empty()) continue;
-      body += fmt::format("[color=#765f72][\u2060{}][/color] [b]{}[/b]\n{}\n\n", markup_literal(category),
-                          markup_literal(title), markup_literal(text));
+      body += content::fill(tx::archive::entry, {{"category", markup_literal(category)},
+                                                 {"title", markup_literal(title)},
+                                                 {"text", markup_literal(text)}}) +
+              "\n\n";
     }
   }
-  show_long_text("园 区 档 案", "合上档案", body);
+  show_long_text(std::string(content::text(tx::archive::title)), std::string(content::text(tx::archive::close)), body);
 }
 
 void GameController::show_ending_book() {
-  std::string body = fmt::format("[center][color=#6c252c]已收集 {} / {}[/color][/center]\n\n",
-                                 meta_.unlocked_endings.size(), ALL_ENDINGS.size());
+  std::string body = content::fill(tx::archive::ending_book::count, {{"reached", int(meta_.unlocked_endings.size())},
+                                                                     {"total", int(ALL_ENDINGS.size())}}) +
+                     "\n\n";
   for (std::size_t i = 0; i < ALL_ENDINGS.size(); ++i) {
     const auto& e = ALL_ENDINGS[i];
     const bool reached = std::find(meta_.unlocked_endings.begin(), meta_.unlocked_endings.end(),
                                    e.title) != meta_.unlocked_endings.end();
+    const std::string number = fmt::format("{:02d}", i + 1);
     if (reached)
-      body += fmt::format("[color=#9d3e43]◆ {:02d}  {}[/color]  →  {}\n", i + 1, e.title, e.relic);
+      body += content::fill(tx::archive::ending_book::reached,
+                            {{"number", number}, {"ending", e.title}, {"relic", e.relic}});
     else
-      body += fmt::format("◇ {:02d}  ？？？？\n", i + 1);
+      body += content::fill(tx::archive::ending_book::unreached, {{"number", number}});
+    body += "\n";
   }
-  show_long_text("结 局 图 鉴", "合上图鉴", body);
+  show_long_text(std::string(content::text(tx::archive::ending_book::title)),
+                 std::string(content::text(tx::archive::ending_book::close)), body);
 }
 
 }  // namespace greylamp

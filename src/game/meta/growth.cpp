@@ -34,7 +34,20 @@ int growth_spent(const MetaProgress& meta) {
   return spent;
 }
 
-int growth_refund(const MetaProgress& meta) { return growth_spent(meta) * 8 / 10; }
+int growth_refund(const MetaProgress& meta) { return growth_spent(meta) * GROWTH_REFUND_PERCENT / 100; }
+
+int growth_number(std::string_view route, int level, std::string_view name) {
+  const GrowthRoute* r = find_growth_route(route);
+  if (!r || level < 1 || level > GROWTH_MAX_LEVEL) return 0;
+  for (const RowNumber& n : r->levels[std::size_t(level - 1)].numbers)
+    if (n.name == name) return n.value;
+  return 0;
+}
+
+std::string growth_level_text(const GrowthRoute& route, int level) {
+  const GrowthLevel& l = route.levels[std::size_t(level - 1)];
+  return fill_row(l.effect, l.numbers);
+}
 
 int scaled_growth_value(const RunState& run, int v) {
   return int(std::round(double(v) * growth_numeric_scale(run)));

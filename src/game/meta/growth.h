@@ -1,30 +1,46 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "content/content.h"
+#include "core/row_text.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
 
 namespace greylamp {
 
+// One level of a route: its text, and the numbers the text names as the rules read them.
+struct GrowthLevel {
+  content::TextId effect;
+  std::array<RowNumber, 2> numbers;
+};
+
+constexpr GrowthLevel growth_step(content::TextId effect, RowNumber a = {}, RowNumber b = {}) {
+  return {effect, {a, b}};
+}
+
 struct GrowthRoute {
   std::string_view id;
-  std::string_view name;
+  content::TextId name;
   std::string_view color;
-  std::array<std::string_view, 5> levels;
+  std::array<GrowthLevel, 5> levels;
 };
 
 inline constexpr std::array<GrowthRoute, 3> GROWTH_DATA{{
-    {"survival", "求生", "#65785f",
-     {"初始体力＋5", "食物与药品恢复＋8%", "初始饱腹、阳气各＋5", "治疗与补给价格降低12%",
-      "首次致命属性保留1点并增加怀疑"}},
-    {"craft", "手艺", "#8a6028",
-     {"初始技巧＋4", "工作收入＋4%", "练习技巧额外＋3", "私藏材料必得优质物资",
-      "精细扎纸增收20%且少消耗5体力"}},
-    {"spirit", "通灵", "#765f72",
-     {"初始阳气＋5", "污染增长降低10%", "灵异事件额外获得物资", "低理智时标记危险选择",
-      "每局抵消一次严重灵异负面效果"}},
+    {"survival", tx::growth::survival::name, "#65785f",
+     {growth_step(tx::growth::survival::lv1, {"points", 5}), growth_step(tx::growth::survival::lv2, {"percent", 8}),
+      growth_step(tx::growth::survival::lv3, {"points", 5}), growth_step(tx::growth::survival::lv4, {"percent", 12}),
+      growth_step(tx::growth::survival::lv5, {"points", 1})}},
+    {"craft", tx::growth::craft::name, "#8a6028",
+     {growth_step(tx::growth::craft::lv1, {"points", 4}), growth_step(tx::growth::craft::lv2, {"percent", 4}),
+      growth_step(tx::growth::craft::lv3, {"points", 3}), growth_step(tx::growth::craft::lv4),
+      growth_step(tx::growth::craft::lv5, {"percent", 20}, {"stamina", 5})}},
+    {"spirit", tx::growth::spirit::name, "#765f72",
+     {growth_step(tx::growth::spirit::lv1, {"points", 5}), growth_step(tx::growth::spirit::lv2, {"percent", 10}),
+      growth_step(tx::growth::spirit::lv3), growth_step(tx::growth::spirit::lv4),
+      growth_step(tx::growth::spirit::lv5)}},
 }};
 
 // Price of the next level, by the current level.
@@ -37,7 +53,12 @@ int growth_total_level(const MetaProgress& meta);
 double growth_numeric_scale(const RunState& run);
 int scaled_growth_value(const RunState& run, int v);  // half away from zero
 const GrowthRoute* find_growth_route(std::string_view route);
-// Memories spent on every level owned, and the 80 % a reset gives back (rounded down).
+// A number of a level's row by the name its text gives it (level 1..5), as the rules use it.
+int growth_number(std::string_view route, int level, std::string_view name);
+// The level's text with its numbers.
+std::string growth_level_text(const GrowthRoute& route, int level);
+// Memories spent on every level owned, and the share a reset gives back (rounded down).
+inline constexpr int GROWTH_REFUND_PERCENT = 80;
 int growth_spent(const MetaProgress& meta);
 int growth_refund(const MetaProgress& meta);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "core/lists.h"
 #include "game_controller.h"
 #include "meta/endings.h"
@@ -13,28 +14,38 @@ namespace {
 
 std::string joined(const std::vector<std::string>& names) {
   std::string out;
-  for (const auto& n : names) out += (out.empty() ? "" : "、") + n;
+  for (const auto& n : names) {
+    if (!out.empty()) out += content::text(tx::relic_cabinet::separator);
+    out += n;
+  }
   return out;
 }
 
 }  // namespace
 
 void GameController::show_relic_cabinet() {
-  std::string text = fmt::format("重复达成对应结局可获得遗物回响。回响与残忆可将遗物强化至3级。\n\n残忆：{}\u3000当前装备：{}",
-                                 meta_.residual_memories,
-                                 meta_.equipped_relics.empty() ? "无" : joined(meta_.equipped_relics));
+  std::string text = content::fill(
+      tx::relic_cabinet::intro,
+      {{"max", RELIC_MAX_LEVEL},
+       {"memories", meta_.residual_memories},
+       {"equipped", meta_.equipped_relics.empty() ? std::string(content::text(tx::relic_cabinet::none_equipped))
+                                                  : joined(meta_.equipped_relics)}});
   std::vector<EventChoice> choices;
   for (const auto& e : ALL_ENDINGS) {
     if (!contains(meta_.unlocked_endings, e.title)) continue;
     const bool equipped = contains(meta_.equipped_relics, e.relic);
-    choices.push_back({fmt::format("{}  {} · Lv.{}\u3000回响{}\n{}", equipped ? "✓" : "◇", e.relic,
-                                   relic_level(meta_, e.relic), relic_echoes(meta_, e.relic),
-                                   relic_effect_text(meta_, e.relic)),
+    choices.push_back({content::fill(tx::relic_cabinet::entry,
+                                     {{"mark", content::text(equipped ? tx::relic_cabinet::equipped_mark
+                                                                      : tx::relic_cabinet::unequipped_mark)},
+                                      {"relic", e.relic},
+                                      {"level", relic_level(meta_, e.relic)},
+                                      {"echoes", relic_echoes(meta_, e.relic)},
+                                      {"effect", relic_effect_text(meta_, e.relic)}}),
                        false, {}, RelicDetail{std::string(e.title)}});
   }
-  if (choices.empty()) text += "\n\n尚未解锁遗物，先完成一个结局。";
-  choices.push_back({"关闭遗物柜", false, {}, CancelMenu{}});
-  show_event("遗 物 柜", text, std::move(choices));
+  if (choices.empty()) text += "\n\n" + std::string(content::text(tx::relic_cabinet::none_unlocked));
+  choices.push_back({std::string(content::text(tx::relic_cabinet::close)), false, {}, CancelMenu{}});
+  show_event(std::string(content::text(tx::relic_cabinet::title)), text, std::move(choices));
 }
 
 void GameController::show_relic_detail(const std::string& ending) {
@@ -42,19 +53,29 @@ void GameController::show_relic_detail(const std::string& ending) {
   if (!e || !contains(meta_.unlocked_endings, e->title)) return show_relic_cabinet();
   const std::string relic(e->relic);
   const int level = relic_level(meta_, relic);
-  std::string text = fmt::format("来源结局：{}\n等级：Lv.{} / 3\u3000回响：{}\u3000残忆：{}\n\n{}", e->title, level,
-                                 relic_echoes(meta_, relic), meta_.residual_memories, relic_effect_text(meta_, relic));
+  std::string text = content::fill(tx::relic_cabinet::detail::text, {{"ending", e->title},
+                                                                     {"level", level},
+                                                                     {"max", RELIC_MAX_LEVEL},
+                                                                     {"echoes", relic_echoes(meta_, relic)},
+                                                                     {"memories", meta_.residual_memories},
+                                                                     {"effect", relic_effect_text(meta_, relic)}});
   std::vector<EventChoice> choices;
-  choices.push_back({contains(meta_.equipped_relics, relic) ? "卸下遗物" : "装备遗物", false, {}, ToggleRelic{relic}});
+  const bool equipped = contains(meta_.equipped_relics, relic);
+  choices.push_back({std::string(content::text(equipped ? tx::relic_cabinet::detail::unequip
+                                                        : tx::relic_cabinet::detail::equip)),
+                     false, {}, ToggleRelic{relic}});
   if (level < RELIC_MAX_LEVEL) {
     const RelicUpgradeCost cost = relic_upgrade_cost(level);
     const bool affordable = can_upgrade_relic(meta_, relic);
-    choices.push_back({fmt::format("强化至 Lv.{} · {}残忆＋{}回响", level + 1, cost.memories, cost.echoes), !affordable,
-                       affordable ? "" : "残忆或遗物回响不足", UpgradeRelic{std::string(e->title)}});
+    choices.push_back({content::fill(tx::relic_cabinet::detail::upgrade,
+                                     {{"level", level + 1}, {"memories", cost.memories}, {"echoes", cost.echoes}}),
+                       !affordable,
+                       affordable ? std::string() : std::string(content::text(tx::relic_cabinet::not_enough)),
+                       UpgradeRelic{std::string(e->title)}});
   } else {
-    text += "\n\n[color=#65785f]该遗物已经强化至最高等级。[/color]";
+    text += "\n\n" + std::string(content::text(tx::relic_cabinet::detail::at_max));
   }
-  choices.push_back({"返回遗物柜", false, {}, RelicCabinet{}});
+  choices.push_back({std::string(content::text(tx::relic_cabinet::detail::back)), false, {}, RelicCabinet{}});
   show_event(relic, text, std::move(choices));
 }
 
@@ -65,7 +86,7 @@ void GameController::toggle_relic(const std::string& relic) {
   } else if (!is_relic_unlocked(meta_, relic)) {
     return;
   } else if (equipped.size() >= MAX_EQUIPPED_RELICS) {
-    toast("最多装备2件遗物");
+    toast(content::fill(tx::relic_cabinet::too_many, {{"count", int(MAX_EQUIPPED_RELICS)}}));
     return;
   } else {
     equipped.push_back(relic);
@@ -82,7 +103,7 @@ void GameController::upgrade_relic(const std::string& ending) {
   const int level = relic_level(meta_, relic);
   if (level >= RELIC_MAX_LEVEL) return;
   if (!can_upgrade_relic(meta_, relic)) {
-    toast("残忆或遗物回响不足");
+    toast(std::string(content::text(tx::relic_cabinet::not_enough)));
     return;
   }
   const RelicUpgradeCost cost = relic_upgrade_cost(level);
@@ -91,7 +112,7 @@ void GameController::upgrade_relic(const std::string& ending) {
   meta_.relic_levels.set(relic, level + 1);
   save_meta();
   refresh_meta_labels();
-  toast(fmt::format("{}已强化至Lv.{}", relic, level + 1));
+  toast(content::fill(tx::relic_cabinet::upgraded, {{"relic", relic}, {"level", level + 1}}));
   show_relic_detail(ending);
 }
 

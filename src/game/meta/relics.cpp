@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "content/content.h"
 #include "core/lists.h"
 #include "meta/endings.h"
 
@@ -35,14 +36,21 @@ bool can_upgrade_relic(const MetaProgress& meta, std::string_view relic) {
 }
 
 std::string relic_effect_text(const MetaProgress& meta, std::string_view relic) {
-  const std::size_t i = std::size_t(relic_level(meta, relic) - 1);
-  if (relic == "债清红章") return fmt::format("工作收入提高{}%。", std::array{10, 15, 20}[i]);
-  if (relic == "假离厂证") return fmt::format("商店价格降低{}%。", std::array{8, 12, 16}[i]);
-  if (relic == "空白名牌")
-    return fmt::format("初始技巧+{}，初始阳气-{}。", std::array{8, 12, 15}[i], std::array{5, 3, 0}[i]);
-  if (relic == "母亲的旧护符") return fmt::format("初始阳气提高{}点。", std::array{12, 17, 22}[i]);
-  if (relic == "褪色纸蝶") return "首次接近小满时额外获得信任；Lv.2起恢复理智，Lv.3效果更强。";
-  if (relic == "温热纸心") return "首次接近阿玉时额外获得信任；Lv.2起恢复阳气。";
+  const int level = relic_level(meta, relic);
+  if (relic == DEBT_STAMP.relic)
+    return content::fill(tx::relics::debt_stamp::effect, {{"percent", DEBT_STAMP.gain_at(level)}});
+  if (relic == FAKE_PASS.relic)
+    return content::fill(tx::relics::fake_pass::effect, {{"percent", FAKE_PASS.gain_at(level)}});
+  if (relic == BLANK_TAG.relic)
+    return content::fill(tx::relics::blank_tag::effect,
+                         {{"skill", BLANK_TAG.gain_at(level)}, {"yang", -BLANK_TAG.loss_at(level)}});
+  if (relic == MOTHER_AMULET.relic)
+    return content::fill(tx::relics::mother_amulet::effect, {{"yang", MOTHER_AMULET.gain_at(level)}});
+  if (relic == FADED_BUTTERFLY.relic)
+    return content::fill(tx::relics::faded_butterfly::effect,
+                         {{"from", FADED_BUTTERFLY.first_level()}, {"max", RELIC_MAX_LEVEL}});
+  if (relic == WARM_HEART.relic)
+    return content::fill(tx::relics::warm_heart::effect, {{"from", WARM_HEART.first_level()}});
   const EndingInfo* e = ending_of_relic(relic);
   return e ? std::string(e->relic_description) : std::string();
 }

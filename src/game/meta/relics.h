@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
+#include "content/content_ids.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
 
@@ -26,5 +28,29 @@ RelicUpgradeCost relic_upgrade_cost(int level);
 bool can_upgrade_relic(const MetaProgress& meta, std::string_view relic);
 // What the relic does at its current level, as the cabinet says it.
 std::string relic_effect_text(const MetaProgress& meta, std::string_view relic);
+
+// What a relic whose number grows with its level gives at each level: the cabinet's text is
+// filled from the same row the run's start reads.
+struct RelicLevels {
+  std::string_view relic;
+  std::array<int, RELIC_MAX_LEVEL> gain;  // a percent, or a stat's points
+  std::array<int, RELIC_MAX_LEVEL> loss;  // a stat change that comes with it (none is 0)
+  constexpr int gain_at(int level) const { return gain[std::size_t(level - 1)]; }
+  constexpr int loss_at(int level) const { return loss[std::size_t(level - 1)]; }
+  // The first level that gives anything.
+  constexpr int first_level() const {
+    for (int l = 1; l <= RELIC_MAX_LEVEL; ++l)
+      if (gain_at(l) != 0) return l;
+    return RELIC_MAX_LEVEL;
+  }
+};
+
+inline constexpr RelicLevels DEBT_STAMP{tx::relics::debt_stamp::key, {10, 15, 20}, {}};       // work pay, percent
+inline constexpr RelicLevels FAKE_PASS{tx::relics::fake_pass::key, {8, 12, 16}, {}};          // prices, percent off
+inline constexpr RelicLevels BLANK_TAG{tx::relics::blank_tag::key, {8, 12, 15}, {-5, -3, 0}};  // skill, yang
+inline constexpr RelicLevels MOTHER_AMULET{tx::relics::mother_amulet::key, {12, 17, 22}, {}};   // yang
+// Sanity and yang a first talk gives back.
+inline constexpr RelicLevels FADED_BUTTERFLY{tx::relics::faded_butterfly::key, {0, 4, 8}, {}};
+inline constexpr RelicLevels WARM_HEART{tx::relics::warm_heart::key, {0, 6, 12}, {}};
 
 }  // namespace greylamp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "core/lists.h"
 #include "game_controller.h"
@@ -129,7 +130,7 @@ void GameController::load_meta() {
   if (previous) {
     meta_ = *previous;
     platform_.warn("greylamp: the meta file could not be read; the previous one was restored");
-    defer([this] { toast("局外记录无法读取，已恢复上一次保存的记录"); });
+    defer([this] { toast(std::string(content::text(tx::save::meta_restored))); });
   } else {
     platform_.warn("greylamp: the meta file could not be read; starting with fresh progress");
   }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+#include <fmt/format.h>
+
 #include "core/difficulty.h"
 #include "meta/relics.h"
 #include "persistence/save_file.h"
@@ -29,11 +31,13 @@ struct Whole {
   }
 };
 
-// A text field taken as it is, with its default.
-template <std::string RunState::*M, const char* KEY, const char* DEFAULT>
+// A text field taken as it is, with its default (a name of content/'s vocabulary).
+template <std::string RunState::*M, const char* KEY, const std::string_view* DEFAULT>
 struct Text {
   static json write(const RunState& r) { return r.*M; }
-  static void load(RunState& r, const json& f, const RunFieldContext&) { r.*M = text_or(member(f, KEY), DEFAULT); }
+  static void load(RunState& r, const json& f, const RunFieldContext&) {
+    r.*M = text_or(member(f, KEY), std::string(*DEFAULT));
+  }
   static std::string set(RunState& r, const json& v) {
     r.*M = text_or(v, r.*M);
     return {};
@@ -59,9 +63,9 @@ void load_whole(RunState& r, const json& f, const RunFieldContext&) {
 }
 
 constexpr char DAY[] = "day", HOUR[] = "hour", COINS[] = "coins", REST[] = "rest_uses_today";
-constexpr char LOCATION[] = "current_location", NPC[] = "current_npc", DORMITORY[] = "员工宿舍", XIAOMAN[] = "小满";
-using LocationField = Text<&RunState::current_location, LOCATION, DORMITORY>;
-using NpcField = Text<&RunState::current_npc, NPC, XIAOMAN>;
+constexpr char LOCATION[] = "current_location", NPC[] = "current_npc";
+using LocationField = Text<&RunState::current_location, LOCATION, &tx::locations::dorm::key>;
+using NpcField = Text<&RunState::current_npc, NPC, &tx::speakers::xiaoman::key>;
 using DayField = Whole<&RunState::day, 1, 1000, 1>;
 using HourField = Whole<&RunState::hour, 0, 23, 7>;
 using CoinsField = Whole<&RunState::coins, 0, BIG, 80>;
@@ -169,11 +173,14 @@ const std::vector<RunField>& run_fields() {
        nullptr},
       {"difficulty", [](const RunState& r) { return json(r.difficulty); },
        [](RunState& r, const json& f, const RunFieldContext&) {
-         const std::string d = text_or(member(f, "difficulty"), "生存");
-         r.difficulty = is_difficulty(d) ? d : "生存";
+         const std::string fallback(DIFFICULTIES[0].key);
+         const std::string d = text_or(member(f, "difficulty"), fallback);
+         r.difficulty = is_difficulty(d) ? d : fallback;
        },
        [](RunState& r, const json& v) -> std::string {
-         if (!v.is_string() || !is_difficulty(v.get<std::string>())) return "difficulty takes 生存, 梦魇 or 绝望";
+         if (!v.is_string() || !is_difficulty(v.get<std::string>()))
+           return fmt::format("difficulty takes {}, {} or {}", DIFFICULTIES[0].key, DIFFICULTIES[1].key,
+                              DIFFICULTIES[2].key);
          r.difficulty = v.get<std::string>();
          return {};
        }},

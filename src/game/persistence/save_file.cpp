@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "actions/locations.h"
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
 
@@ -10,19 +11,19 @@ namespace greylamp {
 
 void GameController::save_game(bool show_notice) {
   if (run_ended_) return;  // a run that has ended is never written
-  if (show_notice && run_.difficulty == "绝望") {
-    toast("绝望模式只能依靠自动保存");
+  if (show_notice && run_.difficulty == tx::difficulties::despair::key) {
+    toast(std::string(content::text(tx::save::manual_refused)));
     return;
   }
   if (platform_.keeps_saves() && !platform_.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, run_to_text(run_))) {
-    toast("存档失败：无法写入用户目录");
+    toast(std::string(content::text(tx::save::write_failed)));
     return;
   }
   if (!screen_.menu.buttons[1].enabled) {
     screen_.menu.buttons[1].enabled = true;
     bump(LayerId::Menu);
   }
-  if (show_notice) toast("进度已保存");
+  if (show_notice) toast(std::string(content::text(tx::save::saved)));
 }
 
 RunState GameController::run_from_json(const json& file) const {
@@ -55,29 +56,35 @@ void GameController::load_game() {
   if (latest.state == SaveState::Ok) return continue_run(latest.value);
   const SaveRead previous = read_save(platform_, SAVE_BACKUP_FILE);
   if (previous.state != SaveState::Ok) {
-    toast(latest.state == SaveState::Missing      ? "尚未找到存档"
-          : latest.state == SaveState::Unreadable ? "无法读取存档"
-                                                  : "存档内容已损坏");
+    toast(std::string(content::text(latest.state == SaveState::Missing      ? tx::save::missing
+                                    : latest.state == SaveState::Unreadable ? tx::save::unreadable
+                                                                            : tx::save::damaged)));
     return;
   }
   // The file that failed is set aside, never overwritten; the one before it is offered.
-  std::string why = "最近一次存档没有写完。";
+  std::string why(content::text(tx::save::backup::unfinished));
   if (latest.state != SaveState::Missing) {
     const std::string aside = std::string(SAVE_FILE) + ".damaged";
     platform_.rename_file(SAVE_FILE, aside);
-    why = fmt::format("最近一次存档{}，已另存为 {}。", latest.state == SaveState::Damaged ? "内容已损坏" : "无法读取", aside);
+    why = content::fill(tx::save::backup::set_aside,
+                        {{"why", content::text(latest.state == SaveState::Damaged ? tx::save::backup::why_damaged
+                                                                                  : tx::save::backup::why_unreadable)},
+                         {"file", aside}});
   }
   const RunState older = run_from_json(previous.value);
-  show_event("存档无法读取",
-             fmt::format("{}\n\n上一次的存档还在：第 {} 天 {:02d}:00 · {}模式。要从那里继续吗？", why, older.day, older.hour,
-                         older.difficulty),
-             {{"读取上一次的存档", false, {}, ContinueFromBackup{}}, {"返回", false, {}, CancelMenu{}}});
+  show_event(std::string(content::text(tx::save::backup::title)),
+             content::fill(tx::save::backup::text, {{"why", why},
+                                                    {"day", older.day},
+                                                    {"hour", fmt::format("{:02d}", older.hour)},
+                                                    {"difficulty", older.difficulty}}),
+             {{std::string(content::text(tx::save::backup::resume)), false, {}, ContinueFromBackup{}},
+              {std::string(content::text(tx::save::backup::back)), false, {}, CancelMenu{}}});
 }
 
 void GameController::load_backup_save() {
   const SaveRead previous = read_save(platform_, SAVE_BACKUP_FILE);
   if (previous.state != SaveState::Ok) {
-    toast("存档内容已损坏");
+    toast(std::string(content::text(tx::save::damaged)));
     return;
   }
   close_modal();
@@ -96,9 +103,9 @@ void GameController::continue_run(const json& file) {
   // A place sealed or locked since the save refuses the move with its own message and the
   // stored location stands.
   change_location(run_.current_location);
-  log("[b]已读取存档。[/b]\n你定了定神，手心还留着合同上的红印。你仍然被困在灰灯园里。");
+  log(std::string(content::text(tx::save::loaded::log)));
   update_ui();
-  toast("已继续上次进度");
+  toast(std::string(content::text(tx::save::loaded::toast)));
 }
 
 }  // namespace greylamp

@@ -22,7 +22,7 @@ void GameController::show_bag() {
     slot.text = count > 1 ? content::fill(tx::bag::slot_count, {{"name", name}, {"count", count}}) : name;
     slot.count = count;
     slot.icon = item_icon(info);
-    slot.tooltip = fmt::format("{}\n{}", name, content::text(info.description));
+    slot.tooltip = fmt::format("{}\n{}", name, item_description(info));
     b.slots.push_back(std::move(slot));
   }
   if (names.empty()) {
@@ -57,7 +57,7 @@ void GameController::show_item_detail(const std::string& name, int count) {
   b.bag_text = content::fill(tx::bag::detail, {{"name", markup_literal(name)},
                                                {"type", content::text(info.type)},
                                                {"count", count},
-                                               {"description", content::text(info.description)},
+                                               {"description", item_description(info)},
                                                {"clues", clues}});
   if (is_known_item(name) && !info.effects.empty())
     b.bag_use_button = Button{content::fill(tx::bag::use, {{"name", name}}), true, {}, Command::UseSelectedItem};
