@@ -640,6 +640,8 @@ def read_code(dirs):
     code = []
     for d in dirs:
         for root, _, fs in os.walk(d):
+            if "fixtures" in root.split(os.sep):
+                continue  # the content tool's own test fixtures, not the game's code
             for f in sorted(fs):
                 if f.endswith((".cpp", ".h", ".hpp", ".cc")):
                     p = os.path.join(root, f)
@@ -701,6 +703,12 @@ def check_usage(c, code, refusals):
             names = set(re.findall(r"\{\s*\"([a-z][a-z0-9_]*)\"\s*,", args))
             fills.append((tuple(m.group(1).split("::")), names, p))
     group_used = {u[:-1] for u in used if u and u[-1] == "_"}
+
+    # A speaker's name is read by every line that names the speaker.
+    for l in c.lists:
+        for it in l.items:
+            if it.who:
+                used.add(("speakers", it.who, "key"))
 
     def is_used(path):
         if path in used:

@@ -69,7 +69,7 @@ TEST(NewRun, DayOneOpensWithItsChapterAndBroadcast) {
   const auto& log = g.s().story_log.entries;
   ASSERT_GE(log.size(), 3u);
   EXPECT_NE(log[0].find("你来到员工宿舍"), std::string::npos);  // the rolls' lines were cleared
-  EXPECT_NE(log[1].find("[b]第1天，07:00 · 生存模式[/b]"), std::string::npos);
+  EXPECT_NE(log[1].find("[b]第一天，07:00 · 生存模式[/b]"), std::string::npos);
   EXPECT_EQ(log[2].rfind("[color=#8a6028]本轮特质：", 0), 0u);
   EXPECT_EQ(g.run().flag_text(flag::daily_order), "work");
   EXPECT_EQ(daily_order_text(g.run()), "完成一次纸人工作指标");

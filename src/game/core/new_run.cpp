@@ -60,7 +60,7 @@ void GameController::start_game() {
   set_visible(LayerId::Game, true);
   change_location(std::string(tx::locations::dorm::key));
   log(content::fill(tx::run_start::waking,
-                    {{"day", run_.day}, {"time", fmt::format("{:02d}:00", run_.hour)}, {"difficulty", run_.difficulty}}));
+                    {{"time", fmt::format("{:02d}:00", run_.hour)}, {"difficulty", run_.difficulty}}));
   log(content::fill(tx::run_start::trait, {{"trait", run_trait_text(run_)}}));
   end_step({});
   defer([this] { show_daily_intro(); });
