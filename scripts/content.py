@@ -91,6 +91,14 @@ class Locator:
                         in_multiline = q
                         break
 
+    def text_line(self, path):
+        # the line a key's text starts on: the one after an opening triple quote
+        n = self.where.get(tuple(path))
+        if not n:
+            return None
+        raw = self.lines[n - 1].rstrip()
+        return n + 1 if raw.endswith(('"""', "'''")) else n
+
     def line(self, path, snippet=None, after=0):
         """The line of a key path; for an element of an inline array, the line its text starts on
         (searched from `after`, the line of the element before it)."""
@@ -255,7 +263,7 @@ def walk(c, rel, loc, path, value, refusals):
     ident = ".".join(path)
     line = loc.line(path)
     if isinstance(value, str):
-        c.texts.append(Text(path, clean(value), rel, line))
+        c.texts.append(Text(path, clean(value), rel, loc.text_line(path) or line))
     elif is_leaf_table(value):
         if not isinstance(value["text"], str):
             refusals.add(rel, line, ident, "text must be a string")
@@ -296,7 +304,7 @@ def read_item(c, rel, loc, path, i, el, refusals, after=0):
         refusals.add(rel, loc.line(path), ident, f"a list holds texts or tables, not a {type(el).__name__}")
         return None
     first = next((v for v in el.values() if isinstance(v, str)), None)
-    it = Item(loc.line(path + (str(i),), first, after))
+    it = Item(loc.text_line(path + (str(i), "text")) or loc.line(path + (str(i),), first, after))
     for k in el:
         if k not in ITEM_KEYS:
             refusals.add(rel, it.line, ident, f"unknown field '{k}' (fields: {', '.join(sorted(ITEM_KEYS))})")
