@@ -277,3 +277,28 @@ TEST(Upkeep, RestPracticeAndTheShops) {
   EXPECT_EQ(item_count(g.run(), "粗粮饼"), 1);
   EXPECT_EQ(g.run().flag_int(flag::meal_ticket_day), 1);
 }
+
+TEST(Upkeep, TheKitchenAndTheWatchSayTheirHoursAsTheirButtonsDo) {
+  const MetaProgress meta = all_open();
+  const struct {
+    const char* action;
+    const char* location;
+    const char* line;
+  } cases[] = {
+      {"kitchen", "园区食堂", "你在后厨刷了2小时的碗，换来一碗没有纸灰的饭。水池底下沉着几片没烧透的黄纸。"},
+      {"watch", "园区大门", "你在大门内侧的阴影里蹲了2小时，把守卫换班的规律一条一条记了下来。"},
+  };
+  for (const auto& c : cases) {
+    Game g(false, &meta);
+    g.start("生存");
+    g.game.close_modal();
+    calm_day(g);
+    g.run().current_location = c.location;
+    EXPECT_EQ(action_hint(g.run(), g.game.meta(), *find_action(c.action)), "2小时") << c.action;
+    const int hour = g.run().hour;
+    g.game.act(c.action);
+    EXPECT_EQ(g.run().hour, hour + 2) << c.action;
+    const auto& log = g.s().story_log.entries;
+    EXPECT_NE(std::find(log.begin(), log.end(), c.line), log.end()) << c.action;
+  }
+}

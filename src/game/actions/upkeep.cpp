@@ -25,10 +25,11 @@ void GameController::practice() {
 }
 
 void GameController::kitchen() {
-  time(2);
+  const int hours = action_hours("kitchen");
+  time(hours);
   const int food = int(30 * situation_modifier(run_, "kitchen_food", 1.0));
   effect({{Stat::Stamina, -13}, {Stat::Satiety, food}});
-  log(std::string(content::text(tx::canteen::kitchen::log)));
+  log(content::fill(tx::canteen::kitchen::log, {{"hours", hours}}));
 }
 
 void GameController::listen() {
@@ -50,11 +51,12 @@ void GameController::heal() {
 }
 
 void GameController::watch() {
-  time(2);
+  const int hours = action_hours("watch");
+  time(hours);
   effect({{Stat::Stamina, -8}});
   run_.set_flag(flag::timing, true);
   run_.set_flag(flag::guard_watched, true);
-  log(std::string(content::text(tx::gate::watch::log)));
+  log(content::fill(tx::gate::watch::log, {{"hours", hours}}));
 }
 
 }  // namespace greylamp
