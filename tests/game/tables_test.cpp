@@ -25,7 +25,7 @@ TEST(ActionTable, EveryActionOfEveryPlaceHasOneRowAndAHandler) {
       ASSERT_NE(a, nullptr) << l.key << " offers " << id << " without a row";
       EXPECT_TRUE(offered.insert(id).second) << id << " is offered twice";
       EXPECT_EQ(a->handler == nullptr, awaiting.count(id) == 1) << id;
-      EXPECT_FALSE(a->label.empty()) << id;
+      EXPECT_FALSE(content::text(a->label).empty()) << id;
     }
   for (const auto& a : actions()) EXPECT_TRUE(offered.count(a.id)) << a.id << " is offered nowhere";
   EXPECT_EQ(offered.size(), actions().size());

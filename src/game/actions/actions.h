@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/flags.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
@@ -24,17 +25,21 @@ enum class Refusal { None, RestLimit, LowStamina, NeedsItem, Treatment, Bribe };
 // How the preview names the risk.
 enum class Risk { Low, Anomaly, Alarm };
 
+// Nothing the player does runs past this hour.
+inline constexpr int LAST_HOUR = 22;
+
 struct ActionInfo {
   std::string_view id;
-  std::string_view label;
-  std::string_view note;  // shown after the hours on the button ("稳定收入"), may be empty
+  content::TextId label;
+  std::optional<content::TextId> note;  // shown after the hours on the button ("稳定收入")
   int hours;
   bool dangerous;  // a dangerous investigation: identity checks, suspicion gate, identity −4
   Risk risk;
-  // Open hours: from `from_hour`, before `until_hour`; `closed_text` says why not now.
+  // Open hours: from `from_hour`, before `until_hour`; `closed_text` says why not now, and
+  // without one the button says the hour it opens at.
   int from_hour;
   int until_hour;
-  std::string_view closed_text;
+  std::optional<content::TextId> closed_text;
   bool on_the_hill;  // closed by the rain with the graveyard
   // Done: for the run once `once` is set, for the day while `today` holds today's day.
   std::optional<FlagKey> once;
@@ -43,7 +48,8 @@ struct ActionInfo {
   Refusal refusal;
   int min_stamina;               // with Refusal::LowStamina
   std::string_view needed_item;  // with Refusal::NeedsItem
-  std::string_view refusal_text;
+  // A priced refusal (treatment, bribe) is worded by the dispatcher, with the price.
+  std::optional<content::TextId> refusal_text;
   // Every row has one; the dispatcher refuses a row without it.
   void (GameController::*handler)();
 };

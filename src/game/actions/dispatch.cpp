@@ -30,7 +30,7 @@ Gate closed_gate(const RunState& run, const MetaProgress& meta, const ActionInfo
   if (is_action_completed(run, a)) return Gate::Done;
   const Difficulty& d = difficulty_data(run.difficulty);
   if (a.hours >= 2 && run.stat(Stat::Satiety) < d.hunger_limit && a.id != "rest") return Gate::Hungry;
-  if (a.hours > 0 && run.hour + a.hours > 22) return Gate::Late;
+  if (a.hours > 0 && run.hour + a.hours > LAST_HOUR) return Gate::Late;
   bool refused = false;
   switch (a.refusal) {
     case Refusal::RestLimit: refused = run.rest_uses_today >= d.rest_limit; break;
@@ -51,21 +51,22 @@ bool GameController::may_act(const ActionInfo& a) const { return closed_gate(run
 std::string GameController::action_refusal(const ActionInfo& a) const {
   switch (closed_gate(run_, meta_, a)) {
     case Gate::Open: break;
-    case Gate::Hour:
-      return fmt::format("当前时段无法进行：{}。你可以先完成其他行动，稍后再来。", action_time_reason(run_, a));
-    case Gate::Watched: return "主管正在严密监视你，暂时无法进行这个危险行动。先降低怀疑再回来。";
-    case Gate::Banned: return "主管今日明令禁止这个行动。禁令会在明天重新变化。";
+    case Gate::Hour: return content::fill(tx::actions::refusals::hour, {{"reason", action_time_reason(run_, a)}});
+    case Gate::Watched: return std::string(content::text(tx::actions::refusals::watched));
+    case Gate::Banned: return std::string(content::text(tx::actions::refusals::banned));
     case Gate::Done:
-      return is_daily_action_done(run_, a) ? "今天已经做过这个行动，明天可以再次进行。"
-                                           : "这项调查已经完成，这里暂时没有新的线索。";
-    case Gate::Hungry: return "你饿得发抖，必须先补充饱腹，才能进行重体力行动。";
-    case Gate::Late: return "时间太晚，无法在22:00前完成这个行动。请结束今天，或选择耗时更短的行动。";
-    case Gate::Row:
-      if (a.refusal == Refusal::Treatment || a.refusal == Refusal::Bribe) {
-        const int p = row_price(run_, meta_, a);
-        return fmt::format(fmt::runtime(a.refusal_text), p, p - run_.coins);
-      }
-      return std::string(a.refusal_text);
+      return std::string(content::text(is_daily_action_done(run_, a) ? tx::actions::refusals::done_today
+                                                                     : tx::actions::refusals::done_for_run));
+    case Gate::Hungry: return std::string(content::text(tx::actions::refusals::hungry));
+    case Gate::Late: return content::fill(tx::actions::refusals::late, {{"hour", LAST_HOUR}});
+    case Gate::Row: {
+      const int p = row_price(run_, meta_, a);
+      if (a.refusal == Refusal::Treatment)
+        return content::fill(tx::clinic::heal::refusal, {{"price", p}, {"missing", p - run_.coins}});
+      if (a.refusal == Refusal::Bribe)
+        return content::fill(tx::gate::bribe::refusal, {{"price", p}, {"missing", p - run_.coins}});
+      return a.refusal_text ? std::string(content::text(*a.refusal_text)) : std::string();
+    }
   }
   return {};
 }
@@ -89,13 +90,13 @@ void GameController::act(const std::string& id) {
   if (!a->handler) {
     // A row added before its operation: refused rather than crashing the run.
     platform_.warn(fmt::format("greylamp: the action \"{}\" is not available in this build", id));
-    toast("这件事现在还做不到");
+    toast(std::string(content::text(tx::actions::refusals::not_built)));
     return;
   }
   std::optional<ResultSnapshot> before = snapshot();
   (this->*(a->handler))();
   if (id != "work") check_daily_opportunity(id);
-  if (a->dangerous) change_identity(-4, "进行危险调查");
+  if (a->dangerous) change_identity(-4, std::string(content::text(tx::actions::identity::dangerous)));
   maybe_random_event(id);
   maybe_rule_clue(id);
   end_step({std::move(before), Feedback::Action, id, nullptr, true});
@@ -132,22 +133,29 @@ std::string GameController::result_feedback_text(const ResultSnapshot& before, c
   const auto lines = result_changes(before, ResultSnapshot::of(run_, all.size()));
   if (lines.empty()) return logged;
   std::string joined;
-  for (const auto& l : lines) joined += (joined.empty() ? "" : " ｜ ") + l;
-  return fmt::format("{}\n\n[color=#8a6028][b]本次变化[/b][/color]\n{}", logged, joined);
+  for (const auto& l : lines) {
+    if (!joined.empty()) joined += content::text(tx::actions::result::separator);
+    joined += l;
+  }
+  return content::fill(tx::actions::result::with_changes, {{"logged", logged}, {"changes", joined}});
 }
 
 void GameController::show_mobile_action_result(const std::string& id, const ResultSnapshot& before) {
   if (!mobile_ || choice_open_ || dialogue_open_ || run_ended_ || story_open_) return;
   const ActionInfo* a = find_action(id);
-  show_event(fmt::format("{} · 行动结果", a ? a->label : "行动"), result_feedback_text(before, "你完成了这次行动。"),
-             {{"继续", false, {}, CancelEvent{}}});
+  const content::TextId label = a ? a->label : tx::actions::result::unknown_action;
+  show_event(content::fill(tx::actions::result::action_title, {{"action", content::text(label)}}),
+             result_feedback_text(before, std::string(content::text(tx::actions::result::action_fallback))),
+             {{std::string(content::text(tx::actions::result::choices::next::label)), false, {}, CancelEvent{}}});
 }
 
 void GameController::show_mobile_choice_result(const EventChoice& choice, const ResultSnapshot& before) {
   if (!mobile_ || dialogue_open_ || run_ended_ || story_open_) return;
-  const std::string name = choice.text.empty() ? "这次选择" : first_line(choice.text);
-  show_event("选择结果", result_feedback_text(before, fmt::format("你选择了：{}。", name)),
-             {{"继续", false, {}, CancelEvent{}}});
+  const std::string name =
+      choice.text.empty() ? std::string(content::text(tx::actions::result::unnamed_choice)) : first_line(choice.text);
+  show_event(std::string(content::text(tx::actions::result::choice_title)),
+             result_feedback_text(before, content::fill(tx::actions::result::choice_fallback, {{"choice", name}})),
+             {{std::string(content::text(tx::actions::result::choices::next::label)), false, {}, CancelEvent{}}});
 }
 
 }  // namespace greylamp

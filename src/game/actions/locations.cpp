@@ -1,41 +1,43 @@
 #include "actions/locations.h"
 
-#include <fmt/format.h>
-
 #include <functional>
 
 #include "actions/shops.h"
 #include "companions/standing.h"
 #include "days/daily_situations.h"
 #include "game_controller.h"
-#include "screens/label_text.h"
 
 namespace greylamp {
 
 const std::vector<Location>& locations() {
   static const std::vector<Location> LOCATIONS{
-      {tx::locations::dorm::key, tx::locations::dorm::symbol, 0, std::nullopt, tx::locations::dorm::hint,
+      {tx::locations::dorm::key, tx::locations::dorm::symbol, 0, std::nullopt, std::nullopt, tx::locations::dorm::hint,
        tx::locations::dorm::scene,
        {"rest", "talk", "bed", "pipe"}},
-      {tx::locations::workshop::key, tx::locations::workshop::symbol, 1, std::nullopt, tx::locations::workshop::hint,
+      {tx::locations::workshop::key, tx::locations::workshop::symbol, 1, std::nullopt, std::nullopt,
+       tx::locations::workshop::hint,
        tx::locations::workshop::scene,
        {"work", "roster", "practice", "swap_material"}},
-      {tx::locations::canteen::key, tx::locations::canteen::symbol, 2, std::nullopt, tx::locations::canteen::hint,
+      {tx::locations::canteen::key, tx::locations::canteen::symbol, 2, std::nullopt, std::nullopt,
+       tx::locations::canteen::hint,
        tx::locations::canteen::scene,
        {"food_shop", "kitchen", "talk_ayu", "listen"}},
-      {tx::locations::warehouse::key, tx::locations::warehouse::symbol, 3, std::nullopt, tx::locations::warehouse::hint,
+      {tx::locations::warehouse::key, tx::locations::warehouse::symbol, 3, std::nullopt, std::nullopt,
+       tx::locations::warehouse::hint,
        tx::locations::warehouse::scene,
        {"warehouse", "locker", "archive"}},
-      {tx::locations::clinic::key, tx::locations::clinic::symbol, 4, std::nullopt, tx::locations::clinic::hint,
+      {tx::locations::clinic::key, tx::locations::clinic::symbol, 4, std::nullopt, std::nullopt,
+       tx::locations::clinic::hint,
        tx::locations::clinic::scene,
        {"medicine_shop", "heal", "diagnose"}},
-      {tx::locations::hill::key, tx::locations::hill::symbol, 5, std::nullopt, tx::locations::hill::hint,
+      {tx::locations::hill::key, tx::locations::hill::symbol, 5, std::nullopt, std::nullopt, tx::locations::hill::hint,
        tx::locations::hill::scene,
        {"hill", "worship", "gather"}},
-      {tx::locations::gate::key, tx::locations::gate::symbol, 6, std::nullopt, tx::locations::gate::hint,
+      {tx::locations::gate::key, tx::locations::gate::symbol, 6, std::nullopt, std::nullopt, tx::locations::gate::hint,
        tx::locations::gate::scene,
        {"watch", "talk_laochen", "bribe", "escape"}},
-      {tx::locations::guard_room::key, tx::locations::guard_room::symbol, 7, flag::old_guard_room, tx::locations::guard_room::hint,
+      {tx::locations::guard_room::key, tx::locations::guard_room::symbol, 7, flag::old_guard_room,
+       tx::locations::guard_room::locked, tx::locations::guard_room::hint,
        tx::locations::guard_room::scene,
        {"guard_log", "monitors", "radio", "guard_locker"}},
   };
@@ -79,7 +81,7 @@ class ActionRows {
 // --- availability -----------------------------------------------------------------
 
 bool is_guided_first_run(const RunState& run, const MetaProgress& meta) {
-  return run.difficulty == "生存" && meta.unlocked_endings.empty();
+  return run.difficulty == tx::difficulties::survival::key && meta.unlocked_endings.empty();
 }
 
 bool feature_unlocked_on_day(const RunState& run, const MetaProgress& meta, int day) {
@@ -88,19 +90,24 @@ bool feature_unlocked_on_day(const RunState& run, const MetaProgress& meta, int 
 
 bool is_action_banned(const RunState& run, std::string_view id) {
   // Asked of every button at every refresh: the test that is mostly false comes first.
-  return run.flag_view(flag::banned_action) == id && run.difficulty == "绝望" && run.flag_today(flag::ban_day);
+  return run.flag_view(flag::banned_action) == id && run.difficulty == tx::difficulties::despair::key &&
+         run.flag_today(flag::ban_day);
 }
 
 std::string temporary_lock_reason(const RunState& run, std::string_view key) {
   const int until = int(run.flag_int(flag::sealed_until_day, -1));
   if (run.flag_view(flag::sealed_location) == key && run.day <= until)
-    return format_text(FMT_COMPILE("主管已封锁这里，{}天后才可能重新开放"), until - run.day + 1);
+    return content::fill(tx::actions::place::sealed, {{"days", until - run.day + 1}});
   return {};
 }
 
 std::string action_time_reason(const RunState& run, const ActionInfo& a) {
-  if (a.on_the_hill && situation_modifier(run, "hill_closed", 0.0) > 0) return "暴雨封山";
-  if (run.hour < a.from_hour || run.hour >= a.until_hour) return std::string(a.closed_text);
+  if (a.on_the_hill && situation_modifier(run, "hill_closed", 0.0) > 0)
+    return std::string(content::text(tx::actions::closed::rain));
+  if (run.hour < a.from_hour || run.hour >= a.until_hour) {
+    if (a.closed_text) return std::string(content::text(*a.closed_text));
+    return content::fill(tx::actions::closed::opens_at, {{"hour", a.from_hour}});
+  }
   return {};
 }
 
@@ -136,18 +143,16 @@ std::string action_hint(const RunState& run, const MetaProgress& meta, const Act
 
 void append_action_hint(std::string& out, const RunState& run, const MetaProgress& meta, const ActionInfo& a) {
   // A price is shown where the row has its note.
-  const bool priced = a.refusal == Refusal::Treatment || a.refusal == Refusal::Bribe;
-  const auto note = [&] {
-    if (a.refusal == Refusal::Treatment) format_append(out, FMT_COMPILE("{}冥币"), price(run, meta, treatment()));
-    else if (a.refusal == Refusal::Bribe) format_append(out, FMT_COMPILE("{}冥币"), bribe_price(run, meta));
-    else out += a.note;
-  };
-  if (a.hours == 0) return note();
-  append_number(out, a.hours);
-  out += "小时";
-  if (!priced && a.note.empty()) return;
-  out += " · ";
-  note();
+  std::string note;
+  if (a.refusal == Refusal::Treatment)
+    note = content::fill(tx::actions::hint::price, {{"price", price(run, meta, treatment())}});
+  else if (a.refusal == Refusal::Bribe)
+    note = content::fill(tx::actions::hint::price, {{"price", bribe_price(run, meta)}});
+  else if (a.note)
+    note = content::text(*a.note);
+  if (a.hours == 0) out += note;
+  else if (note.empty()) out += content::fill(tx::actions::hint::hours, {{"hours", a.hours}});
+  else out += content::fill(tx::actions::hint::hours_and, {{"hours", a.hours}, {"hint", note}});
 }
 
 bool is_location_locked(const RunState& run, const Location& l) {
@@ -156,7 +161,8 @@ bool is_location_locked(const RunState& run, const Location& l) {
 
 void GameController::show_action_blocked(const std::string& message) {
   if (mobile_)
-    show_event("暂时无法执行", message, {{"知道了", false, {}, CancelEvent{}}});
+    show_event(std::string(content::text(tx::actions::blocked::title)), message,
+               {{std::string(content::text(tx::actions::blocked::choices::ok::label)), false, {}, CancelEvent{}}});
   else
     toast(message);
 }
@@ -167,7 +173,7 @@ void GameController::change_location(const std::string& key, bool announce) {
   const Location* l = find_location(key);
   if (!l) return;
   if (l->unlock_flag && !run_.flag_bool(*l->unlock_flag)) {
-    show_action_blocked("这里被锁住了，请先寻找对应的钥匙或线索。");
+    show_action_blocked(std::string(content::text(tx::actions::place::locked)));
     return;
   }
   if (const std::string reason = temporary_lock_reason(run_, key); !reason.empty()) {
@@ -180,14 +186,14 @@ void GameController::change_location(const std::string& key, bool announce) {
   show_location(*l);
   refresh_map_buttons();
   update_npc_panel();
-  if (announce) log(format_text(FMT_COMPILE("\n[color=#9d3e43]你来到{}。[/color] {}"), l->key, l->hint));
+  if (announce) log(content::fill(tx::actions::place::arrive, {{"place", l->key}, {"hint", content::text(l->hint)}}));
 }
 
 void GameController::show_location(const Location& l) {
   GameLayer& g = screen_.game;
   g.location_title.assign(l.key);
   g.location_hint.assign(content::text(l.hint));
-  format_into(g.location_scene_caption, FMT_COMPILE("现场 · {}"), content::text(l.scene));
+  g.location_scene_caption = content::fill(tx::actions::place::scene_caption, {{"scene", content::text(l.scene)}});
   g.location_picture = PictureRegion{std::string(LOCATION_SHEET),
                                      ATLAS_CELL * (l.scene_index % 4),
                                      ATLAS_CELL * (l.scene_index / 4), ATLAS_CELL, ATLAS_CELL};
@@ -232,10 +238,10 @@ void GameController::refresh_map_buttons() {
       b.text += content::text(l.symbol);
       b.text += "  ";
       b.text += l.key;
-      if (lock) b.text += " · 锁";
+      if (lock) b.text += content::text(tx::actions::place::lock_mark);
       b.enabled = !lock;
       if (!seal.empty()) b.tooltip = seal;
-      else if (lock) b.tooltip = "尚未解锁：需要旧值班室钥匙";
+      else if (lock && l.locked) b.tooltip.assign(content::text(*l.locked));
       else b.tooltip.assign(content::text(l.scene));
       const auto* press = std::get_if<LocationPress>(&b.press);
       if (!press || press->key != l.key) b.press = LocationPress{std::string(l.key)};
@@ -257,18 +263,19 @@ void GameController::fill_action_buttons(const Location& l) {
     b.tooltip.clear();
     b.enabled = true;
     bool unavailable = true;
-    b.text.assign(a.label);
+    b.text.assign(content::text(a.label));
     b.text += '\n';
     if (is_action_banned(run_, a.id)) {
-      b.text += "今日禁令";
-      b.tooltip = "绝望模式今日禁止该行动";
+      b.text += content::text(tx::actions::button::banned);
+      b.tooltip.assign(content::text(tx::actions::button::banned_tooltip));
     } else if (const std::string reason = action_time_reason(run_, a); !reason.empty()) {
       b.text += reason;
-      b.tooltip = "部分调查只会在特定时段出现";
+      b.tooltip.assign(content::text(tx::actions::button::hours_tooltip));
     } else if (is_action_completed(run_, a)) {
       const bool daily = is_daily_action_done(run_, a);
-      b.text += daily ? "今日已完成" : "支线/调查已完成";
-      b.tooltip = daily ? "明天可以再次进行" : "该行动不会再产生新内容";
+      b.text += content::text(daily ? tx::actions::button::done_today : tx::actions::button::done_for_run);
+      b.tooltip.assign(
+          content::text(daily ? tx::actions::button::done_today_tooltip : tx::actions::button::done_for_run_tooltip));
     } else {
       append_action_hint(b.text, run_, meta_, a);
       unavailable = false;
@@ -282,26 +289,33 @@ void GameController::fill_action_buttons(const Location& l) {
 void GameController::show_action_preview(const std::string& id) {
   const ActionInfo* a = find_action(id);
   if (!a) return;
-  const std::string time_text = a->hours == 0 ? "不消耗时间" : format_text(FMT_COMPILE("{}小时"), a->hours);
-  const std::string_view risk = a->risk == Risk::Alarm     ? "警报风险较高"
-                                : a->risk == Risk::Anomaly ? "异常风险较高"
-                                                           : "低风险";
+  const std::string time_text = a->hours == 0 ? std::string(content::text(tx::actions::preview::no_time))
+                                              : content::fill(tx::actions::hint::hours, {{"hours", a->hours}});
+  const content::TextId risk = a->risk == Risk::Alarm     ? tx::actions::preview::risk_alarm
+                               : a->risk == Risk::Anomaly ? tx::actions::preview::risk_anomaly
+                                                          : tx::actions::preview::risk_low;
   const std::string_view identity = identity_name(run_);
   const bool checked = identity == DANGEROUS_IDENTITY && a->dangerous;
   std::string hint;
   append_action_hint(hint, run_, meta_, *a);
+  const std::string identity_text =
+      checked ? std::string(content::text(tx::actions::preview::identity_checked))
+              : content::fill(tx::actions::preview::identity,
+                              {{"name", identity}, {"description", identity_description(identity)}});
   // Shown before every action: written whole, in one go.
-  const std::string text = format_text(
-      FMT_COMPILE("[font_size=22][b]{}[/b][/font_size]\n\n预计耗时：{}\n风险提示：{}\n身份影响：{}{}{}\n\n{}\n\n"
-                  "执行后可能改变体力、警报、人物关系或路线准备。"),
-      a->label, time_text, risk, checked ? "可疑员工进行此行动会触发检查" : identity, checked ? "" : " · ",
-      checked ? std::string_view("") : identity_description(identity), hint);
+  const std::string text = content::fill(tx::actions::preview::text, {{"label", content::text(a->label)},
+                                                                       {"time", time_text},
+                                                                       {"risk", content::text(risk)},
+                                                                       {"identity", identity_text},
+                                                                       {"hint", hint}});
   // The two choices are made where they go, not copied there.
   std::vector<EventChoice> choices;
   choices.reserve(2);
-  choices.emplace_back("执行行动", false, std::string(), PerformAction{id});
-  choices.emplace_back("暂不行动", false, std::string(), CancelEvent{});
-  show_event("行动预览", text, std::move(choices));
+  choices.emplace_back(std::string(content::text(tx::actions::preview::choices::go::label)), false, std::string(),
+                       PerformAction{id});
+  choices.emplace_back(std::string(content::text(tx::actions::preview::choices::wait::label)), false, std::string(),
+                       CancelEvent{});
+  show_event(std::string(content::text(tx::actions::preview::title)), text, std::move(choices));
 }
 
 }  // namespace greylamp

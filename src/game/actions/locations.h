@@ -20,6 +20,7 @@ struct Location {
   content::TextId symbol;
   int scene_index;
   std::optional<FlagKey> unlock_flag;  // absent: always open
+  std::optional<content::TextId> locked;  // the map's tooltip while `unlock_flag` is not set
   content::TextId hint;
   content::TextId scene;
   std::vector<std::string_view> actions;  // ids of the action table

@@ -1,7 +1,5 @@
 #include "actions/shops.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,25 +8,23 @@
 #include "game_controller.h"
 #include "meta/growth.h"
 #include "meta/relics.h"
-#include "screens/label_text.h"
 
 namespace greylamp {
 
 const std::vector<StockItem>& stock() {
   static const std::vector<StockItem> STOCK{
-      {Shop::Canteen, "白粥", 25, PriceKind::Food, false, {{Stat::Satiety, 34}, {Stat::Stamina, 4}},
-       "你站在窗口前喝完一碗白粥。纸灰沉在碗底，你没有去看它们拼成的形状。"},
-      {Shop::Canteen, "粗粮饼", 45, PriceKind::Food, true, {}, "你买了一块粗粮饼，用油纸包好塞进背包。"},
-      {Shop::Canteen, "红糖姜汤", 60, PriceKind::Food, true, {},
-       "你买了一罐红糖姜汤，罐子还烫手，你把它裹进衣服里。"},
-      {Shop::Pharmacy, "安神药", 45, PriceKind::Medicine, true, {},
-       "医生从第三个抽屉里数出几粒安神药，用红纸包好递给你。"},
-      {Shop::Pharmacy, "回春散", 70, PriceKind::Medicine, true, {}, "你买下一包回春散。药粉很苦，隔着纸包都闻得到。"},
-      {Shop::Pharmacy, "镇魂符", 90, PriceKind::Medicine, true, {},
-       "医生当着你的面画了一张镇魂符，朱砂还没干就折好塞进你手里。"},
-      {Shop::Treatment, "治疗", 90, PriceKind::Medicine, false,
-       {{Stat::Yang, 40}, {Stat::Sanity, 10}, {Stat::Pollution, -8}},
-       "医生用朱砂在地上画了一个圈，让你站进去。有什么东西从你背后挣脱出去，逃出了圈外。你身上一下子暖了。"},
+      {Shop::Canteen, tx::shops::canteen::porridge::key, 25, PriceKind::Food, false,
+       {{Stat::Satiety, 34}, {Stat::Stamina, 4}}, tx::shops::canteen::porridge::log},
+      {Shop::Canteen, tx::items::grain_cake::key, 45, PriceKind::Food, true, {}, tx::shops::canteen::grain_cake::log},
+      {Shop::Canteen, tx::items::ginger_tea::key, 60, PriceKind::Food, true, {}, tx::shops::canteen::ginger_tea::log},
+      {Shop::Pharmacy, tx::items::calming_medicine::key, 45, PriceKind::Medicine, true, {},
+       tx::shops::pharmacy::calming_medicine::log},
+      {Shop::Pharmacy, tx::items::revival_powder::key, 70, PriceKind::Medicine, true, {},
+       tx::shops::pharmacy::revival_powder::log},
+      {Shop::Pharmacy, tx::items::soul_talisman::key, 90, PriceKind::Medicine, true, {},
+       tx::shops::pharmacy::soul_talisman::log},
+      {Shop::Treatment, tx::shops::treatment::key, 90, PriceKind::Medicine, false,
+       {{Stat::Yang, 40}, {Stat::Sanity, 10}, {Stat::Pollution, -8}}, tx::shops::treatment::log},
   };
   return STOCK;
 }
@@ -69,7 +65,7 @@ namespace {
 
 EventChoice purchase(const RunState& run, const MetaProgress& meta, const StockItem& s) {
   const int cost = price(run, meta, s);
-  EventChoice c(format_text(FMT_COMPILE("{} · {}冥币"), s.item, cost));
+  EventChoice c(content::fill(tx::shops::purchase::label, {{"item", s.item}, {"price", cost}}));
   c.cost = cost;
   c.time = 1;
   c.food_purchase = s.kind == PriceKind::Food;
@@ -79,7 +75,7 @@ EventChoice purchase(const RunState& run, const MetaProgress& meta, const StockI
   } else {
     c.effects = s.effects;
   }
-  c.log = std::string(s.log);
+  c.log = std::string(content::text(s.log));
   return c;
 }
 
@@ -95,22 +91,20 @@ std::vector<EventChoice> counter(const RunState& run, const MetaProgress& meta, 
 
 void GameController::food_shop() {
   auto choices = counter(run_, meta_, Shop::Canteen);
-  EventChoice leave("暂时不买");
-  leave.log = "你看了一眼货单，没有掏钱。打饭的人把勺子在锅沿上敲了敲。";
+  EventChoice leave(std::string(content::text(tx::shops::canteen::choices::leave::label)));
+  leave.log = content::text(tx::shops::canteen::choices::leave::log);
   choices.push_back(std::move(leave));
-  show_event("食堂补给窗口",
-             "窗口里只有一口大锅和一块小黑板。白粥要当场喝完；粗粮饼和红糖姜汤可以带走，放进背包，饿了再拿出来用。",
+  show_event(std::string(content::text(tx::shops::canteen::title)), std::string(content::text(tx::shops::canteen::text)),
              std::move(choices));
 }
 
 void GameController::medicine_shop() {
   auto choices = counter(run_, meta_, Shop::Pharmacy);
-  EventChoice leave("离开医馆");
-  leave.log = "你把手从药柜上收了回来。医生没有抬头，只问了一句：“阳气还剩多少？”";
+  EventChoice leave(std::string(content::text(tx::shops::pharmacy::choices::leave::label)));
+  leave.log = content::text(tx::shops::pharmacy::choices::leave::log);
   choices.push_back(std::move(leave));
-  show_event("医馆药柜",
-             "药柜的每个抽屉上都贴着一张黄符。买下的药和符都会放进背包，要用的时候再从背包里取出来。",
-             std::move(choices));
+  show_event(std::string(content::text(tx::shops::pharmacy::title)),
+             std::string(content::text(tx::shops::pharmacy::text)), std::move(choices));
 }
 
 }  // namespace greylamp

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/run_state.h"
 #include "core/stats.h"
 #include "meta/meta_progress.h"
@@ -17,12 +18,12 @@ enum class Shop { Canteen, Pharmacy, Treatment };
 
 struct StockItem {
   Shop shop;
-  std::string_view item;  // an item of the item table, or what is eaten or done on the spot
+  std::string_view item;  // an item's key, or the key of what is eaten or done on the spot
   int base_price;
   PriceKind kind;
   bool carried;           // goes into the bag; otherwise its effects apply at once
   StatChanges effects;    // of what is not carried
-  std::string_view log;
+  content::TextId log;
 };
 
 const std::vector<StockItem>& stock();

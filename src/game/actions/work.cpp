@@ -1,21 +1,26 @@
 #include "actions/work.h"
 
-#include <fmt/format.h>
-
 #include <cmath>
 
+#include "actions/actions.h"
+#include "content/content.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
-#include "screens/label_text.h"
 
 namespace greylamp {
 
 const std::vector<WorkOrder>& work_modes() {
+  // id, name, perk, skill needed, hours, stamina, pay, suspicion, worker trust, park alert,
+  // anomaly gaze, identity, identity reason
   static const std::vector<WorkOrder> WORK_MODES{
-      {"normal", "隐蔽订单", "隐蔽订单 · 4小时 · 身份＋", 4, 24, 1.0, -8, 2, 0, 0, 4, "完成正常工作"},
-      {"precision", "高薪精细订单", "高薪精细订单 · 5小时 · 技巧30", 5, 30, 1.45, -10, 0, 0, 0, 2, "完成精细扎纸"},
-      {"shortcut", "人情订单", "人情订单 · 3小时 · 员工信任＋", 3, 13, 0.78, 3, 7, 0, 0, -6, "留下违规工作记录"},
-      {"stash", "异常订单", "异常订单 · 4小时 · 获得异常物资", 4, 21, 0.62, 9, 0, 5, 7, -6, "留下违规工作记录"},
+      {"normal", tx::work::orders::normal::name, tx::work::orders::normal::perk, 0, 4, 24, 1.0, -8, 2, 0, 0, 4,
+       tx::work::identity::normal},
+      {"precision", tx::work::orders::precision::name, std::nullopt, 30, 5, 30, 1.45, -10, 0, 0, 0, 2,
+       tx::work::identity::precision},
+      {"shortcut", tx::work::orders::shortcut::name, tx::work::orders::shortcut::perk, 0, 3, 13, 0.78, 3, 7, 0, 0,
+       -6, tx::work::identity::off_record},
+      {"stash", tx::work::orders::stash::name, tx::work::orders::stash::perk, 0, 4, 21, 0.62, 9, 0, 5, 7, -6,
+       tx::work::identity::off_record},
   };
   return WORK_MODES;
 }
@@ -24,6 +29,14 @@ const WorkOrder& work_mode(std::string_view id) {
   for (const auto& m : work_modes())
     if (id == m.id) return m;
   return work_modes().front();
+}
+
+std::string work_order_label(const WorkOrder& m) {
+  if (m.perk)
+    return content::fill(tx::work::order::label,
+                         {{"name", content::text(m.name)}, {"hours", m.hours}, {"perk", content::text(*m.perk)}});
+  return content::fill(tx::work::order::label_skill,
+                       {{"name", content::text(m.name)}, {"hours", m.hours}, {"skill", m.skill_needed}});
 }
 
 int work_pay(const RunState& run, const MetaProgress& meta, const WorkOrder& m) {
@@ -60,30 +73,29 @@ void GameController::work() {
   std::vector<EventChoice> choices;
   choices.reserve(work_modes().size() + 1);
   for (const auto& m : work_modes()) {
-    const bool locked = std::string(m.id) == "precision" && run_.stat(Stat::Skill) < 30;
-    choices.push_back({std::string(m.label), locked, locked ? "技巧达到30才能接精细订单。" : "",
+    const bool locked = run_.stat(Stat::Skill) < m.skill_needed;
+    choices.push_back({work_order_label(m), locked,
+                       locked ? content::fill(tx::work::order::skill_tooltip, {{"skill", m.skill_needed}}) : "",
                        WorkMode{std::string(m.id)}});
   }
-  choices.push_back({"暂不工作", false, {}, CancelEvent{}});
-  show_event("选择今日工坊订单",
-             "订单决定了你今天在工坊里是什么人。高薪的活最累，隐蔽的活最安全，人情订单能换来工友的照应，"
-             "异常订单离那些不该碰的东西最近。",
+  choices.push_back({std::string(content::text(tx::work::event::choices::leave::label)), false, {}, CancelEvent{}});
+  show_event(std::string(content::text(tx::work::event::title)), std::string(content::text(tx::work::event::text)),
              std::move(choices));
 }
 
 void GameController::perform_work_mode(const std::string& mode_id) {
   const WorkOrder& m = work_mode(mode_id);
   const std::string id(m.id);
-  if (id == "precision" && run_.stat(Stat::Skill) < 30) {
-    toast("技巧不足30，无法完成精细扎纸");
+  if (run_.stat(Stat::Skill) < m.skill_needed) {
+    toast(content::fill(tx::work::refusals::skill, {{"skill", m.skill_needed}}));
     return;
   }
-  if (run_.hour + m.hours > 22) {
-    toast("时间不足，无法在22:00前完成这种工作");
+  if (run_.hour + m.hours > LAST_HOUR) {
+    toast(content::fill(tx::work::refusals::late, {{"hour", LAST_HOUR}}));
     return;
   }
   if (const int needed = work_stamina_needed(run_, meta_, m); run_.stat(Stat::Stamina) < needed) {
-    toast(fmt::format("体力不足，需要至少{}点", needed));
+    toast(content::fill(tx::work::refusals::stamina, {{"stamina", needed}}));
     return;
   }
   const int coins = work_pay(run_, meta_, m);
@@ -93,41 +105,43 @@ void GameController::perform_work_mode(const std::string& mode_id) {
   if (m.anomaly_gaze) change_district_value(flag::anomaly_gaze, m.anomaly_gaze);
   run_.set_flag(flag::worked_day, run_.day);
   check_daily_opportunity("work");
-  change_identity(m.identity, std::string(m.identity_reason));
+  change_identity(m.identity, std::string(content::text(m.identity_reason)));
   run_.set_flag(flag::last_work_mode, id);
   time(m.hours);
   // Skill may have grown while the hours passed; the relief for it counts at the end.
   const int cost = work_stamina_spent(run_, meta_, m);
   effect({{Stat::Stamina, -cost}, {Stat::Satiety, run_trait_id(run_) == "quick" ? -10 : -8}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
-  log(format_text(FMT_COMPILE("你以“{}”完成指标，获得 {} 冥币。"), m.name, coins));
+  log(content::fill(tx::work::done::log, {{"order", content::text(m.name)}, {"coins", coins}}));
 
   if (id == "stash") {
     if (growth_level(meta_, "craft") >= 4) {
-      static const std::vector<std::string> FINE{"回春散", "镇魂符", "红糖姜汤"};
+      static const std::vector<std::string> FINE{std::string(tx::items::revival_powder::key),
+                                                 std::string(tx::items::soul_talisman::key),
+                                                 std::string(tx::items::ginger_tea::key)};
       add_item(platform_.pick(FINE));
     } else {
-      add_item(platform_.uniform_real() < 0.55 ? "安神香" : "粗粮饼");
+      add_item(std::string(platform_.uniform_real() < 0.55 ? tx::items::incense::key : tx::items::grain_cake::key));
     }
-    if (run_.flag_text(flag::escape_plan) == "waste") add_item("粗粮饼");
-    log("[color=#765f72]清点之前，你把一点材料藏进了袖口。交工单发回来时，角上多了一行主管的字：你的工位号。[/color]");
+    if (run_.flag_text(flag::escape_plan) == "waste") add_item(std::string(tx::items::grain_cake::key));
+    log(std::string(content::text(tx::work::done::stash)));
   }
   if (run_.stat(Stat::Skill) >= 50 && run_.day % 2 == 0) {
-    add_item("安神香");
-    log("你手快，从边角料里省下了一束安神香。");
+    add_item(std::string(tx::items::incense::key));
+    log(std::string(content::text(tx::work::done::incense)));
   }
   if (!run_.flag_bool(flag::doll)) {
     run_.set_flag(flag::doll, true);
-    EventChoice hide("藏进背包");
-    hide.item = "无脸纸人";
+    // What the window pushes back for the doll.
+    constexpr int DOLL_COINS = 35;
+    EventChoice hide(std::string(content::text(tx::work::doll::choices::hide::label)));
+    hide.item = tx::items::faceless_doll::key;
     hide.effects = {{Stat::Pollution, 8}, {Stat::Sanity, -5}};
-    hide.log = "你把纸人塞进背包。它很轻，轻得不像纸，胸口那行字隔着布还在发烫。";
-    EventChoice hand("交给主管");
-    hand.coins = 35;
+    hide.log = content::text(tx::work::doll::choices::hide::log);
+    EventChoice hand(std::string(content::text(tx::work::doll::choices::hand::label)));
+    hand.coins = DOLL_COINS;
     hand.effects = {{Stat::Sanity, -2}};
-    hand.log = "你把纸人放上记账窗口，说是交给主管的。里面伸出一只手把它拖了进去，过了很久，又推出来35冥币。";
-    show_event("多出来的纸人",
-               "交工的时候，你在工位底下摸到一个纸人。它没有脸，胸口用红笔写着一个名字——是你的真名，一笔一画，端端正正。\n\n"
-               "今天的数目明明已经对上了。这一个，是多出来的。",
+    hand.log = content::fill(tx::work::doll::choices::hand::log, {{"coins", DOLL_COINS}});
+    show_event(std::string(content::text(tx::work::doll::title)), std::string(content::text(tx::work::doll::text)),
                choice_list(std::move(hide), std::move(hand)));
   }
 }
