@@ -46,7 +46,7 @@ REL=${FILE#"$SRC/"}
 if out=$(cmake --build "$BUILD" --target greylamp-script 2>&1); then
   echo "the build took a bad tag"; exit 1
 fi
-echo "$out" | grep -E "^$REL:$LINE: [a-z_.]+\[[0-9]+\]: \[b\] is never closed" \
+echo "$out" | grep -E "^$REL:$LINE: [a-z0-9_.]+\[[0-9]+\]: \[b\] is never closed" \
   || { echo "no refusal naming $REL:$LINE:"; echo "$out"; exit 1; }
 
 # An entry the code needs, taken away: refused with the code's own file and line.
@@ -64,6 +64,6 @@ if out=$(cmake --build "$BUILD" --target greylamp-script 2>&1); then
   grep -n "heading" "$FILE" | head -3
   exit 1
 fi
-echo "$out" | grep -E "^src/[^:]+:[0-9]+: [a-z_.]+: the code names an entry content/ does not have" \
+echo "$out" | grep -E "^src/[^:]+:[0-9]+: [a-z0-9_.]+: the code names an entry content/ does not have" \
   || { echo "no refusal naming the code's use"; echo "$out" | tail -20; exit 1; }
 echo "writer's loop: a changed line reaches the page; a bad tag and a missing entry are refused by name"
