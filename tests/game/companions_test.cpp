@@ -6,6 +6,7 @@
 #include "actions/locations.h"
 #include "companions/routes.h"
 #include "escape/plans.h"
+#include "meta/endings.h"
 #include "core/lists.h"
 #include "days/night_patrol.h"
 #include "game_fixture.h"
@@ -201,8 +202,8 @@ TEST(RouteChoices, BothOptionsGiveTheItemsAndFlagsAndDifferInTheirEffects) {
     g.run().set_stat(Stat::Sanity, 60);
     g.run().set_stat(Stat::Suspicion, 20);
     g.game.show_route_choice(c.id);
-    EXPECT_EQ(g.s().modal.modal_title, rc.title) << name;
-    g.choose(std::string(rc.options[c.option].label));
+    EXPECT_EQ(g.s().modal.modal_title, content::text(rc.title)) << name;
+    g.choose(std::string(content::text(rc.options[c.option].label)));
     for (auto item : rc.items) EXPECT_EQ(item_count(g.run(), item), 1) << name << " " << item;
     for (const FlagKey key : rc.flags) EXPECT_TRUE(g.run().flag_bool(key)) << name;
     EXPECT_EQ(g.run().stat(c.stat) - (c.stat == Stat::Sanity ? 60 : 20), c.stat_change) << name;
@@ -445,4 +446,14 @@ TEST(SecretTrades, EachTradeTestsItsConditionAgainAndAppliesItsEffects) {
       EXPECT_EQ(g.run().stat(Stat::Suspicion), suspicion) << c.trade;
     }
   }
+}
+
+TEST(Talks, TheRelicsThatRaiseTrustAreRelicsAnEndingLeaves) {
+  // A relic's name is its key in the save and the cabinet: the talks must name it the same way.
+  for (const Companion who : {Companion::Xiaoman, Companion::Ayu}) {
+    const TrustRelic* relic = trust_relic(who);
+    ASSERT_NE(relic, nullptr);
+    EXPECT_NE(ending_of_relic(relic->relic), nullptr) << relic->relic;
+  }
+  EXPECT_EQ(trust_relic(Companion::Laochen), nullptr);
 }
