@@ -457,3 +457,65 @@ TEST(Talks, TheRelicsThatRaiseTrustAreRelicsAnEndingLeaves) {
   }
   EXPECT_EQ(trust_relic(Companion::Laochen), nullptr);
 }
+
+TEST(RouteChoices, TheTruthSceneFollowsWhereTheRecordsAreAndTheRouteStillGivesThem) {
+  // The records are only ever found under the guard log. Each case: how the run stands when
+  // 老陈 reaches trust three, what the player says first and last, and how the records reach
+  // the table.
+  struct Case {
+    const char* name;
+    void (*prepare)(Morning&);
+    const char* first_line;
+    const char* last_line;
+    const char* page;
+  } cases[] = {
+      {"held", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.game.add_item("转卖记录", 1, false);
+       },
+       "园区一直在把员工卖到别的厂去", "是你儿子的名字", "你把转卖记录摊在岗亭的小桌上"},
+      {"given to him as a secret", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.trust(Companion::Laochen) = 1;
+         g.game.add_item("转卖记录", 1, false);
+         g.game.resolve_secret_trade("give_record");
+       },
+       "锁在你抽屉里的那沓转卖记录", "是你儿子的名字", "老陈拉开抽屉"},
+      {"sold to the scrap dealer", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.game.add_item("转卖记录", 1, false);
+         g.game.resolve_secret_trade("sell_record");
+       },
+       "转卖记录我卖给了废品商", "是你儿子的名字", "拦下正要出大门的废品车"},
+      {"left under the guard log", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.run().set_flag(flag::truth, true);
+         g.run().set_flag(flag::son_signature, true);
+       },
+       "我没有带出来", "是你儿子的名字", "一个人去了旧值班室"},
+      {"the log never read", [](Morning&) {}, "旧值班室里压着一沓转卖记录", "我没翻过", "一个人去了旧值班室"},
+  };
+  for (const auto& c : cases) {
+    Morning g;
+    g.run().hour = 8;
+    g.trust(Companion::Laochen) = 2;
+    c.prepare(g);
+    ASSERT_EQ(g.trust(Companion::Laochen), 2) << c.name;
+    ASSERT_EQ(has_item(g.run(), "转卖记录"), std::string(c.name) == "held") << c.name;
+    ASSERT_EQ(g.talk("talk_laochen"), "laochen_truth") << c.name;
+    const std::size_t before = g.run().dialogue_history.size() - 1;  // the first line is shown
+    g.read_dialogue();
+    const auto& history = g.run().dialogue_history;
+    ASSERT_EQ(history.size() - before, 3u) << c.name << ": one line of each";
+    EXPECT_EQ(history[before].speaker, "你") << c.name;
+    EXPECT_NE(history[before].text.find(c.first_line), std::string::npos) << c.name << ": " << history[before].text;
+    EXPECT_EQ(history[before + 1].text, "……谁的名字。") << c.name;
+    EXPECT_NE(history[before + 2].text.find(c.last_line), std::string::npos) << c.name << ": " << history[before + 2].text;
+
+    ASSERT_EQ(g.s().modal.modal_title, "重复的签名") << c.name;
+    EXPECT_NE(g.s().modal.modal_text.find(c.page), std::string::npos) << c.name << ": " << g.s().modal.modal_text;
+    g.choose("把记录交给老陈");
+    EXPECT_EQ(item_count(g.run(), "转卖记录"), 1) << c.name;
+    EXPECT_TRUE(g.run().flag_bool(flag::son_signature)) << c.name;
+  }
+}

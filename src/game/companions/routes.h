@@ -44,7 +44,7 @@ struct RouteChoice {
   RouteChoiceId id;
   Companion who;
   content::TextId title;
-  content::TextId text;
+  content::ListId text;  // the page: its first variant that holds for the run
   std::vector<std::string_view> items;  // given by both options, never a second copy
   std::vector<FlagKey> flags;           // set true by both options
   std::array<RouteOption, 2> options;

@@ -64,7 +64,7 @@ void GameController::talk_with(Companion who) {
 void GameController::show_route_choice(RouteChoiceId id) {
   if (run_ended_) return;
   const RouteChoice& c = route_choice(id);
-  show_event(std::string(content::text(c.title)), std::string(content::text(c.text)),
+  show_event(std::string(content::text(c.title)), content::pick(c.text, run_),
              choice_list(route_event_choice(c, 0), route_event_choice(c, 1)));
 }
 
