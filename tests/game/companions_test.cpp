@@ -519,3 +519,22 @@ TEST(RouteChoices, TheTruthSceneFollowsWhereTheRecordsAreAndTheRouteStillGivesTh
     EXPECT_TRUE(g.run().flag_bool(flag::son_signature)) << c.name;
   }
 }
+
+TEST(SecretTrades, TheSupervisorIsOnlyAWindowAHandAndANote) {
+  // The supervisor shows a face in one chapter only; the trade and 老陈's warning go through
+  // a window and notes.
+  Morning g;
+  g.run().set_flag(flag::timing, true);
+  g.game.resolve_secret_trade("sell_timing");
+  const std::string& line = g.s().story_log.entries.back();
+  EXPECT_NE(line.find("从主管办公室的小窗递了进去"), std::string::npos) << line;
+  EXPECT_NE(line.find("窗里伸出一只手"), std::string::npos) << line;
+  EXPECT_EQ(line.find("报给了主管"), std::string::npos) << line;
+
+  Morning h;
+  h.run().day = 4;
+  h.run().set_stat(Stat::Suspicion, 60);
+  h.game.trigger_active_npc_dialogue();
+  ASSERT_EQ(h.s().dialogue.dialogue_id, "laochen_warning_4");
+  EXPECT_NE(h.s().dialogue.text.find("递了三回条子"), std::string::npos) << h.s().dialogue.text;
+}
