@@ -538,3 +538,45 @@ TEST(SecretTrades, TheSupervisorIsOnlyAWindowAHandAndANote) {
   ASSERT_EQ(h.s().dialogue.dialogue_id, "laochen_warning_4");
   EXPECT_NE(h.s().dialogue.text.find("递了三回条子"), std::string::npos) << h.s().dialogue.text;
 }
+
+TEST(RouteChoices, TheMasterKeyIsOneKeyAndTheNamePaperReadsAsWritten) {
+  // Every text of the companions' files, list entries and paragraphs included.
+  std::vector<std::pair<std::string, std::string>> texts;
+  const auto ours = [](std::string_view path) {
+    for (std::string_view top : {"xiaoman.", "laochen.", "ayu.", "support.", "standing."})
+      if (path.substr(0, top.size()) == top) return true;
+    return false;
+  };
+  for (const auto& t : content::text_table())
+    if (ours(t.path)) texts.emplace_back(std::string(t.path), std::string(t.text));
+  for (const auto& l : content::list_table()) {
+    if (!ours(l.path)) continue;
+    for (const auto& item : l.items) {
+      texts.emplace_back(std::string(l.path), std::string(item.text));
+      for (const auto& p : item.paragraphs) texts.emplace_back(std::string(l.path), std::string(p.text));
+    }
+  }
+  ASSERT_GT(texts.size(), 100u);
+  int paper = 0;
+  for (const auto& [path, text] : texts) {
+    if (text.find("总钥匙") != std::string::npos) EXPECT_EQ(text.find("串"), std::string::npos) << path << ": " << text;
+    if (text.find("如有破损") != std::string::npos) {
+      ++paper;
+      EXPECT_NE(text.find("如有破损，即行回收。"), std::string::npos) << path << ": " << text;
+    }
+  }
+  EXPECT_EQ(paper, 2);  // 阿玉's scene and the page of her choice
+
+  // 老陈 keeps back the heaviest key of his ring and gives it.
+  Morning g;
+  g.trust(Companion::Laochen) = 3;
+  g.run().hour = 8;
+  ASSERT_EQ(g.talk("talk_laochen"), "laochen_final");
+  g.read_dialogue();
+  EXPECT_NE(g.run().dialogue_history.back().text.find("这把是大门的总钥匙"), std::string::npos);
+  ASSERT_EQ(g.s().modal.modal_title, "最后一班岗");
+  EXPECT_NE(g.s().modal.modal_text.find("最后手里只剩一把最重的"), std::string::npos);
+  EXPECT_NE(g.s().modal.modal_text.find("他把那把钥匙放进你手心"), std::string::npos);
+  g.choose("邀请老陈一起离开");
+  EXPECT_EQ(item_count(g.run(), "大门总钥匙"), 1);
+}
