@@ -120,6 +120,18 @@ const std::vector<TalkScene>& talk_scenes() {
   return SCENES;
 }
 
+// 小满's first goal names the run's number of days. The panel tells a text by where it lies, so
+// the goal of each difficulty is filled once, before any run (games may run side by side).
+std::string_view escape_goal(const Difficulty& difficulty) {
+  static const std::array<std::string, DIFFICULTIES.size()> FILLED = [] {
+    std::array<std::string, DIFFICULTIES.size()> out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = content::fill(tx::xiaoman::goals::escape, {{"days", DIFFICULTIES[i].max_day}});
+    return out;
+  }();
+  return FILLED[std::size_t(&difficulty - DIFFICULTIES.data())];
+}
+
 bool low_yang(const RunState& run) { return run.stat(Stat::Yang) < 30; }
 bool watched(const RunState& run) { return run.stat(Stat::Suspicion) >= 60; }
 bool polluted(const RunState& run) { return run.stat(Stat::Pollution) >= 50; }
@@ -230,7 +242,8 @@ std::string_view companion_goal(const RunState& run, Companion who) {
     case Companion::Ayu:
       return content::text(run.trust_of(who) >= 3 ? tx::ayu::goals::name_paper : tx::ayu::goals::trust);
     case Companion::Xiaoman:
-      return content::text(run.flag_bool(flag::letter) ? tx::xiaoman::goals::letter : tx::xiaoman::goals::escape);
+      return run.flag_bool(flag::letter) ? content::text(tx::xiaoman::goals::letter)
+                                         : escape_goal(difficulty_data(run.difficulty));
   }
   return {};
 }
