@@ -6,6 +6,7 @@
 #include "actions/locations.h"
 #include "companions/routes.h"
 #include "escape/plans.h"
+#include "meta/endings.h"
 #include "core/lists.h"
 #include "days/night_patrol.h"
 #include "game_fixture.h"
@@ -201,8 +202,8 @@ TEST(RouteChoices, BothOptionsGiveTheItemsAndFlagsAndDifferInTheirEffects) {
     g.run().set_stat(Stat::Sanity, 60);
     g.run().set_stat(Stat::Suspicion, 20);
     g.game.show_route_choice(c.id);
-    EXPECT_EQ(g.s().modal.modal_title, rc.title) << name;
-    g.choose(std::string(rc.options[c.option].label));
+    EXPECT_EQ(g.s().modal.modal_title, content::text(rc.title)) << name;
+    g.choose(std::string(content::text(rc.options[c.option].label)));
     for (auto item : rc.items) EXPECT_EQ(item_count(g.run(), item), 1) << name << " " << item;
     for (const FlagKey key : rc.flags) EXPECT_TRUE(g.run().flag_bool(key)) << name;
     EXPECT_EQ(g.run().stat(c.stat) - (c.stat == Stat::Sanity ? 60 : 20), c.stat_change) << name;
@@ -444,5 +445,152 @@ TEST(SecretTrades, EachTradeTestsItsConditionAgainAndAppliesItsEffects) {
       EXPECT_EQ(g.run().trust, trust) << c.trade;
       EXPECT_EQ(g.run().stat(Stat::Suspicion), suspicion) << c.trade;
     }
+  }
+}
+
+TEST(Talks, TheRelicsThatRaiseTrustAreRelicsAnEndingLeaves) {
+  // A relic's name is its key in the save and the cabinet: the talks must name it the same way.
+  for (const Companion who : {Companion::Xiaoman, Companion::Ayu}) {
+    const TrustRelic* relic = trust_relic(who);
+    ASSERT_NE(relic, nullptr);
+    EXPECT_NE(ending_of_relic(relic->relic), nullptr) << relic->relic;
+  }
+  EXPECT_EQ(trust_relic(Companion::Laochen), nullptr);
+}
+
+TEST(RouteChoices, TheTruthSceneFollowsWhereTheRecordsAreAndTheRouteStillGivesThem) {
+  // The records are only ever found under the guard log. Each case: how the run stands when
+  // 老陈 reaches trust three, what the player says first and last, and how the records reach
+  // the table.
+  struct Case {
+    const char* name;
+    void (*prepare)(Morning&);
+    const char* first_line;
+    const char* last_line;
+    const char* page;
+  } cases[] = {
+      {"held", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.game.add_item("转卖记录", 1, false);
+       },
+       "园区一直在把员工卖到别的厂去", "是你儿子的名字", "你把转卖记录摊在岗亭的小桌上"},
+      {"given to him as a secret", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.trust(Companion::Laochen) = 1;
+         g.game.add_item("转卖记录", 1, false);
+         g.game.resolve_secret_trade("give_record");
+       },
+       "锁在你抽屉里的那沓转卖记录", "是你儿子的名字", "老陈拉开抽屉"},
+      {"sold to the scrap dealer", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.game.add_item("转卖记录", 1, false);
+         g.game.resolve_secret_trade("sell_record");
+       },
+       "转卖记录我卖给了废品商", "是你儿子的名字", "拦下正要出大门的废品车"},
+      {"left under the guard log", [](Morning& g) {
+         g.run().set_flag(flag::guard_log_read, true);
+         g.run().set_flag(flag::truth, true);
+         g.run().set_flag(flag::son_signature, true);
+       },
+       "我没有带出来", "是你儿子的名字", "一个人去了旧值班室"},
+      {"the log never read", [](Morning&) {}, "旧值班室里压着一沓转卖记录", "我没翻过", "一个人去了旧值班室"},
+  };
+  for (const auto& c : cases) {
+    Morning g;
+    g.run().hour = 8;
+    g.trust(Companion::Laochen) = 2;
+    c.prepare(g);
+    ASSERT_EQ(g.trust(Companion::Laochen), 2) << c.name;
+    ASSERT_EQ(has_item(g.run(), "转卖记录"), std::string(c.name) == "held") << c.name;
+    ASSERT_EQ(g.talk("talk_laochen"), "laochen_truth") << c.name;
+    const std::size_t before = g.run().dialogue_history.size() - 1;  // the first line is shown
+    g.read_dialogue();
+    const auto& history = g.run().dialogue_history;
+    ASSERT_EQ(history.size() - before, 3u) << c.name << ": one line of each";
+    EXPECT_EQ(history[before].speaker, "你") << c.name;
+    EXPECT_NE(history[before].text.find(c.first_line), std::string::npos) << c.name << ": " << history[before].text;
+    EXPECT_EQ(history[before + 1].text, "……谁的名字。") << c.name;
+    EXPECT_NE(history[before + 2].text.find(c.last_line), std::string::npos) << c.name << ": " << history[before + 2].text;
+
+    ASSERT_EQ(g.s().modal.modal_title, "重复的签名") << c.name;
+    EXPECT_NE(g.s().modal.modal_text.find(c.page), std::string::npos) << c.name << ": " << g.s().modal.modal_text;
+    g.choose("把记录交给老陈");
+    EXPECT_EQ(item_count(g.run(), "转卖记录"), 1) << c.name;
+    EXPECT_TRUE(g.run().flag_bool(flag::son_signature)) << c.name;
+  }
+}
+
+TEST(SecretTrades, TheSupervisorIsOnlyAWindowAHandAndANote) {
+  // The supervisor shows a face in one chapter only; the trade and 老陈's warning go through
+  // a window and notes.
+  Morning g;
+  g.run().set_flag(flag::timing, true);
+  g.game.resolve_secret_trade("sell_timing");
+  const std::string& line = g.s().story_log.entries.back();
+  EXPECT_NE(line.find("从主管办公室的小窗递了进去"), std::string::npos) << line;
+  EXPECT_NE(line.find("窗里伸出一只手"), std::string::npos) << line;
+  EXPECT_EQ(line.find("报给了主管"), std::string::npos) << line;
+
+  Morning h;
+  h.run().day = 4;
+  h.run().set_stat(Stat::Suspicion, 60);
+  h.game.trigger_active_npc_dialogue();
+  ASSERT_EQ(h.s().dialogue.dialogue_id, "laochen_warning_4");
+  EXPECT_NE(h.s().dialogue.text.find("递了三回条子"), std::string::npos) << h.s().dialogue.text;
+}
+
+TEST(RouteChoices, TheMasterKeyIsOneKeyAndTheNamePaperReadsAsWritten) {
+  // Every text of the companions' files, list entries and paragraphs included.
+  std::vector<std::pair<std::string, std::string>> texts;
+  const auto ours = [](std::string_view path) {
+    for (std::string_view top : {"xiaoman.", "laochen.", "ayu.", "support.", "standing."})
+      if (path.substr(0, top.size()) == top) return true;
+    return false;
+  };
+  for (const auto& t : content::text_table())
+    if (ours(t.path)) texts.emplace_back(std::string(t.path), std::string(t.text));
+  for (const auto& l : content::list_table()) {
+    if (!ours(l.path)) continue;
+    for (const auto& item : l.items) {
+      texts.emplace_back(std::string(l.path), std::string(item.text));
+      for (const auto& p : item.paragraphs) texts.emplace_back(std::string(l.path), std::string(p.text));
+    }
+  }
+  ASSERT_GT(texts.size(), 100u);
+  int paper = 0;
+  for (const auto& [path, text] : texts) {
+    if (text.find("总钥匙") != std::string::npos) EXPECT_EQ(text.find("串"), std::string::npos) << path << ": " << text;
+    if (text.find("如有破损") != std::string::npos) {
+      ++paper;
+      EXPECT_NE(text.find("如有破损，即行回收。"), std::string::npos) << path << ": " << text;
+    }
+  }
+  EXPECT_EQ(paper, 2);  // 阿玉's scene and the page of her choice
+
+  // 老陈 keeps back the heaviest key of his ring and gives it.
+  Morning g;
+  g.trust(Companion::Laochen) = 3;
+  g.run().hour = 8;
+  ASSERT_EQ(g.talk("talk_laochen"), "laochen_final");
+  g.read_dialogue();
+  EXPECT_NE(g.run().dialogue_history.back().text.find("这把是大门的总钥匙"), std::string::npos);
+  ASSERT_EQ(g.s().modal.modal_title, "最后一班岗");
+  EXPECT_NE(g.s().modal.modal_text.find("最后手里只剩一把最重的"), std::string::npos);
+  EXPECT_NE(g.s().modal.modal_text.find("他把那把钥匙放进你手心"), std::string::npos);
+  g.choose("邀请老陈一起离开");
+  EXPECT_EQ(item_count(g.run(), "大门总钥匙"), 1);
+}
+
+TEST(Talks, XiaomansFirstGoalCountsTheDaysTheRunHas) {
+  // A count the rules keep is written in digits, from the difficulty, as the deadline is.
+  Morning g;
+  const std::string goal = "收集工具与线索，在15天内逃离。";
+  EXPECT_EQ(g.game.screen().game.npc->quest_label.substr(0, goal.size()), goal);
+  for (const auto& [difficulty, text] : {std::pair{"生存", "收集工具与线索，在15天内逃离。"},
+                                         std::pair{"梦魇", "收集工具与线索，在13天内逃离。"},
+                                         std::pair{"绝望", "收集工具与线索，在11天内逃离。"}}) {
+    RunState run;
+    run.difficulty = difficulty;
+    EXPECT_EQ(companion_goal(run, Companion::Xiaoman), text) << difficulty;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The companions' routes as rows: the scene a talk plays at each trust value, the two-way
 // choices that hand over the route items, and the unprompted morning visits. The talks
-// themselves (companions/talks.cpp) only read these tables.
+// themselves (companions/talks.cpp) only read these tables; their words are in
+// content/people/.
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "companions/companions.h"
+#include "content/content.h"
 #include "core/flags.h"
 #include "core/run_state.h"
 #include "core/stats.h"
@@ -30,19 +32,19 @@ enum class RouteChoiceId : std::uint8_t {
 };
 
 struct RouteOption {
-  std::string_view label;
+  content::TextId label;
   StatChanges effects;
   int trust = 0;  // for the route's companion, capped at their maximum
-  std::string_view log;
-  std::string_view reply;  // the companion's one line after it
-  std::string_view mood;
+  content::TextId log;
+  content::TextId reply;  // the companion's one line after it
+  std::string_view mood;  // the reply's
 };
 
 struct RouteChoice {
   RouteChoiceId id;
   Companion who;
-  std::string_view title;
-  std::string_view text;
+  content::TextId title;
+  content::ListId text;  // the page: its first variant that holds for the run
   std::vector<std::string_view> items;  // given by both options, never a second copy
   std::vector<FlagKey> flags;           // set true by both options
   std::array<RouteOption, 2> options;
@@ -61,6 +63,7 @@ struct TalkScene {
   // Matched against the value after a relic's extra trust instead of the talk's own step.
   bool after_relic;
   std::string_view id;  // the dialogue id; "%d" takes the day
+  content::ListId lines;
   // Plays only while this flag is unset, and sets it (a flag that is only set has `gate` false).
   std::optional<FlagKey> flag;
   bool gate;
@@ -73,8 +76,11 @@ struct TalkScene {
 // The scene a talk plays: `stage` is trust after the talk's own step, `raised` after the
 // relic's. Null when the route has nothing for that value.
 const TalkScene* talk_scene(Companion who, int stage, int raised, const RunState& run);
-// The scene's lines, with the run's facts filled in (the repeat scene names the locked plan).
+// The scene's lines whose condition holds, with the run's facts filled in (the repeat scene
+// names the locked plan as {plan}).
 std::vector<DialogueLine> scene_lines(const TalkScene& scene, const RunState& run);
+// Spoken lines of content/ as the dialogue takes them, those whose condition holds.
+std::vector<DialogueLine> spoken_lines(content::ListId lines, const RunState& run);
 std::string scene_dialogue_id(const TalkScene& scene, const RunState& run);
 // An id of the tables with its "%d" filled in by the day.
 std::string dialogue_id_of_day(std::string_view id, int day);
@@ -88,15 +94,13 @@ struct TrustRelic {
   FlagKey used;
   Stat stat;
   std::array<int, 3> by_level;  // the stat's gain at relic levels 1, 2, 3
-  std::string_view log;
+  content::TextId log;
 };
 const TrustRelic* trust_relic(Companion who);
 
 struct MorningVisit {
   std::string_view id;  // "%d" takes the day
-  std::string_view speaker;
-  std::string_view mood;
-  std::string_view text;
+  content::ListId lines;
   bool (*when)(const RunState&);
 };
 // The first visit whose condition holds today, or null (never on day 1, once a day).

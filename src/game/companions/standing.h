@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/content_ids.h"
 #include "core/run_state.h"
 
 namespace greylamp {
@@ -17,7 +18,9 @@ std::string district_status_text(const RunState& run);
 // The same from the three values (alert, worker trust, anomaly gaze), written on the end of `out`.
 void append_district_status(std::string& out, int alert, int worker_trust, int anomaly_gaze);
 
-inline constexpr std::string_view DANGEROUS_IDENTITY = "可疑员工";
-inline constexpr std::string_view MODEL_IDENTITY = "模范员工";
+inline constexpr std::string_view DANGEROUS_IDENTITY = tx::standing::identity::suspect::key;
+inline constexpr std::string_view MODEL_IDENTITY = tx::standing::identity::model::key;
+// A model employee's extra pay for a normal work, in percent, as the identity's note says.
+inline constexpr int MODEL_WORK_BONUS_PERCENT = 8;
 
 }  // namespace greylamp

@@ -43,7 +43,7 @@ void GameController::talk_with(Companion who) {
     run_.set_flag(relic->used, true);
     trust = std::min(info.trust_max, trust + 1);
     if (const int gain = relic->by_level[std::size_t(relic_level(meta_, relic->relic) - 1)]) effect({{relic->stat, gain}});
-    log(std::string(relic->log));
+    log(std::string(content::text(relic->log)));
   }
   if (who != Companion::Xiaoman) run_.current_npc = std::string(info.key);
   const TalkScene* scene = talk_scene(who, stage, trust, run_);
@@ -64,7 +64,8 @@ void GameController::talk_with(Companion who) {
 void GameController::show_route_choice(RouteChoiceId id) {
   if (run_ended_) return;
   const RouteChoice& c = route_choice(id);
-  show_event(std::string(c.title), std::string(c.text), choice_list(route_event_choice(c, 0), route_event_choice(c, 1)));
+  show_event(std::string(content::text(c.title)), content::pick(c.text, run_),
+             choice_list(route_event_choice(c, 0), route_event_choice(c, 1)));
 }
 
 void GameController::finish_dialogue_item(const std::string& item) {
@@ -77,8 +78,7 @@ void GameController::trigger_active_npc_dialogue() {
   const MorningVisit* v = morning_visit(run_);
   if (!v) return;
   run_.set_flag(flag_npc_visit_day(run_.day), true);
-  show_dialogue(dialogue_id_of_day(v->id, run_.day),
-                {DialogueLine{std::string(v->speaker), std::string(v->text), std::string(v->mood)}});
+  show_dialogue(dialogue_id_of_day(v->id, run_.day), spoken_lines(v->lines, run_));
 }
 
 }  // namespace greylamp

@@ -34,8 +34,8 @@ void GameController::build_game_screen() {
     for (const auto& c : COMPANIONS)
       npc.tabs.push_back({std::string(c.key), true, {}, Command::SelectNpc});
     npc.portrait = std::string(COMPANIONS[0].portrait);
-    npc.npc_name_label = std::string(COMPANIONS[0].heading);
-    npc.npc_quote_label = std::string(COMPANIONS[0].quote);
+    npc.npc_name_label = std::string(content::text(COMPANIONS[0].heading));
+    npc.npc_quote_label = std::string(content::text(COMPANIONS[0].quote));
     npc.task_button = {content::fill(tx::game_screen::companion::task,
                                      {{"state", content::text(tx::game_screen::companion::task_open)}}),
                        true, {}, Command::ShowTasks};
@@ -144,9 +144,9 @@ void GameController::update_npc_panel() {
   memo_.companion.update(full, {&c, std::min(c.trust_max, run_.trust_of(c.who))},
                          [&](const CompanionInfo* who, int trust) {
                            p.portrait.assign(who->portrait);
-                           p.portrait_tooltip.assign(who->tooltip);
-                           p.npc_name_label.assign(who->heading);
-                           p.npc_quote_label.assign(who->quote);
+                           p.portrait_tooltip.assign(content::text(who->tooltip));
+                           p.npc_name_label.assign(content::text(who->heading));
+                           p.npc_quote_label.assign(content::text(who->quote));
                            p.relation_label =
                                content::fill(tx::game_screen::companion::trust, {{"trust", trust}, {"max", who->trust_max}});
                          });
