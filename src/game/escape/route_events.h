@@ -6,15 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/run_state.h"
 #include "events/event_choice.h"
 
 namespace greylamp {
 
+// Each plan has this many, one a morning.
+inline constexpr int ROUTE_EVENT_COUNT = 3;
+
 struct RouteEvent {
   std::string_view plan;
-  std::string_view name;
-  std::string_view text;
+  content::TextId name;
+  std::string text;  // with the event's numbers filled in
   std::array<EventChoice, 2> choices;
 };
 
