@@ -1,0 +1,44 @@
+// The ways out told as the run played them: the endings, their epilogues and the route
+// events follow what the player holds, who came along and what was chosen on the way.
+#include <string>
+
+#include "escape/final_escape.h"
+#include "escape/plans.h"
+#include "escape/route_events.h"
+#include "game_fixture.h"
+
+using namespace greylamp;
+using greylamp::testing::Game;
+
+namespace {
+
+struct Gate : Game {
+  Gate() : Game(false) {
+    start("生存");
+    frames(1);
+    run().day = 7;
+    run().hour = 9;
+  }
+  // The ending of a plan, carried out to its end from here.
+  const std::string& finish(const std::string& plan) {
+    run().set_flag(flag::final_escape_plan, plan);
+    game.finish_escape_route(plan);
+    return s().ending.text;
+  }
+  bool holds(std::string_view item) const { return has_item(game.run(), item); }
+};
+
+bool has(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(EscapeEndings, TheMasterKeyIsTheOneHeaviestKeyOfHisRingThatHeGaveYou) {
+  Gate g;
+  g.run().set_flag(flag::laochen_ready, true);
+  g.run().items = {std::string(tx::items::master_key::key)};
+  const std::string text = g.finish("alliance");
+  EXPECT_EQ(g.s().ending.heading, "终 · 不再等候");
+  EXPECT_TRUE(has(text, "你把他给你的那把钥匙递回去，那是他钥匙串上最重的一把。")) << text;
+  EXPECT_FALSE(has(text, "钥匙串里最重的那一把"));
+  EXPECT_FALSE(has(text, "那串"));
+}
