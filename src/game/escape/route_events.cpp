@@ -11,8 +11,8 @@ namespace {
 
 struct Option {
   std::string label;
-  StatChanges effects;
-  std::vector<FlagKey> flags;
+  StatChanges effects{};
+  std::vector<FlagKey> flags{};
   std::string_view item = {};
   std::string_view remove_item = {};
   int cost = 0;
