@@ -42,3 +42,28 @@ TEST(EscapeEndings, TheMasterKeyIsTheOneHeaviestKeyOfHisRingThatHeGaveYou) {
   EXPECT_FALSE(has(text, "钥匙串里最重的那一把"));
   EXPECT_FALSE(has(text, "那串"));
 }
+
+TEST(EscapeEndings, TheLetterBuriedUnderTheStoneIsNotStillWithYouInTheEpilogue) {
+  const std::string kept = "那封没有地址的家书一直在你身边。";
+  const std::string buried = "那封没有地址的家书留在了碑底下。";
+  {
+    Gate g;  // through the tunnel with her letter and her truth: 寄不出的家书
+    g.run().trust = {3, 0, 0};
+    g.run().set_flag(flag::truth, true);
+    g.run().items = {std::string(tx::items::xiaoman_letter::key)};
+    const std::string text = g.finish("tunnel");
+    EXPECT_EQ(g.s().ending.heading, "终 · 寄不出的家书");
+    EXPECT_TRUE(has(text, "把家书压在碑底下"));
+    EXPECT_TRUE(has(text, "【未寄出的信】\n" + buried)) << text;
+    EXPECT_FALSE(has(text, kept));
+  }
+  {
+    Gate g;  // the letter carried out alone, her truth never known: 独自归途
+    g.run().trust = {3, 0, 0};
+    g.run().items = {std::string(tx::items::xiaoman_letter::key)};
+    const std::string text = g.finish("tunnel");
+    EXPECT_EQ(g.s().ending.heading, "终 · 独自归途");
+    EXPECT_TRUE(has(text, "【未寄出的信】\n" + kept)) << text;
+    EXPECT_FALSE(has(text, buried));
+  }
+}

@@ -75,8 +75,11 @@ std::string ending_epilogue(const RunState& run, const std::string& title) {
   const auto add = [&](content::TextId heading, std::string_view text) { parts.push_back(fragment(heading, text)); };
   if (has_item(run, tx::items::transfer_record::key))
     add(tx::endings::epilogue::truth::heading, content::text(tx::endings::epilogue::truth::text));
+  // 寄不出的家书 leaves the letter under a stone: the epilogue does not find it in the bag.
   if (has_item(run, tx::items::xiaoman_letter::key))
-    add(tx::endings::epilogue::letter::heading, content::text(tx::endings::epilogue::letter::text));
+    add(tx::endings::epilogue::letter::heading,
+        content::text(title == tx::endings::letter_home::key ? tx::endings::epilogue::letter::buried
+                                                               : tx::endings::epilogue::letter::kept));
   if (has_item(run, tx::items::ayu_paper_heart::key))
     add(tx::endings::epilogue::heart::heading, content::text(tx::endings::epilogue::heart::text));
   if (const int rules = verified_rule_count(run); rules >= 3) {
