@@ -67,3 +67,21 @@ TEST(EscapeEndings, TheLetterBuriedUnderTheStoneIsNotStillWithYouInTheEpilogue) 
     EXPECT_FALSE(has(text, buried));
   }
 }
+
+TEST(EscapeEndings, AyuTakesHerNamePaperBackFromYourBagBeforeSheBurnsIt) {
+  {
+    Gate g;  // either of her name-paper choices put it in the bag
+    g.run().set_flag(flag::ayu_ready, true);
+    g.run().items = {std::string(tx::items::ayu_name_paper::key)};
+    const std::string text = g.finish("alliance");
+    EXPECT_EQ(g.s().ending.heading, "终 · 纸人也会做梦");
+    EXPECT_TRUE(has(text, "阿玉朝你伸出手，你把一直替她收着的那张姓名纸还给她。她把它凑到灶火上")) << text;
+  }
+  {
+    Gate g;  // the paper never left her
+    g.run().set_flag(flag::ayu_ready, true);
+    const std::string text = g.finish("alliance");
+    EXPECT_TRUE(has(text, "阿玉把自己的姓名纸凑到灶火上")) << text;
+    EXPECT_FALSE(has(text, "还给她"));
+  }
+}
