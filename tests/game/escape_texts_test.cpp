@@ -85,3 +85,28 @@ TEST(EscapeEndings, AyuTakesHerNamePaperBackFromYourBagBeforeSheBurnsIt) {
     EXPECT_FALSE(has(text, "还给她"));
   }
 }
+
+TEST(EscapeEndings, TheSupervisorIsAHandThroughAWindowNeverAFace) {
+  {
+    Gate g;
+    g.run().coins = 10000;
+    const std::string text = g.finish("ransom");
+    EXPECT_EQ(g.s().ending.heading, "终 · 万金赎身");
+    EXPECT_TRUE(has(text, "窗里伸出一只手，翻开名册")) << text;
+    EXPECT_TRUE(has(text, "把那一页顺着装订线撕了下来"));
+    EXPECT_FALSE(has(text, "主管的桌上"));
+    EXPECT_FALSE(has(text, "主管翻开"));
+  }
+  {
+    Gate g;  // 联合逃亡 with neither 老陈 nor 阿玉 ready: 小满's last count
+    const std::string text = g.finish("alliance");
+    EXPECT_EQ(g.s().ending.heading, "终 · 寄不出的家书");
+    EXPECT_TRUE(has(text, "窗里的手一页一页翻过去")) << text;
+    EXPECT_FALSE(has(text, "主管一页一页"));
+  }
+  // The deposit is taken through the same window.
+  const RouteEvent* count = route_event("ransom", 2);
+  ASSERT_NE(count, nullptr);
+  EXPECT_TRUE(has(count->choices[0].log, "从办公室的小窗口递了进去")) << count->choices[0].log;
+  EXPECT_FALSE(has(count->choices[0].log, "主管在名册上"));
+}
