@@ -110,3 +110,16 @@ TEST(EscapeEndings, TheSupervisorIsAHandThroughAWindowNeverAFace) {
   EXPECT_TRUE(has(count->choices[0].log, "从办公室的小窗口递了进去")) << count->choices[0].log;
   EXPECT_FALSE(has(count->choices[0].log, "主管在名册上"));
 }
+
+TEST(EscapeTexts, CoinsAreCastAndCountedOneByOneNeverSheetsOrBundles) {
+  const RouteEvent* dealer = route_event("ransom", 1);
+  ASSERT_NE(dealer, nullptr);
+  const std::string& sold = dealer->choices[0].log;
+  EXPECT_TRUE(has(sold, "他数给你260枚冥币，每一枚都缺了一角。")) << sold;
+  EXPECT_FALSE(has(sold, "每一张"));
+  Gate g;
+  g.run().coins = 10000;
+  const std::string text = g.finish("ransom");
+  EXPECT_TRUE(has(text, "一袋一袋从办公室的小窗口推进去")) << text;
+  EXPECT_FALSE(has(text, "捆"));
+}
