@@ -2,6 +2,7 @@
 // events follow what the player holds, who came along and what was chosen on the way.
 #include <string>
 
+#include "companions/routes.h"
 #include "escape/final_escape.h"
 #include "escape/plans.h"
 #include "escape/route_events.h"
@@ -122,4 +123,24 @@ TEST(EscapeTexts, CoinsAreCastAndCountedOneByOneNeverSheetsOrBundles) {
   const std::string text = g.finish("ransom");
   EXPECT_TRUE(has(text, "一袋一袋从办公室的小窗口推进去")) << text;
   EXPECT_FALSE(has(text, "捆"));
+}
+
+TEST(EscapeEndings, AyuWhoWasAskedToLeadYouHerselfWalksYouToTheLorry) {
+  for (const std::size_t option : {0u, 1u}) {
+    Gate g;
+    const RouteChoice& last = route_choice(RouteChoiceId::AyuFinal);
+    g.game.show_event("t", "", {route_event_choice(last, option)});
+    g.choose(std::string(last.options[option].label));
+    EXPECT_EQ(g.run().flag_bool(flag::ayu_leads), option == 1) << option;
+    g.run().trust = {0, 0, 4};
+    const std::string text = g.finish("waste");
+    EXPECT_EQ(g.s().ending.heading, "终 · 纸人也会做梦");
+    if (option == 1) {  // "坚持让她亲自带路"
+      EXPECT_TRUE(has(text, "阿玉照你说的，亲自领着你穿过废料通道，一直走到车边")) << text;
+      EXPECT_FALSE(has(text, "她站在食堂后门"));
+    } else {  // "带走她的纸心": she said goodbye at the canteen's back door
+      EXPECT_TRUE(has(text, "看见她站在食堂后门，没有打伞")) << text;
+      EXPECT_FALSE(has(text, "亲自领着你"));
+    }
+  }
 }

@@ -96,7 +96,7 @@ const std::vector<RouteChoice>& route_choices() {
           "我记得的事，都折在里面了。你走到哪儿，它就替我记到哪儿。", "warm"},
          {"坚持让她亲自带路", {{Stat::Suspicion, 6}}, 0,
           "你要她亲自带路。阿玉答应了。灶台那边有人看见你们在说话，主管的本子上又多了一行。",
-          "好。那你得跟紧，废料车不等人。", "alert"}}}},
+          "好。那你得跟紧，废料车不等人。", "alert", flag::ayu_leads}}}},
   };
   return CHOICES;
 }
@@ -203,6 +203,7 @@ EventChoice route_event_choice(const RouteChoice& choice, std::size_t option) {
   c.trust_of(choice.who) = o.trust;
   for (auto item : choice.items) c.items.emplace_back(item);
   for (const FlagKey key : choice.flags) c.set_flags.emplace_back(key, true);
+  if (o.flag) c.set_flags.emplace_back(*o.flag, true);
   c.log = std::string(o.log);
   c.dialogue_response = DialogueLine{std::string(companion(choice.who).key), std::string(o.reply), std::string(o.mood)};
   return c;

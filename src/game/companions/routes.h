@@ -36,6 +36,7 @@ struct RouteOption {
   std::string_view log;
   std::string_view reply;  // the companion's one line after it
   std::string_view mood;
+  std::optional<FlagKey> flag = std::nullopt;  // set true by this option alone, for what comes later
 };
 
 struct RouteChoice {
