@@ -144,3 +144,14 @@ TEST(EscapeEndings, AyuWhoWasAskedToLeadYouHerselfWalksYouToTheLorry) {
     }
   }
 }
+
+TEST(EscapeEndings, TheRansomPaysForTheStampThePlanPromisesAndTheTornPageBearsIt) {
+  const EscapePlan* ransom = find_plan("ransom");
+  ASSERT_NE(ransom, nullptr);
+  const std::string_view promise = content::text(ransom->desc);
+  EXPECT_TRUE(has(std::string(promise), "债清红章")) << promise;
+  Gate g;
+  g.run().coins = 10000;
+  const std::string text = g.finish("ransom");
+  EXPECT_TRUE(has(text, "在上面按了一枚红章：债清。然后把那一页顺着装订线撕了下来")) << text;
+}
