@@ -155,3 +155,23 @@ TEST(EscapeEndings, TheRansomPaysForTheStampThePlanPromisesAndTheTornPageBearsIt
   const std::string text = g.finish("ransom");
   EXPECT_TRUE(has(text, "在上面按了一枚红章：债清。然后把那一页顺着装订线撕了下来")) << text;
 }
+
+TEST(EscapeEpilogue, TheRansomLeavesByDayAndItsEpilogueSaysSo) {
+  const auto epilogue = [](const std::string& plan) {
+    Gate g;
+    g.run().coins = 10000;
+    g.run().set_flag(flag::escape_plan, plan);
+    g.run().set_flag(flag_drill_quality(plan), 2);
+    g.run().set_flag(flag::worker_trust, 50);
+    g.run().set_flag(flag::tunnel, true);
+    return g.finish(plan);
+  };
+  const std::string by_day = epilogue("ransom");
+  EXPECT_TRUE(has(by_day, "【演练过的路】\n演练时记下的2处修正，让你白天走向大门的那一路，没有走错一步。")) << by_day;
+  EXPECT_TRUE(has(by_day, "【有人记得你】\n你走出大门的那天下午，有人悄悄擦掉了门上你的工号。"));
+  EXPECT_FALSE(has(by_day, "夜里"));
+  EXPECT_FALSE(has(by_day, "黑暗"));
+  const std::string by_night = epilogue("tunnel");
+  EXPECT_TRUE(has(by_night, "【演练过的路】\n演练时记下的2处修正，让你在黑暗里没有拐进错误的岔路。")) << by_night;
+  EXPECT_TRUE(has(by_night, "【有人记得你】\n你离开的那天夜里，有人悄悄擦掉了门上你的工号。"));
+}

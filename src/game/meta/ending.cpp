@@ -91,9 +91,9 @@ std::string ending_epilogue(const RunState& run, const std::string& title) {
   const std::string plan = run.flag_text(flag::escape_plan);
   if (const auto quality = run.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
     add(tx::endings::epilogue::drill::heading,
-        content::fill(tx::endings::epilogue::drill::text, {{"quality", quality}}));
+        content::fill(content::pick(tx::endings::epilogue::drill::text, run), {{"quality", quality}}));
   if (district_value(run, flag::worker_trust) >= 45)
-    add(tx::endings::epilogue::remembered::heading, content::text(tx::endings::epilogue::remembered::text));
+    add(tx::endings::epilogue::remembered::heading, content::pick(tx::endings::epilogue::remembered::text, run));
   if (district_value(run, flag::park_alert) >= 65)
     add(tx::endings::epilogue::alarm::heading, content::text(tx::endings::epilogue::alarm::text));
   if (district_value(run, flag::anomaly_gaze) >= 55)
