@@ -175,3 +175,80 @@ TEST(EscapeEpilogue, TheRansomLeavesByDayAndItsEpilogueSaysSo) {
   EXPECT_TRUE(has(by_night, "【演练过的路】\n演练时记下的2处修正，让你在黑暗里没有拐进错误的岔路。")) << by_night;
   EXPECT_TRUE(has(by_night, "【有人记得你】\n你离开的那天夜里，有人悄悄擦掉了门上你的工号。"));
 }
+
+namespace {
+
+// The plan's route event of this stage, shown on a morning as the game shows it, and the
+// log the choice writes once taken.
+std::string route_log(Gate& g, const std::string& plan, int stage, const std::string& label,
+                      std::vector<std::string> items) {
+  g.run().items = std::move(items);
+  g.run().set_flag(flag::escape_plan, plan);
+  g.run().set_flag(flag::route_locked_day, g.run().day - 1 - stage);
+  g.run().set_flag(flag::route_event_stage, stage);
+  g.game.trigger_route_event();
+  EXPECT_TRUE(g.s().modal.visible);
+  const std::size_t before = g.s().feedback_messages.size();
+  g.choose(label);
+  std::string written;
+  for (std::size_t i = before; i < g.s().feedback_messages.size(); ++i) written += g.s().feedback_messages[i] + "\n";
+  return written;
+}
+
+}  // namespace
+
+TEST(RouteEventTexts, WaterAndFoodAreUsedUpInTheLogOnlyWhenTheBagHoldsThem) {
+  const std::string water(tx::items::water_bottle::key), cake(tx::items::grain_cake::key);
+  {
+    Gate g;
+    const std::string log = route_log(g, "tunnel", 1, "提前给钳口缠布", {water});
+    EXPECT_TRUE(has(log, "你把半瓶清水浇在布条上")) << log;
+    EXPECT_FALSE(g.holds(water));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "tunnel", 1, "提前给钳口缠布", {});
+    EXPECT_TRUE(has(log, "你没有水，只好把布条按进隧道里的积水")) << log;
+    EXPECT_TRUE(g.run().flag_bool(flag::route_tunnel_quiet));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "waste", 1, "用油纸包好纸心", {water});
+    EXPECT_TRUE(has(log, "你倒空半瓶清水")) << log;
+    EXPECT_FALSE(g.holds(water));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "waste", 1, "用油纸包好纸心", {});
+    EXPECT_TRUE(has(log, "你没有瓶子可剪")) << log;
+    EXPECT_FALSE(has(log, "清水"));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "alliance", 1, "提前准备公共口粮", {cake});
+    EXPECT_TRUE(has(log, "你把自己的粗粮饼掰开")) << log;
+    EXPECT_FALSE(g.holds(cake));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "alliance", 1, "提前准备公共口粮", {});
+    EXPECT_TRUE(has(log, "没有一块粗粮饼可分")) << log;
+    EXPECT_FALSE(has(log, "掰开"));
+  }
+}
+
+TEST(RouteEventTexts, TheTunnelIsLitByTheOldPhoneWhenThereIsOneAndByNothingElse) {
+  {
+    Gate g;
+    const std::string log = route_log(g, "tunnel", 0, "追查多出来的脚步", {std::string(tx::items::old_phone::key)});
+    EXPECT_TRUE(has(log, "你举起旧手机，借着屏幕那点光照过去")) << log;
+    EXPECT_FALSE(has(log, "手电"));
+  }
+  {
+    Gate g;
+    const std::string log = route_log(g, "tunnel", 0, "追查多出来的脚步", {});
+    EXPECT_TRUE(has(log, "你蹲下去在黑暗里摸")) << log;
+    EXPECT_FALSE(has(log, "手电"));
+    EXPECT_TRUE(g.holds(tx::items::black_paper_scraps::key));
+  }
+}

@@ -18,8 +18,16 @@ struct Option {
   int cost = 0;
   int coins = 0;
   Trust trust{};
-  std::string log;
+  std::string log{};
+  std::optional<content::ListId> told_from = std::nullopt;  // the log follows the run
 };
+
+// A log told from lines: each line whose condition holds, run together.
+std::string told(content::ListId lines, const RunState& run) {
+  std::string out;
+  for (const content::ListItem* line : content::holding(lines, run)) out += content::item_text(*line, run);
+  return out;
+}
 
 EventChoice choice_of(const Option& o) {
   EventChoice c(o.label);
@@ -30,12 +38,12 @@ EventChoice choice_of(const Option& o) {
   c.cost = o.cost;
   c.coins = o.coins;
   c.trust = o.trust;
-  c.log = o.log;
+  c.log = o.told_from ? told(*o.told_from, RunState{}) : o.log;
   return c;
 }
 
 RouteEvent event(std::string_view plan, content::TextId name, std::string text, const Option& a, const Option& b) {
-  return {plan, name, std::move(text), {choice_of(a), choice_of(b)}};
+  return {plan, name, std::move(text), {choice_of(a), choice_of(b)}, {a.told_from, b.told_from}};
 }
 
 std::string words(content::TextId id) { return std::string(content::text(id)); }
@@ -59,12 +67,12 @@ const std::vector<RouteEvent>& route_events() {
             {.label = words(tx::tunnel::events::echo::choices::chase::label),
              .effects = {{Stat::Sanity, -6}},
              .item = tx::items::black_paper_scraps::key,
-             .log = words(tx::tunnel::events::echo::choices::chase::log)}),
+             .told_from = tx::tunnel::events::echo::choices::chase::log}),
       event("tunnel", tx::tunnel::events::fence::title, words(tx::tunnel::events::fence::text),
             {.label = words(tx::tunnel::events::fence::choices::wrap::label),
              .flags = {flag::route_tunnel_quiet},
              .remove_item = tx::items::water_bottle::key,
-             .log = words(tx::tunnel::events::fence::choices::wrap::log)},
+             .told_from = tx::tunnel::events::fence::choices::wrap::log},
             {.label = words(tx::tunnel::events::fence::choices::weak::label),
              .effects = {{Stat::Skill, 3}},
              .flags = {flag::route_tunnel_weak},
@@ -119,7 +127,7 @@ const std::vector<RouteEvent>& route_events() {
             {.label = words(tx::waste::events::rain::choices::wrap::label),
              .flags = {flag::route_waste_wrap},
              .remove_item = tx::items::water_bottle::key,
-             .log = words(tx::waste::events::rain::choices::wrap::log)},
+             .told_from = tx::waste::events::rain::choices::wrap::log},
             {.label = words(tx::waste::events::rain::choices::fold::label),
              .flags = {flag::route_waste_fold},
              .trust = {0, 0, 1},
@@ -176,7 +184,7 @@ const std::vector<RouteEvent>& route_events() {
             {.label = words(tx::alliance::events::rations::choices::share::label),
              .flags = {flag::route_alliance_food},
              .remove_item = tx::items::grain_cake::key,
-             .log = words(tx::alliance::events::rations::choices::share::log)},
+             .told_from = tx::alliance::events::rations::choices::share::log},
             {.label = words(tx::alliance::events::rations::choices::weakest::label),
              .effects = {{Stat::Satiety, -10}},
              .flags = {flag::route_alliance_trust},
@@ -192,6 +200,13 @@ const std::vector<RouteEvent>& route_events() {
              .log = words(tx::alliance::events::informer::choices::check::log)}),
   };
   return EVENTS;
+}
+
+std::vector<EventChoice> route_event_choices(const RouteEvent& event, const RunState& run) {
+  std::vector<EventChoice> choices(event.choices.begin(), event.choices.end());
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (event.told_from[i]) choices[i].log = told(*event.told_from[i], run);
+  return choices;
 }
 
 const RouteEvent* route_event(std::string_view plan, int stage) {
@@ -220,7 +235,7 @@ void GameController::trigger_route_event() {
   run_.set_flag(flag::route_event_day, run_.day);
   show_event(content::fill(tx::board::route_event::title,
                            {{"plan", find_plan(plan)->name}, {"stage", stage + 1}, {"total", ROUTE_EVENT_COUNT}}),
-             e->text, choice_list(e->choices[0], e->choices[1]));
+             e->text, route_event_choices(*e, run_));
 }
 
 }  // namespace greylamp
