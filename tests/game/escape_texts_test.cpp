@@ -252,3 +252,29 @@ TEST(RouteEventTexts, TheTunnelIsLitByTheOldPhoneWhenThereIsOneAndByNothingElse)
     EXPECT_TRUE(g.holds(tx::items::black_paper_scraps::key));
   }
 }
+
+TEST(RouteEventTexts, OnlyTheCompanionsWhoCameAlongAnswerWhoClosesTheDoor) {
+  const std::string label = "由你负责最后关门";
+  {
+    Gate g;  // 老陈 and 阿玉 ready, 小满's truth unknown: two companions, as the plan needs
+    g.run().set_flag(flag::laochen_ready, true);
+    g.run().set_flag(flag::ayu_ready, true);
+    const std::string log = route_log(g, "alliance", 0, label, {});
+    EXPECT_TRUE(has(log, "你说最后那道门你来关。老陈点了点头。阿玉把一块干粮塞进你手里。")) << log;
+    EXPECT_FALSE(has(log, "小满"));
+  }
+  {
+    Gate g;  // 小满 and 老陈
+    g.run().set_flag(flag::truth, true);
+    g.run().set_flag(flag::laochen_ready, true);
+    const std::string log = route_log(g, "alliance", 0, label, {});
+    EXPECT_TRUE(has(log, "你说最后那道门你来关。小满别过脸去。老陈点了点头。")) << log;
+    EXPECT_FALSE(has(log, "阿玉"));
+  }
+  {
+    Gate g;  // nobody has come along yet
+    const std::string log = route_log(g, "alliance", 0, label, {});
+    EXPECT_TRUE(has(log, "你说最后那道门你来关。没有人接话，也没有人反对。")) << log;
+    EXPECT_FALSE(has(log, "小满") || has(log, "老陈") || has(log, "阿玉"));
+  }
+}

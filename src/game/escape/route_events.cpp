@@ -175,7 +175,7 @@ const std::vector<RouteEvent>& route_events() {
             {.label = words(tx::alliance::events::rearguard::choices::lead::label),
              .flags = {flag::route_alliance_lead},
              .trust = {1, 1, 1},
-             .log = words(tx::alliance::events::rearguard::choices::lead::log)},
+             .told_from = tx::alliance::events::rearguard::choices::lead::log},
             {.label = words(tx::alliance::events::rearguard::choices::lots::label),
              .effects = {{Stat::Sanity, -3}},
              .flags = {flag::route_alliance_lots},
