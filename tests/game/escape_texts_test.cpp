@@ -278,3 +278,34 @@ TEST(RouteEventTexts, OnlyTheCompanionsWhoCameAlongAnswerWhoClosesTheDoor) {
     EXPECT_FALSE(has(log, "小满") || has(log, "老陈") || has(log, "阿玉"));
   }
 }
+
+TEST(EscapeEndings, WhoeverTookOnTheDoorInTheRouteEventGoesOutLastAndLocksIt) {
+  const RouteEvent* rearguard = route_event("alliance", 0);
+  ASSERT_NE(rearguard, nullptr);
+  EXPECT_FALSE(has(rearguard->text, "留下来")) << rearguard->text;  // nobody is left behind
+  EXPECT_TRUE(has(rearguard->text, "再把门从外面锁上"));
+  for (const bool lead : {true, false}) {
+    Gate g;
+    g.run().set_flag(flag::laochen_ready, true);
+    route_log(g, "alliance", 0, lead ? "由你负责最后关门" : "抽签决定位置", {});
+    g.run().items = {std::string(tx::items::master_key::key)};
+    const std::string text = g.finish("alliance");
+    EXPECT_EQ(g.s().ending.heading, "终 · 不再等候");
+    EXPECT_EQ(has(text, "说好了最后那道门由你来关，你最后一个出门，用那把钥匙把门锁上了。"), lead) << text;
+    EXPECT_EQ(has(text, "自己最后出门，顺手把门锁上了。"), !lead) << text;
+  }
+  for (const bool lead : {true, false}) {
+    Gate g;  // 小满's way out: you lock the door behind her, or she walks last into the fog
+    g.run().set_flag(flag::route_alliance_lead, lead);
+    const std::string text = g.finish("alliance");
+    EXPECT_EQ(has(text, "你最后一个出门，把门锁上，才跟着走进雾里。小满走在你前面"), lead) << text;
+    EXPECT_EQ(has(text, "小满走在最后"), !lead) << text;
+  }
+  for (const bool lead : {true, false}) {
+    Gate g;  // 阿玉's way out through the waste passage
+    g.run().set_flag(flag::ayu_ready, true);
+    g.run().set_flag(flag::route_alliance_lead, lead);
+    const std::string text = g.finish("alliance");
+    EXPECT_EQ(has(text, "你最后一个钻进通道，把身后的铁门拉上"), lead) << text;
+  }
+}
