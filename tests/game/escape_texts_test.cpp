@@ -1,5 +1,7 @@
 // The ways out told as the run played them: the endings, their epilogues and the route
 // events follow what the player holds, who came along and what was chosen on the way.
+#include <fmt/format.h>
+
 #include <string>
 
 #include "companions/routes.h"
@@ -308,4 +310,26 @@ TEST(EscapeEndings, WhoeverTookOnTheDoorInTheRouteEventGoesOutLastAndLocksIt) {
     const std::string text = g.finish("alliance");
     EXPECT_EQ(has(text, "你最后一个钻进通道，把身后的铁门拉上"), lead) << text;
   }
+}
+
+TEST(EscapeTexts, CountsAreDigitsAndTheSumPaidComesFromThePrice) {
+  Gate g;
+  g.run().coins = 900;
+  const std::string text = g.finish("disguise");
+  EXPECT_EQ(g.s().ending.heading, "终 · 买来的自由");
+  EXPECT_TRUE(has(text, fmt::format("又接过那{}冥币，看也没看", DISGUISE_PRICE))) << text;
+  EXPECT_FALSE(has(text, "八百"));
+  EXPECT_EQ(g.run().coins, 900 - DISGUISE_PRICE);
+
+  // The rules carried out and the drill's corrections, side by side, both in digits.
+  Gate h;
+  h.run().set_flag(flag::known_rules, json::array({"no_name", "bed_count", "lamp_shadow", "strange_food", "blind_paper"}));
+  for (const char* id : {"no_name", "bed_count", "lamp_shadow", "strange_food", "blind_paper"})
+    h.run().set_flag(flag_rule_verified(id), true);
+  h.run().set_flag(flag::escape_plan, "tunnel");
+  h.run().set_flag(flag_drill_quality("tunnel"), 4);
+  const std::string epilogue = h.finish("tunnel");
+  EXPECT_TRUE(has(epilogue, "【规则之外】\n你带走了5条验证过的园区规则。")) << epilogue;
+  EXPECT_TRUE(has(epilogue, "【演练过的路】\n演练时记下的4处修正"));
+  EXPECT_FALSE(has(epilogue, "五条"));
 }

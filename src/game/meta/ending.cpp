@@ -82,12 +82,8 @@ std::string ending_epilogue(const RunState& run, const std::string& title) {
                                                                : tx::endings::epilogue::letter::kept));
   if (has_item(run, tx::items::ayu_paper_heart::key))
     add(tx::endings::epilogue::heart::heading, content::text(tx::endings::epilogue::heart::text));
-  if (const int rules = verified_rule_count(run); rules >= 3) {
-    const auto counts = content::list(tx::endings::epilogue::rules::counts);
-    add(tx::endings::epilogue::rules::heading,
-        content::fill(tx::endings::epilogue::rules::text,
-                      {{"rules", counts[std::size_t(std::min(rules, 5) - 3)].text}}));
-  }
+  if (const int rules = verified_rule_count(run); rules >= 3)
+    add(tx::endings::epilogue::rules::heading, content::fill(tx::endings::epilogue::rules::text, {{"rules", rules}}));
   const std::string plan = run.flag_text(flag::escape_plan);
   if (const auto quality = run.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
     add(tx::endings::epilogue::drill::heading,
