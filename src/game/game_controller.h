@@ -359,7 +359,7 @@ class GameController {
   void tick_story(double seconds);
   void render_dialogue_line();
   void tick_dialogue(double seconds);
-  std::string final_plan_name(const char* none) const;
+  std::string final_plan_name(std::string_view none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
   void fill_action_buttons(const Location& location);

@@ -71,7 +71,7 @@ TEST(EscapeBoard, LockingIsForTheRunAndWrongRequestsAreIgnored) {
   g.run().day = 2;
   g.game.show_escape_board();
   EXPECT_EQ(g.s().modal.modal_title, "逃 生 计 划 板");
-  EXPECT_EQ(g.s().modal.modal_choices[0].text, "◇ 后山隧道 · 风险中\u30000/3\n" + std::string(find_plan("tunnel")->desc));
+  EXPECT_EQ(g.s().modal.modal_choices[0].text, "◇ 后山隧道 · 风险中\u30000/3\n" + std::string(content::text(find_plan("tunnel")->desc)));
   g.lock("tunnel");
   EXPECT_EQ(g.run().flag_text(flag::escape_plan), "tunnel");
   EXPECT_EQ(g.run().flag_int(flag::route_locked_day, 0), 2);
@@ -181,7 +181,7 @@ TEST(RouteEvents, EveryPlanHasThreeWithTwoChoicesAndTheirFlagsAndCosts) {
     for (int stage = 0; stage < 3; ++stage) {
       const RouteEvent* e = route_event(p.id, stage);
       ASSERT_NE(e, nullptr) << p.id << stage;
-      for (const auto& c : e->choices) EXPECT_FALSE(c.log.empty()) << e->name << " " << c.text;
+      for (const auto& c : e->choices) EXPECT_FALSE(c.log.empty()) << content::text(e->name) << " " << c.text;
     }
     EXPECT_EQ(route_event(p.id, 3), nullptr);
   }

@@ -111,8 +111,8 @@ TEST(Rules, TheRulesEpilogueCountsTheRulesItNames) {
   RunState r;
   r.set_flag(flag::known_rules, json::array({"no_name", "bed_count", "lamp_shadow", "strange_food"}));
   for (const char* id : {"no_name", "bed_count", "lamp_shadow"}) r.set_flag(flag_rule_verified(id), true);
-  EXPECT_NE(ending_epilogue(r, "独自归途").find("你带走了三条验证过的园区规则"), std::string::npos);
+  EXPECT_NE(ending_epilogue(r, "独自归途").find("你带走了3条验证过的园区规则"), std::string::npos);
   r.set_flag(flag_rule_verified("strange_food"), true);
-  EXPECT_NE(ending_epilogue(r, "独自归途").find("你带走了四条验证过的园区规则"), std::string::npos);
+  EXPECT_NE(ending_epilogue(r, "独自归途").find("你带走了4条验证过的园区规则"), std::string::npos);
   EXPECT_EQ(ending_epilogue(r, "空腹纸人"), "");
 }

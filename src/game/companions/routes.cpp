@@ -84,7 +84,7 @@ const std::vector<RouteChoice>& route_choices() {
           tx::ayu::final::choices::take_heart::reply, "warm"},
          {tx::ayu::final::choices::lead_the_way::label, {{Stat::Suspicion, 6}}, 0,
           tx::ayu::final::choices::lead_the_way::log,
-          tx::ayu::final::choices::lead_the_way::reply, "alert"}}}},
+          tx::ayu::final::choices::lead_the_way::reply, "alert", flag::ayu_leads}}}},
   };
   return CHOICES;
 }
@@ -152,6 +152,7 @@ EventChoice route_event_choice(const RouteChoice& choice, std::size_t option) {
   c.trust_of(choice.who) = o.trust;
   for (auto item : choice.items) c.items.emplace_back(item);
   for (const FlagKey key : choice.flags) c.set_flags.emplace_back(key, true);
+  if (o.flag) c.set_flags.emplace_back(*o.flag, true);
   c.log = std::string(content::text(o.log));
   c.dialogue_response =
       DialogueLine{std::string(companion(choice.who).key), std::string(content::text(o.reply)), std::string(o.mood)};

@@ -38,6 +38,7 @@ struct RouteOption {
   content::TextId log;
   content::TextId reply;  // the companion's one line after it
   std::string_view mood;  // the reply's
+  std::optional<FlagKey> flag = std::nullopt;  // set true by this option alone, for what comes later
 };
 
 struct RouteChoice {

@@ -2,16 +2,20 @@
 
 #include "escape/plans.h"
 #include "game_controller.h"
-#include "screens/label_text.h"
 
 namespace greylamp {
 
 namespace {
 
-std::string plan_name(const std::string& id, const char* none) {
+// A drill walks the whole route once.
+constexpr int DRILL_HOURS = 2;
+
+std::string plan_name(const std::string& id, content::TextId none) {
   const EscapePlan* p = find_plan(id);
-  return p ? std::string(p->name) : std::string(none);
+  return std::string(p ? p->name : content::text(none));
 }
+
+std::string words(content::TextId id) { return std::string(content::text(id)); }
 
 }  // namespace
 
@@ -27,16 +31,18 @@ void GameController::show_escape_board() {
     const PlanProgress progress = escape_plan_progress(run_, id);
     const char* marker = id == main ? "✓ " : id == backup ? "△ " : "◇ ";
     const bool locked = both && id != main && id != backup;
-    choices.push_back({format_text(FMT_COMPILE("{}{} · 风险{}\u3000{}/{}\n{}"), marker, p.name, p.risk, progress.met,
-                                   progress.total, p.desc),
-                       locked, locked ? "主计划与备用计划都已定下，本轮回不会再换路线。" : "",
-                       EscapePlanDetail{id}});
+    choices.push_back({content::fill(tx::board::plan_button, {{"marker", marker},
+                                                              {"name", p.name},
+                                                              {"risk", content::text(p.risk)},
+                                                              {"met", progress.met},
+                                                              {"total", progress.total},
+                                                              {"description", content::text(p.desc)}}),
+                       locked, locked ? words(tx::board::locked_reason) : "", EscapePlanDetail{id}});
   }
-  choices.push_back({"收起计划板", false, {}, CancelEvent{}});
-  show_event("逃 生 计 划 板",
-             format_text(FMT_COMPILE("选择一条主计划，并可保留一条准备度较低的备用计划。主计划获得专属事件；主计划暴露时，"
-                         "备用计划可能成为最后机会。\n\n主计划：{}\n备用计划：{}"),
-                         plan_name(main, "尚未锁定"), plan_name(backup, "尚未准备")),
+  choices.push_back({words(tx::board::close), false, {}, CancelEvent{}});
+  show_event(words(tx::board::title),
+             content::fill(tx::board::intro, {{"main", plan_name(main, tx::board::main_none)},
+                                              {"backup", plan_name(backup, tx::board::backup_none)}}),
              std::move(choices));
 }
 
@@ -53,27 +59,30 @@ void GameController::show_escape_plan_detail(const std::string& id) {
   const std::string main = run_.flag_text(flag::escape_plan);
   std::vector<EventChoice> choices;
   if (!find_plan(main)) {
-    choices.push_back({"锁定这条逃生计划", false, {}, ConfirmEscapePlan{id}});
+    choices.push_back({words(tx::board::detail::lock), false, {}, ConfirmEscapePlan{id}});
   } else if (main == id) {
     const bool drilled = run_.flag_bool(flag_drill(id));
-    choices.push_back({drilled ? "已完成撤离演练" : "进行撤离演练 · 2小时", drilled,
-                       drilled ? "每条主计划只能演练一次。" : "", EscapeDrill{id}});
+    choices.push_back({drilled ? words(tx::board::detail::drilled)
+                               : content::fill(tx::board::detail::drill, {{"hours", DRILL_HOURS}}),
+                       drilled, drilled ? words(tx::board::detail::drill_once) : "", EscapeDrill{id}});
   } else if (!find_plan(run_.flag_text(flag::backup_plan))) {
-    choices.push_back({"设为备用计划", false, {}, ConfirmBackupPlan{id}});
+    choices.push_back({words(tx::board::detail::backup), false, {}, ConfirmBackupPlan{id}});
   }
-  choices.push_back({"返回计划板", false, {}, EscapeBoard{true}});
+  choices.push_back({words(tx::board::detail::back), false, {}, EscapeBoard{true}});
   show_event(std::string(p->name), text, std::move(choices));
 }
 
 void GameController::confirm_escape_plan(const std::string& id) {
-  show_event(fmt::format("确认锁定{}？", plan_name(id, "这条路线")),
-             "锁定后本轮回不能更换其他逃生路线。你仍可以收集其他线索，但只能通过该计划完成最终逃离。",
-             {{"再想想", false, {}, EscapeBoard{true}}, {"确认锁定", false, {}, SelectEscapePlan{id}}});
+  show_event(content::fill(tx::board::confirm::title, {{"plan", plan_name(id, tx::board::confirm::plan_none)}}),
+             words(tx::board::confirm::text),
+             {{words(tx::board::confirm::rethink), false, {}, EscapeBoard{true}},
+              {words(tx::board::confirm::confirm), false, {}, SelectEscapePlan{id}}});
 }
 
 void GameController::confirm_backup_plan(const std::string& id) {
-  show_event("设为备用计划？", "备用计划不会获得专属准备事件；主计划暴露时，它会成为你的退路。",
-             {{"返回", false, {}, EscapeBoard{true}}, {"确认备用", false, {}, SelectBackupPlan{id}}});
+  show_event(words(tx::board::confirm_backup::title), words(tx::board::confirm_backup::text),
+             {{words(tx::board::confirm_backup::back), false, {}, EscapeBoard{true}},
+              {words(tx::board::confirm_backup::confirm), false, {}, SelectBackupPlan{id}}});
 }
 
 // A main plan is for the whole run: a second one, or one the board does not know, is
@@ -84,11 +93,11 @@ void GameController::select_escape_plan(const std::string& id) {
     run_.set_flag(flag::escape_plan, id);
     run_.set_flag(flag::route_locked_day, run_.day);
     run_.set_flag(flag::route_event_stage, 0);
-    log(fmt::format("你正式锁定了逃生计划：{}。其他出口从此只作为备用线索。", p->name));
-    archive_add("路线", std::string(p->name), std::string(p->desc));
+    log(content::fill(tx::board::locked::log, {{"plan", p->name}}));
+    archive_add(std::string(tx::board::archive::key), std::string(p->name), words(p->desc));
     update_ui();
     save_game();
-    toast(fmt::format("已锁定{}", p->name));
+    toast(content::fill(tx::board::locked::toast, {{"plan", p->name}}));
   }
   show_escape_board();
 }
@@ -98,11 +107,13 @@ void GameController::select_backup_plan(const std::string& id) {
   const std::string main = run_.flag_text(flag::escape_plan);
   if (p && find_plan(main) && main != id && !find_plan(run_.flag_text(flag::backup_plan))) {
     run_.set_flag(flag::backup_plan, id);
-    log(fmt::format("你把{}保留为备用逃生计划。", p->name));
-    archive_add("路线", fmt::format("备用 · {}", p->name), "这条路线没有获得专属准备，但会在主计划失效时成为退路。");
+    log(content::fill(tx::board::backup_set::log, {{"plan", p->name}}));
+    archive_add(std::string(tx::board::archive::key),
+                content::fill(tx::board::backup_set::archive_title, {{"plan", p->name}}),
+                words(tx::board::backup_set::archive_text));
     update_ui();
     save_game();
-    toast("已设为备用计划");
+    toast(words(tx::board::backup_set::toast));
   }
   show_escape_board();
 }
@@ -112,29 +123,26 @@ void GameController::start_escape_drill(const std::string& id) {
   const EscapePlan* p = find_plan(id);
   if (!p || run_.flag_text(flag::escape_plan) != id) return;
   if (run_.flag_bool(flag_drill(id))) {
-    toast("这条路线已经演练过");
+    toast(words(tx::board::drill::done_toast));
     return;
   }
-  if (run_.hour + 2 > 22) {
-    toast("时间不足，无法完成撤离演练");
+  if (run_.hour + DRILL_HOURS > 22) {
+    toast(words(tx::board::drill::no_time));
     return;
   }
   std::optional<ResultSnapshot> before = snapshot();
-  time(2);
+  time(DRILL_HOURS);
   run_.set_flag(flag_drill(id), true);
   const int quality = 1 + int(run_.flag_bool(flag::timing)) + int(run_.stat(Stat::Skill) >= 35) +
                       int(run_.flag_bool(flag::route_ready_bonus));
   run_.set_flag(flag_drill_quality(id), quality);
   run_.set_flag(flag::route_ready_bonus, true);
   effect({{Stat::Stamina, -8}, {Stat::Suspicion, 3}});
-  log(fmt::format("你完成了{}的撤离演练，预案质量达到{}。", p->name, quality));
-  EventChoice note("记下修正方案");
+  log(content::fill(tx::board::drill::log, {{"plan", p->name}, {"quality", quality}}));
+  EventChoice note(words(tx::board::drill::choices::record::label));
   note.effects = {{Stat::Sanity, 3}};
-  note.log = "你把演练里走错的每一步都记进旧手机：哪里该停，哪里该蹲下，哪里千万不能回头。";
-  show_event("撤离演练完成",
-             fmt::format("你把{}从头到尾走了一遍，找到了整条路线上最危险的一环。\n\n"
-                         "预案越周全，真正出发时的风险越低；这次演练的每一处修正，也会留在你离开后的记忆里。",
-                         p->name),
+  note.log = words(tx::board::drill::choices::record::log);
+  show_event(words(tx::board::drill::title), content::fill(tx::board::drill::text, {{"plan", p->name}}),
              choice_list(std::move(note)));
   end_step({std::move(before), Feedback::None, {}, nullptr, true});
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/flags.h"
 #include "core/run_state.h"
 #include "core/stats.h"
@@ -15,7 +16,7 @@ namespace greylamp {
 
 struct EscapeChoice {
   std::string_view id;
-  std::string_view label;
+  std::string label;  // with its numbers filled in from the row
   int needs_trust;  // the workers' trust it asks for; 0 for none
   int park_alert;
   int worker_trust;
@@ -25,8 +26,8 @@ struct EscapeChoice {
 };
 
 struct EscapeStage {
-  std::string_view title;
-  std::string_view text;  // empty: the first stage's text, which names the plan and the values
+  content::TextId title;
+  std::optional<content::TextId> text;  // none: the first stage's, which names the plan and the values
   std::array<EscapeChoice, 3> choices;
 };
 
@@ -38,8 +39,8 @@ struct EscapeOutcome {
   bool (*when)(const RunState&);  // null: always
   bool pays_ransom;               // the difficulty's whole ransom
   int cost;                       // or this many coins
-  std::string_view ending;
-  std::string_view text;
+  std::string_view ending;  // the ending's title (its key)
+  content::ListId text;     // the variants of its text, the first that holds; {cost} is the sum paid
 };
 
 const std::vector<EscapeOutcome>& escape_outcomes();

@@ -8,18 +8,32 @@
 
 namespace greylamp {
 
+namespace {
+
+std::string label(content::TextId id) { return std::string(content::text(id)); }
+
+}  // namespace
+
 const std::vector<EscapePlan>& escape_plans() {
   static const std::vector<EscapePlan> ESCAPE_PLANS{
-      {"tunnel", "后山隧道", "中", "趁停电和换班的空当，剪开后山排水隧道口的铁丝网，从无名碑后面钻出去。",
-       {"发现后山隧道", "取得断线钳", "掌握守卫换班"}},
-      {"disguise", "大门伪装", "高", "戴上旧员工证，扮成一名获准离厂的老员工，从正门走出去。",
-       {"取得旧员工证", "买通夜班守卫", "准备800冥币"}},
-      {"waste", "废料运输车", "中", "藏进阿玉安排好的废料运输车，跟着清晨的废料一起离开园区。",
-       {"取得废料通道编号", "取得阿玉的纸心", "阿玉完成觉醒"}},
-      {"ransom", "万金赎身", "低", "把名册上记着的那笔债一次付清，让主管亲手在你的名字上盖章。",
-       {"积攒全部赎身冥币"}},
-      {"alliance", "联合逃亡", "极高", "和两名同伴联手制造混乱，从检修侧门一起离开。",
-       {"完成两条人物路线", "取得大门总钥匙", "掌握守卫换班"}},
+      {"tunnel", tx::tunnel::key, tx::tunnel::risk, tx::tunnel::description,
+       {label(tx::tunnel::requirements::found),
+        label(tx::tunnel::requirements::cutters),
+        label(tx::tunnel::requirements::timing)}},
+      {"disguise", tx::disguise::key, tx::disguise::risk, tx::disguise::description,
+       {label(tx::disguise::requirements::badge),
+        label(tx::disguise::requirements::guard),
+        content::fill(tx::disguise::requirements::coins, {{"coins", DISGUISE_PRICE}})}},
+      {"waste", tx::waste::key, tx::waste::risk, tx::waste::description,
+       {label(tx::waste::requirements::number),
+        label(tx::waste::requirements::heart),
+        label(tx::waste::requirements::awakened)}},
+      {"ransom", tx::ransom::key, tx::ransom::risk, tx::ransom::description,
+       {label(tx::ransom::requirements::coins)}},
+      {"alliance", tx::alliance::key, tx::alliance::risk, tx::alliance::description,
+       {label(tx::alliance::requirements::routes),
+        label(tx::alliance::requirements::master_key),
+        label(tx::alliance::requirements::timing)}},
   };
   return ESCAPE_PLANS;
 }
@@ -39,16 +53,20 @@ int completed_character_routes(const RunState& run) {
 
 PlanStates plan_states(const RunState& run, std::string_view id) {
   if (id == "tunnel")
-    return {{run.flag_bool(flag::tunnel), has_item(run, "断线钳"), run.flag_bool(flag::timing)}, 3};
+    return {{run.flag_bool(flag::tunnel), has_item(run, tx::items::bolt_cutters::key), run.flag_bool(flag::timing)}, 3};
   if (id == "disguise")
-    return {{has_item(run, "旧员工证"), run.flag_bool(flag::guard_bribed), run.coins >= 800}, 3};
+    return {{has_item(run, tx::items::employee_badge::key), run.flag_bool(flag::guard_bribed),
+             run.coins >= DISGUISE_PRICE},
+            3};
   if (id == "waste")
-    return {{has_item(run, "废料通道编号"), has_item(run, "阿玉的纸心"),
+    return {{has_item(run, tx::items::waste_channel_tag::key), has_item(run, tx::items::ayu_paper_heart::key),
              run.trust_of(Companion::Ayu) >= 4 && run.flag_bool(flag::ayu_ready)},
             3};
   if (id == "ransom") return {{run.coins >= difficulty_data(run.difficulty).ransom}, 1};
   if (id == "alliance")
-    return {{completed_character_routes(run) >= 2, has_item(run, "大门总钥匙"), run.flag_bool(flag::timing)}, 3};
+    return {{completed_character_routes(run) >= 2, has_item(run, tx::items::master_key::key),
+             run.flag_bool(flag::timing)},
+            3};
   return {};
 }
 

@@ -6,16 +6,21 @@
 #include <string_view>
 #include <vector>
 
+#include "content/content.h"
 #include "core/run_state.h"
 
 namespace greylamp {
 
+// The coins the disguise asks for at the gate, and has to be held to set out.
+inline constexpr int DISGUISE_PRICE = 800;
+
 struct EscapePlan {
   std::string_view id;
-  std::string_view name;
-  std::string_view risk;
-  std::string_view desc;
-  std::vector<std::string_view> requirements;
+  std::string_view name;  // its key: the archive records keep it
+  content::TextId risk;
+  content::TextId desc;
+  // Read as plain text where they are listed, some with the plan's numbers filled in.
+  std::vector<std::string> requirements;
 };
 
 // In board order.

@@ -13,14 +13,28 @@ namespace greylamp {
 
 namespace {
 
+constexpr std::string_view DESPAIR = tx::difficulties::despair::key;
+constexpr std::string_view NIGHTMARE = tx::difficulties::nightmare::key;
+
 double success_multiplier(std::string_view difficulty) {
-  return difficulty == "绝望" ? 2.0 : difficulty == "梦魇" ? 1.4 : 1.0;
+  return difficulty == DESPAIR ? 2.0 : difficulty == NIGHTMARE ? 1.4 : 1.0;
 }
 double failure_multiplier(std::string_view difficulty) {
-  return difficulty == "绝望" ? 1.5 : difficulty == "梦魇" ? 1.25 : 1.0;
+  return difficulty == DESPAIR ? 1.5 : difficulty == NIGHTMARE ? 1.25 : 1.0;
 }
 int first_clear_bonus(std::string_view difficulty) {
-  return difficulty == "绝望" ? 300 : difficulty == "梦魇" ? 180 : 100;
+  return difficulty == DESPAIR ? 300 : difficulty == NIGHTMARE ? 180 : 100;
+}
+
+// A failure this early pays a floor and no echo.
+constexpr int EARLY_DAYS = 5;
+constexpr int EARLY_GAIN = 5;
+
+std::string words(content::TextId id) { return std::string(content::text(id)); }
+
+// An epilogue fragment: its heading in 【】 and its sentences on the next line.
+std::string fragment(content::TextId heading, std::string_view text) {
+  return fmt::format("{}\n{}", heading, text);
 }
 
 }  // namespace
@@ -29,11 +43,11 @@ EndingReward ending_reward(const RunState& run, const MetaProgress& meta, const 
                            int days) {
   EndingReward r;
   const bool success = info && info->success;
-  r.early = info && !info->success && days <= 5;
+  r.early = info && !info->success && days <= EARLY_DAYS;
   r.first_clear = success && !contains(meta.completed_difficulties, run.difficulty);
   if (r.early) {
-    r.gain = 5;
-    r.note = "生存不足5天，本轮仅获得5点保底残忆，且没有遗物回响。";
+    r.gain = EARLY_GAIN;
+    r.note = content::fill(tx::endings::screen::early_note, {{"days", EARLY_DAYS}, {"gain", EARLY_GAIN}});
   } else if (success) {
     r.gain = int(std::trunc((120 + 8 * days + (is_new ? 80 : 0)) * success_multiplier(run.difficulty)));
     if (run.flag_int(flag::orders_completed, 0) >= std::max(1, days - 1)) r.gain += 30;
@@ -43,42 +57,43 @@ EndingReward ending_reward(const RunState& run, const MetaProgress& meta, const 
   } else if (info) {
     r.gain = int(std::trunc(4 * days * failure_multiplier(run.difficulty))) + (is_new ? 20 : 0);
   }
-  if (info && !is_new && !r.early) r.echoes = run.difficulty == "绝望" ? 2 : 1;
+  if (info && !is_new && !r.early) r.echoes = run.difficulty == DESPAIR ? 2 : 1;
   return r;
 }
 
-std::string GameController::final_plan_name(const char* none) const {
+std::string GameController::final_plan_name(std::string_view none) const {
   std::string id = run_.flag_text(flag::final_escape_plan);
   if (id.empty()) id = run_.flag_text(flag::escape_plan);
   const EscapePlan* p = find_plan(id);
-  return p ? std::string(p->name) : std::string(none);
+  return std::string(p ? p->name : none);
 }
 
 std::string ending_epilogue(const RunState& run, const std::string& title) {
   const EndingInfo* e = find_ending(title);
   if (!e || !e->success) return {};
   std::vector<std::string> parts;
-  if (has_item(run, "转卖记录"))
-    parts.push_back("【带出的真相】\n那叠转卖记录被你带到了外面。很多年后，有人按照上面的名字，把那片地一寸一寸挖开。");
-  if (has_item(run, "小满的家书"))
-    parts.push_back("【未寄出的信】\n那封没有地址的家书一直在你身边。每逢下雨的夜里，它都会变轻一点，像有人正在读它。");
-  if (has_item(run, "阿玉的纸心"))
-    parts.push_back("【纸心余温】\n阿玉的纸心还留着一点温度。每当你要做决定，它总会先暖一下。");
-  if (const int rules = verified_rule_count(run); rules >= 3) {
-    static constexpr const char* COUNT[] = {"三", "四", "五"};
-    parts.push_back(fmt::format("【规则之外】\n你带走了{}条验证过的园区规则。它们在外面不再管用，你却始终记得。",
-                                COUNT[std::min(rules, 5) - 3]));
-  }
+  const auto add = [&](content::TextId heading, std::string_view text) { parts.push_back(fragment(heading, text)); };
+  if (has_item(run, tx::items::transfer_record::key))
+    add(tx::endings::epilogue::truth::heading, content::text(tx::endings::epilogue::truth::text));
+  // 寄不出的家书 leaves the letter under a stone: the epilogue does not find it in the bag.
+  if (has_item(run, tx::items::xiaoman_letter::key))
+    add(tx::endings::epilogue::letter::heading,
+        content::text(title == tx::endings::letter_home::key ? tx::endings::epilogue::letter::buried
+                                                               : tx::endings::epilogue::letter::kept));
+  if (has_item(run, tx::items::ayu_paper_heart::key))
+    add(tx::endings::epilogue::heart::heading, content::text(tx::endings::epilogue::heart::text));
+  if (const int rules = verified_rule_count(run); rules >= 3)
+    add(tx::endings::epilogue::rules::heading, content::fill(tx::endings::epilogue::rules::text, {{"rules", rules}}));
   const std::string plan = run.flag_text(flag::escape_plan);
   if (const auto quality = run.flag_int(flag_drill_quality(plan), 0); !plan.empty() && quality > 0)
-    parts.push_back(fmt::format(
-        "【演练过的路】\n演练时记下的{}处修正，让你在黑暗里没有拐进错误的岔路。", quality));
+    add(tx::endings::epilogue::drill::heading,
+        content::fill(content::pick(tx::endings::epilogue::drill::text, run), {{"quality", quality}}));
   if (district_value(run, flag::worker_trust) >= 45)
-    parts.push_back("【有人记得你】\n你离开的那天夜里，有人悄悄擦掉了门上你的工号。");
+    add(tx::endings::epilogue::remembered::heading, content::pick(tx::endings::epilogue::remembered::text, run));
   if (district_value(run, flag::park_alert) >= 65)
-    parts.push_back("【警报余响】\n直到现在，你还会在半夜被一阵并不存在的警报惊醒。");
+    add(tx::endings::epilogue::alarm::heading, content::text(tx::endings::epilogue::alarm::text));
   if (district_value(run, flag::anomaly_gaze) >= 55)
-    parts.push_back("【雾中的目光】\n每次你要做选择之前，雾里好像都有什么东西眨了一下眼。");
+    add(tx::endings::epilogue::gaze::heading, content::text(tx::endings::epilogue::gaze::text));
   if (parts.empty()) return {};
   std::string out;
   for (const auto& p : parts) out += "\n\n" + p;
@@ -94,8 +109,10 @@ void GameController::ending(const std::string& title, int day_survived, const st
   close_game_overlays();
   run_ended_ = true;
   std::string text = description + ending_epilogue(run_, title);
-  archive_add("结局", title,
-              fmt::format("第{}天以{}路线结束本轮回。", days, final_plan_name("未定")));
+  archive_add(std::string(tx::endings::archive::key), title,
+              content::fill(tx::endings::archive::text,
+                            {{"day", days},
+                             {"plan", final_plan_name(content::text(tx::endings::archive::plan_none))}}));
   platform_.set_music_volume_db(ENDING_MUSIC_DB);
 
   const EndingInfo* info = find_ending(title);
@@ -120,22 +137,29 @@ void GameController::ending(const std::string& title, int day_survived, const st
   const std::string& note = reward.note;
   refresh_meta_labels();
 
+  // Each line of the rewards under the text, after its own line break.
+  const auto add = [&text](std::string_view breaks, std::string_view line) {
+    text += breaks;
+    text += line;
+  };
   if (is_new && info)
-    text += fmt::format("\n\n【局外解锁】遗物：{}\n{}", info->relic, info->relic_description);
+    add("\n\n", content::fill(tx::endings::screen::unlocked,
+                               {{"relic", info->relic}, {"description", info->relic_description}}));
   if (settled) {
-    text += "\n\n【本轮回奖励已经结算】";
+    add("\n\n", content::text(tx::endings::screen::settled));
   } else {
-    text += fmt::format("\n\n获得残忆：{}", gain);
-    if (!note.empty()) text += "\n" + note;
-    if (echoes > 0 && info) text += fmt::format("\n获得{}回响：{}", info->relic, echoes);
+    add("\n\n", content::fill(tx::endings::screen::memories, {{"gain", gain}}));
+    if (!note.empty()) add("\n", note);
+    if (echoes > 0 && info)
+      add("\n", content::fill(tx::endings::screen::echoes, {{"relic", info->relic}, {"echoes", echoes}}));
   }
 
   EndingLayer& l = screen_.ending;
-  l.heading = fmt::format("终 · {}", title);
+  l.heading = content::fill(tx::endings::screen::heading, {{"title", title}});
   l.picture = info ? fmt::format("endings/{}", info->picture) : std::string();
   l.text = text;
   pending_summary_ = {title, gain, note, echoes, days};
-  l.button = Button{"继续查看本轮回顾", true, {}, Command::ShowRunSummary};
+  l.button = Button{words(tx::endings::screen::button), true, {}, Command::ShowRunSummary};
   l.visible = true;
   bump(LayerId::Ending);
 }
@@ -147,36 +171,50 @@ void GameController::show_run_summary(const RunSummary& summary) {
   const int trust = district_value(run_, flag::worker_trust);
   const int gaze = district_value(run_, flag::anomaly_gaze);
   std::string page1 = fmt::format(
-      "[center][font_size=28][color=#6c252c]本 轮 回 顾 · 离 厂 记 录[/color][/font_size][/center]\n\n"
-      "结局：{}\n难度：{}\n生存至第 {} 天\n最终路线：{}\n结算时携带冥币：{}\n\n"
-      "每日指标完成：{} 次\n今日机遇完成：{} 次\n园区警报：{}\u3000员工信任：{}\u3000异常注视：{}\n最终身份：{}\n\n"
-      "小满信任 {} / 3\u3000老陈信任 {} / 4\u3000阿玉信任 {} / 4",
-      title, run_.difficulty, days, final_plan_name("未能成形的路线"), run_.coins,
-      run_.flag_int(flag::orders_completed, 0), run_.flag_int(flag::opportunities_completed, 0), alert, trust,
-      gaze, identity_name(run_), run_.trust_of(Companion::Xiaoman), run_.trust_of(Companion::Laochen), run_.trust_of(Companion::Ayu));
-  const char* tone = trust >= 40  ? "有人替你挡过夜巡，也有人记得你没有丢下他们。"
-                     : alert >= 60 ? "你在园区里留下了太多痕迹，主管的名册上，你的名字被圈了不止一次。"
-                     : gaze >= 50  ? "雾里的东西比任何人都先知道你要走。它们一路看着你。"
-                                   : "你把每一步都藏得很好，没有人看见你是怎么走过来的。";
+      "[center][font_size=28][color=#6c252c]{}[/color][/font_size][/center]\n\n{}",
+      tx::endings::summary::record_heading,
+      content::fill(tx::endings::summary::record,
+                    {{"ending", title},
+                     {"difficulty", run_.difficulty},
+                     {"days", days},
+                     {"plan", final_plan_name(content::text(tx::endings::summary::plan_none))},
+                     {"coins", run_.coins},
+                     {"orders", run_.flag_int(flag::orders_completed, 0)},
+                     {"opportunities", run_.flag_int(flag::opportunities_completed, 0)},
+                     {"alert", alert},
+                     {"trust", trust},
+                     {"gaze", gaze},
+                     {"identity", identity_name(run_)},
+                     {"xiaoman", run_.trust_of(Companion::Xiaoman)},
+                     {"xiaoman_max", companion(Companion::Xiaoman).trust_max},
+                     {"laochen", run_.trust_of(Companion::Laochen)},
+                     {"laochen_max", companion(Companion::Laochen).trust_max},
+                     {"ayu", run_.trust_of(Companion::Ayu)},
+                     {"ayu_max", companion(Companion::Ayu).trust_max}}));
+  const content::TextId tone = trust >= 40  ? tx::endings::summary::tone::shielded
+                               : alert >= 60 ? tx::endings::summary::tone::traced
+                               : gaze >= 50  ? tx::endings::summary::tone::watched
+                                             : tx::endings::summary::tone::unseen;
   std::string page2 = fmt::format(
-      "[center][font_size=28][color=#6c252c]你 留 下 的 痕 迹[/color][/font_size][/center]\n\n{}\n\n"
-      "你验证了 {} 条园区规则，园区档案收录 {} 条记录。\n{}\n\n获得残忆：{}",
-      tone, verified_rule_count(run_), meta_.archive_entries.size(),
-      run_.flag_text(flag::backup_plan).empty() ? "这一次，你没有为自己留下备用计划。" : "你还保留了备用计划。",
-      gain);
+      "[center][font_size=28][color=#6c252c]{}[/color][/font_size][/center]\n\n{}\n\n{}\n{}\n\n{}",
+      tx::endings::summary::traces_heading, tone,
+      content::fill(tx::endings::summary::traces,
+                    {{"rules", verified_rule_count(run_)}, {"records", int(meta_.archive_entries.size())}}),
+      run_.flag_text(flag::backup_plan).empty() ? tx::endings::summary::no_backup : tx::endings::summary::backup_kept,
+      content::fill(tx::endings::screen::memories, {{"gain", gain}}));
   if (!note.empty()) page2 += "\n" + note;
-  if (echoes > 0) page2 += fmt::format("\n获得遗物回响：{}", echoes);
-  std::vector<std::string> short_of;
-  for (const auto& who : COMPANIONS)
-    if (run_.trust_of(who.who) < who.trust_max) short_of.emplace_back(who.key);
-  std::string advice = "你已经看见了离开的路。";
-  if (!short_of.empty()) {
-    std::string names;
-    for (const auto& n : short_of) names += (names.empty() ? "" : "、") + n;
-    advice = fmt::format("下一轮可以尝试更深入地取得{}的信任。", names);
+  if (echoes > 0) page2 += fmt::format("\n{}", content::fill(tx::endings::summary::echoes, {{"echoes", echoes}}));
+  std::string names;
+  for (const auto& who : COMPANIONS) {
+    if (run_.trust_of(who.who) >= who.trust_max) continue;
+    if (!names.empty()) names += content::text(tx::endings::summary::name_separator);
+    names += who.key;
   }
-  page2 += fmt::format("\n\n[color=#8a6028]下一轮建议：{}[/color]", advice);
-  show_story_pages("终 · 本轮回顾", {page1, page2}, "ending_summary");
+  const std::string advice = names.empty() ? words(tx::endings::summary::advice_done)
+                                           : content::fill(tx::endings::summary::advice_trust, {{"names", names}});
+  page2 += fmt::format("\n\n[color=#8a6028]{}[/color]",
+                       content::fill(tx::endings::summary::advice, {{"advice", advice}}));
+  show_story_pages(words(tx::endings::summary::title), {page1, page2}, "ending_summary");
 }
 
 void GameController::close_game_overlays() {

@@ -4,31 +4,43 @@
 #include <string>
 #include <string_view>
 
+#include "content/content.h"
 #include "core/run_state.h"
 #include "meta/meta_progress.h"
 
 namespace greylamp {
 
 struct EndingInfo {
-  std::string_view title;
+  std::string_view title;  // its key: the meta file keeps the endings reached by it
   bool success;
   std::string_view picture;  // under endings/
-  std::string_view relic;
+  std::string_view relic;    // its key: the meta file and a run keep it
+  // Read as plain text by the relic cabinet; the table is made once, from content/.
   std::string_view relic_description;
 };
 
 // In collection order; each ending unlocks the relic beside it.
-inline constexpr std::array<EndingInfo, 10> ALL_ENDINGS{{
-    {"寄不出的家书", true, "letter_home.jpg", "褪色纸蝶", "小满首次交谈额外增加1点信任。"},
-    {"独自归途", true, "alone_return.jpg", "明日工牌", "每天第一次行动不消耗饱腹。"},
-    {"买来的自由", true, "bought_freedom.jpg", "假离厂证", "商店价格降低8%。"},
-    {"万金赎身", true, "ransom_freedom.jpg", "债清红章", "工作收入提高10%。"},
-    {"名册上的新人", false, "roster_newcomer.jpg", "空白名牌", "初始技巧增加8点，但阳气降低5点。"},
-    {"空腹纸人", false, "hungry_paper.jpg", "缺角饭票", "每天第一份食物便宜15冥币。"},
-    {"灯灭之后", false, "after_lights_out.jpg", "母亲的旧护符", "初始阳气增加12点。"},
-    {"成为同事", false, "become_colleague.jpg", "无脸纸面", "异常事件奖励20冥币，但出现率略高。"},
-    {"不再等候", true, "stop_waiting.jpg", "发黑的总钥匙", "开局解锁废弃值班室。"},
-    {"纸人也会做梦", true, "paper_dream.jpg", "温热纸心", "阿玉首次交谈额外增加1点信任。"},
+inline const std::array<EndingInfo, 10> ALL_ENDINGS{{
+    {tx::endings::letter_home::key, true, "letter_home.jpg", tx::endings::letter_home::relic::key,
+     content::text(tx::endings::letter_home::relic::description)},
+    {tx::endings::alone_return::key, true, "alone_return.jpg", tx::endings::alone_return::relic::key,
+     content::text(tx::endings::alone_return::relic::description)},
+    {tx::endings::bought_freedom::key, true, "bought_freedom.jpg", tx::endings::bought_freedom::relic::key,
+     content::text(tx::endings::bought_freedom::relic::description)},
+    {tx::endings::ransom_freedom::key, true, "ransom_freedom.jpg", tx::endings::ransom_freedom::relic::key,
+     content::text(tx::endings::ransom_freedom::relic::description)},
+    {tx::endings::roster_newcomer::key, false, "roster_newcomer.jpg", tx::endings::roster_newcomer::relic::key,
+     content::text(tx::endings::roster_newcomer::relic::description)},
+    {tx::endings::hungry_paper::key, false, "hungry_paper.jpg", tx::endings::hungry_paper::relic::key,
+     content::text(tx::endings::hungry_paper::relic::description)},
+    {tx::endings::after_lights_out::key, false, "after_lights_out.jpg", tx::endings::after_lights_out::relic::key,
+     content::text(tx::endings::after_lights_out::relic::description)},
+    {tx::endings::become_colleague::key, false, "become_colleague.jpg", tx::endings::become_colleague::relic::key,
+     content::text(tx::endings::become_colleague::relic::description)},
+    {tx::endings::stop_waiting::key, true, "stop_waiting.jpg", tx::endings::stop_waiting::relic::key,
+     content::text(tx::endings::stop_waiting::relic::description)},
+    {tx::endings::paper_dream::key, true, "paper_dream.jpg", tx::endings::paper_dream::relic::key,
+     content::text(tx::endings::paper_dream::relic::description)},
 }};
 
 const EndingInfo* find_ending(std::string_view title);
