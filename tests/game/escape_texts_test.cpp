@@ -132,7 +132,7 @@ TEST(EscapeEndings, AyuWhoWasAskedToLeadYouHerselfWalksYouToTheLorry) {
     Gate g;
     const RouteChoice& last = route_choice(RouteChoiceId::AyuFinal);
     g.game.show_event("t", "", {route_event_choice(last, option)});
-    g.choose(std::string(last.options[option].label));
+    g.choose(std::string(content::text(last.options[option].label)));
     EXPECT_EQ(g.run().flag_bool(flag::ayu_leads), option == 1) << option;
     g.run().trust = {0, 0, 4};
     const std::string text = g.finish("waste");

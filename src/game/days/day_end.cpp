@@ -17,10 +17,6 @@ namespace {
 // The hour the broadcast wakes the dormitory.
 constexpr int MORNING_HOUR = 7;
 
-// The failure ending of a run that outlasts its days.
-constexpr const EndingInfo& ROSTER_NEWCOMER = ALL_ENDINGS[4];
-static_assert(ROSTER_NEWCOMER.picture == "roster_newcomer.jpg");
-
 }  // namespace
 
 std::string escape_missing_text(const RunState& run) {
@@ -123,7 +119,7 @@ void GameController::advance_to_next_day() {
   // Passing the last day ends the run before the next morning begins: no new day is
   // counted, rolled or announced.
   if (run_.day >= d.max_day) {
-    ending(std::string(ROSTER_NEWCOMER.title), std::string(content::text(tx::day_end::deadline::ending)));
+    ending(std::string(tx::endings::roster_newcomer::key), std::string(content::text(tx::day_end::deadline::ending)));
     return;
   }
   const int night_of = run_.day;

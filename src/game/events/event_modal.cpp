@@ -17,7 +17,6 @@ constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
 constexpr int LAST_HOUR = 22;
 // The relic of the eighth ending (成为同事) pays this after a random incident.
 constexpr int FACELESS_MASK_COINS = 20;
-constexpr const EndingInfo& BECOME_COLLEAGUE = ALL_ENDINGS[7];
 }  // namespace
 
 void GameController::show_event(const std::string& title, const std::string& text,
@@ -243,10 +242,10 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   for (const auto& [key, value] : c.set_flags) run_.set_flag(key, value);
   if (!c.log.empty()) log(c.log);
   if (run_.flag_bool(flag::resolving_random_event)) {
-    if (has_relic(run_, BECOME_COLLEAGUE.relic)) {
+    if (has_relic(run_, tx::endings::become_colleague::relic::key)) {
       gain_coins(FACELESS_MASK_COINS);
       log(content::fill(tx::modal::log::faceless_mask,
-                        {{"relic", BECOME_COLLEAGUE.relic}, {"coins", FACELESS_MASK_COINS}}));
+                        {{"relic", tx::endings::become_colleague::relic::key}, {"coins", FACELESS_MASK_COINS}}));
     }
     if (growth_level(meta_, "spirit") >= 3) {
       static const std::vector<std::string> SUPPLIES{std::string(tx::items::incense::key),

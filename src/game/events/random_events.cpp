@@ -93,10 +93,6 @@ const std::vector<Incident>& incidents() {
   return INCIDENTS;
 }
 
-// The relic that draws the anomalies nearer: the one the ending 成为同事 leaves.
-constexpr const EndingInfo& BECOME_COLLEAGUE = ALL_ENDINGS[7];
-static_assert(BECOME_COLLEAGUE.picture == "become_colleague.jpg");
-
 }  // namespace
 
 double random_event_chance(const RunState& run) {
@@ -107,7 +103,7 @@ double random_event_chance(const RunState& run) {
   chance += difficulty_data(run.difficulty).event_bonus;
   chance += district_value(run, flag::anomaly_gaze) / 500.0;
   chance += situation_modifier(run, "event_chance", 0.0);
-  if (has_relic(run, BECOME_COLLEAGUE.relic)) chance += 0.08;
+  if (has_relic(run, tx::endings::become_colleague::relic::key)) chance += 0.08;
   return std::min(chance, 0.65);
 }
 

@@ -15,32 +15,31 @@ struct EndingInfo {
   bool success;
   std::string_view picture;  // under endings/
   std::string_view relic;    // its key: the meta file and a run keep it
-  // Read as plain text by the relic cabinet; the table is made once, from content/.
-  std::string_view relic_description;
+  content::TextId relic_description;
 };
 
 // In collection order; each ending unlocks the relic beside it.
-inline const std::array<EndingInfo, 10> ALL_ENDINGS{{
+inline constexpr std::array<EndingInfo, 10> ALL_ENDINGS{{
     {tx::endings::letter_home::key, true, "letter_home.jpg", tx::endings::letter_home::relic::key,
-     content::text(tx::endings::letter_home::relic::description)},
+     tx::endings::letter_home::relic::description},
     {tx::endings::alone_return::key, true, "alone_return.jpg", tx::endings::alone_return::relic::key,
-     content::text(tx::endings::alone_return::relic::description)},
+     tx::endings::alone_return::relic::description},
     {tx::endings::bought_freedom::key, true, "bought_freedom.jpg", tx::endings::bought_freedom::relic::key,
-     content::text(tx::endings::bought_freedom::relic::description)},
+     tx::endings::bought_freedom::relic::description},
     {tx::endings::ransom_freedom::key, true, "ransom_freedom.jpg", tx::endings::ransom_freedom::relic::key,
-     content::text(tx::endings::ransom_freedom::relic::description)},
+     tx::endings::ransom_freedom::relic::description},
     {tx::endings::roster_newcomer::key, false, "roster_newcomer.jpg", tx::endings::roster_newcomer::relic::key,
-     content::text(tx::endings::roster_newcomer::relic::description)},
+     tx::endings::roster_newcomer::relic::description},
     {tx::endings::hungry_paper::key, false, "hungry_paper.jpg", tx::endings::hungry_paper::relic::key,
-     content::text(tx::endings::hungry_paper::relic::description)},
+     tx::endings::hungry_paper::relic::description},
     {tx::endings::after_lights_out::key, false, "after_lights_out.jpg", tx::endings::after_lights_out::relic::key,
-     content::text(tx::endings::after_lights_out::relic::description)},
+     tx::endings::after_lights_out::relic::description},
     {tx::endings::become_colleague::key, false, "become_colleague.jpg", tx::endings::become_colleague::relic::key,
-     content::text(tx::endings::become_colleague::relic::description)},
+     tx::endings::become_colleague::relic::description},
     {tx::endings::stop_waiting::key, true, "stop_waiting.jpg", tx::endings::stop_waiting::relic::key,
-     content::text(tx::endings::stop_waiting::relic::description)},
+     tx::endings::stop_waiting::relic::description},
     {tx::endings::paper_dream::key, true, "paper_dream.jpg", tx::endings::paper_dream::relic::key,
-     content::text(tx::endings::paper_dream::relic::description)},
+     tx::endings::paper_dream::relic::description},
 }};
 
 const EndingInfo* find_ending(std::string_view title);

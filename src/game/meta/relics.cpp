@@ -52,7 +52,7 @@ std::string relic_effect_text(const MetaProgress& meta, std::string_view relic) 
   if (relic == WARM_HEART.relic)
     return content::fill(tx::relics::warm_heart::effect, {{"from", WARM_HEART.first_level()}});
   const EndingInfo* e = ending_of_relic(relic);
-  return e ? std::string(e->relic_description) : std::string();
+  return e ? std::string(content::text(e->relic_description)) : std::string();
 }
 
 }  // namespace greylamp
