@@ -45,9 +45,9 @@ int work_pay(const RunState& run, const MetaProgress& meta, const WorkOrder& m) 
   pay = std::trunc(pay * situation_modifier(run, "work_income", 1.0));
   if (run.flag_text(flag::escape_plan) == "ransom") pay = std::trunc(pay * 1.1);
   if (run.flag_bool(flag::quota_relief)) pay += 50;
-  if (has_relic(run, "债清红章")) {
+  if (has_relic(run, tx::relics::debt_stamp::key)) {
     static constexpr double STAMP[] = {1.1, 1.15, 1.2};
-    pay = std::trunc(pay * STAMP[relic_level(meta, "债清红章") - 1]);
+    pay = std::trunc(pay * STAMP[relic_level(meta, tx::relics::debt_stamp::key) - 1]);
   }
   if (growth_level(meta, "craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale(run)));
   if (run_trait_id(run) == "veteran") pay = std::trunc(pay * 1.12);

@@ -242,10 +242,10 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   for (const auto& [key, value] : c.set_flags) run_.set_flag(key, value);
   if (!c.log.empty()) log(c.log);
   if (run_.flag_bool(flag::resolving_random_event)) {
-    if (has_relic(run_, tx::endings::become_colleague::relic::key)) {
+    if (has_relic(run_, tx::relics::faceless_mask::key)) {
       gain_coins(FACELESS_MASK_COINS);
       log(content::fill(tx::modal::log::faceless_mask,
-                        {{"relic", tx::endings::become_colleague::relic::key}, {"coins", FACELESS_MASK_COINS}}));
+                        {{"relic", tx::relics::faceless_mask::key}, {"coins", FACELESS_MASK_COINS}}));
     }
     if (growth_level(meta_, "spirit") >= 3) {
       static const std::vector<std::string> SUPPLIES{std::string(tx::items::incense::key),

@@ -103,7 +103,7 @@ double random_event_chance(const RunState& run) {
   chance += difficulty_data(run.difficulty).event_bonus;
   chance += district_value(run, flag::anomaly_gaze) / 500.0;
   chance += situation_modifier(run, "event_chance", 0.0);
-  if (has_relic(run, tx::endings::become_colleague::relic::key)) chance += 0.08;
+  if (has_relic(run, tx::relics::faceless_mask::key)) chance += 0.08;
   return std::min(chance, 0.65);
 }
 
