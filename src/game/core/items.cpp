@@ -78,15 +78,12 @@ namespace {
 constexpr std::array<std::string_view, 7> STAT_PLACEHOLDERS{"stamina", "satiety", "yang",     "sanity",
                                                             "pollution", "skill", "suspicion"};
 
-// Signed as the bag writes an effect: ＋12, －3.
-std::string signed_effect(int delta) { return fmt::format("{}{}", delta < 0 ? "－" : "＋", std::abs(delta)); }
-
 }  // namespace
 
 std::string item_description(const ItemInfo& info) {
   std::vector<content::Arg> args;
   for (const StatDelta& e : info.effects)
-    args.emplace_back(STAT_PLACEHOLDERS[stat_slot(e.stat)], signed_effect(e.delta));
+    args.emplace_back(STAT_PLACEHOLDERS[stat_slot(e.stat)], signed_change(e.delta));
   return fill_row(info.description, args);
 }
 

@@ -28,13 +28,6 @@ const std::vector<DailyOpportunity>& daily_opportunities() {
   return DAILY_OPPORTUNITIES;
 }
 
-namespace {
-
-// A change as the reward shows it, with a full-width sign: ＋4, －7.
-std::string signed_change(int delta) { return fmt::format("{}{}", delta < 0 ? "－" : "＋", std::abs(delta)); }
-
-}  // namespace
-
 std::string opportunity_reward(const DailyOpportunity& o) {
   // One part per thing the row gives, in the order check_daily_opportunity gives them.
   std::vector<std::string> parts;

@@ -6,15 +6,13 @@
 #include "core/difficulty.h"
 #include "escape/plans.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
 namespace {
 
 std::string words(content::TextId id) { return std::string(content::text(id)); }
-
-// A change a label shows, with a full-width sign: "－4", "＋12".
-std::string signed_change(int d) { return fmt::format("{}{}", d < 0 ? "－" : "＋", std::abs(d)); }
 
 EscapeChoice choice(std::string_view id, content::TextId label, int needs_trust, int park_alert, int worker_trust,
                     int anomaly_gaze, StatChanges effects = {}, std::optional<FlagKey> flag = {}) {

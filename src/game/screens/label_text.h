@@ -17,6 +17,13 @@ namespace greylamp {
 // A text of content/ as a string of its own: a label or a button's caption, which keeps it.
 inline std::string copy_text(content::TextId id) { return std::string(content::text(id)); }
 
+// A stat's change with its sign, as hints and labels write it: ＋12, －3.
+inline std::string signed_change(int delta) {
+  std::string out(content::text(delta < 0 ? tx::signs::minus : tx::signs::plus));
+  out += std::to_string(delta < 0 ? -static_cast<long long>(delta) : delta);
+  return out;
+}
+
 // A whole number written as "{}" writes it.
 inline void append_number(std::string& out, std::int64_t n) {
   char digits[24];
