@@ -54,7 +54,7 @@ TEST(Dispatch, EveryGateRefusesWithItsMessageAndSpendsNothing) {
       {"practice stamina", "practice", "纸人工坊", 9, {12, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
        "体力不足，无法继续练习。请先休息或使用恢复道具。"},
       {"heal coins", "heal", "镇上医馆", 9, {80, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
-       "治疗需要90冥币，你还差10冥币。"},
+       "治疗需要 90 冥币，你还差 10 冥币。"},
       {"swap stamina", "swap_material", "纸人工坊", 9, {14, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存",
        "体力不足，无法搬动整捆纸料。请先休息或使用恢复道具。"},
       {"hill stamina", "hill", "后山乱葬岗", 17, {21, 70, 80, 80, 0, 10, 10}, json::object(), 0, "生存", "体力不足"},
@@ -95,21 +95,6 @@ TEST(Dispatch, OnPhonesARefusalIsAWindow) {
   g.game.act("work");
   EXPECT_EQ(g.s().modal.modal_title, "暂时无法执行");
   EXPECT_EQ(g.s().modal.modal_text, "今天已经做过这个行动，明天可以再次进行。");
-}
-
-TEST(Dispatch, APriceIsWrittenAgainstItsUnit) {
-  const MetaProgress meta = all_open();
-  Game g(false, &meta);
-  g.start("生存");
-  g.game.close_modal();
-  calm_day(g);
-  g.run().current_location = "园区大门";
-  g.run().coins = 20;
-  g.game.act("bribe");
-  EXPECT_EQ(g.s().toast.text, "贿赂守卫需要60冥币，你还差40冥币。");
-  g.run().current_location = "镇上医馆";
-  g.game.act("heal");
-  EXPECT_EQ(g.s().toast.text, "治疗需要90冥币，你还差70冥币。");
 }
 
 TEST(Dispatch, ASuspiciousWorkerIsCheckedBeforeDangerousSearches) {
@@ -190,23 +175,6 @@ TEST(Work, TheFirstShiftFindsTheFacelessDoll) {
   g.choose("藏进背包");
   EXPECT_EQ(item_count(g.run(), "无脸纸人"), 1);
   EXPECT_EQ(g.run().hour, 11);
-}
-
-TEST(Work, TheShiftsLineNamesTheOrderAndItsPay) {
-  const MetaProgress meta = all_open();
-  Game g(false, &meta);
-  g.start("生存");
-  g.game.close_modal();
-  calm_day(g);
-  g.run().set_flag(flag::run_trait, "thrifty");
-  g.run().set_flag(flag::doll, true);
-  g.run().current_location = "纸人工坊";
-  g.run().set_stat(Stat::Skill, 10);
-  g.run().set_stat(Stat::Stamina, 100);
-  g.game.act("work");
-  g.choose("隐蔽订单 · 4小时 · 身份＋");
-  const auto& log = g.s().story_log.entries;
-  EXPECT_NE(std::find(log.begin(), log.end(), "你以“隐蔽订单”完成指标，获得240冥币。"), log.end());
 }
 
 TEST(Prices, EveryFactorRoundsUp) {

@@ -229,9 +229,9 @@ TEST(Investigation, RepeatableSearchesPayOrFeedWithoutAnEvent) {
        {{Stat::Stamina, -16}, {Stat::Yang, -3}, {Stat::Suspicion, 12}, {Stat::Pollution, 3}}, 45,
        "你再次偷换纸料，获得45冥币，但手指沾上洗不掉的黑浆。"},
       {"scrap", &GameController::warehouse, json{{"cutter", true}}, "", 2,
-       {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}}, 30, "你卖掉废料，获得30冥币。"},
+       {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}}, 30, "你卖掉废料，获得 30 冥币。"},
       {"scrap on the black-market day", &GameController::warehouse, json{{"cutter", true}}, "black_market", 2,
-       {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}}, 45, "你卖掉废料，获得45冥币。"},
+       {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}}, 45, "你卖掉废料，获得 45 冥币。"},
       {"old files", &GameController::archive, json{{"archive_searched", true}}, "", 2,
        {{Stat::Stamina, -10}, {Stat::Sanity, -4}, {Stat::Suspicion, 8}}, 20, ""},
       {"roots", &GameController::gather, json{{"grave_herbs", true}}, "", 2,
@@ -367,6 +367,6 @@ TEST(Investigation, OnPhonesThePipesChoiceReportsTheWholeSearch) {
   ASSERT_TRUE(g.s().modal.visible);
   EXPECT_EQ(g.s().modal.modal_title, "选择结果");
   const std::string& text = g.s().modal.modal_text;
-  for (const char* change : {"耗时 1小时", "饱腹 －2", "体力 －5", "理智 －6", "换班时刻表 ＋1"})
+  for (const char* change : {"耗时 1 小时", "饱腹 －2", "体力 －5", "理智 －6", "换班时刻表 ＋1"})
     EXPECT_NE(text.find(change), std::string::npos) << change << "\n" << text;
 }

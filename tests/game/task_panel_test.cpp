@@ -198,7 +198,7 @@ TEST(TaskPanel, EachKindOfSecretCountsOnce) {
     RunState r;
     r.items = c.items;
     EXPECT_EQ(held_secret_count(r), c.secrets) << c.items.size();
-    EXPECT_TRUE(has(task_section_text(r, meta, "secrets"), fmt::format("你携带着{}份可交易的秘密。", c.secrets)));
+    EXPECT_TRUE(has(task_section_text(r, meta, "secrets"), fmt::format("你携带着 {} 份可交易的秘密。", c.secrets)));
   }
 }
 

@@ -23,7 +23,7 @@ struct ResultSnapshot {
   bool operator==(const ResultSnapshot&) const = default;
 };
 
-// "耗时 2小时", "冥币 ＋30", "体力 －5", "小满信任 ＋1", "安神香 ＋1", in that order.
+// "耗时 2 小时", "冥币 ＋30", "体力 －5", "小满信任 ＋1", "安神香 ＋1", in that order.
 std::vector<std::string> result_changes(const ResultSnapshot& before, const ResultSnapshot& after);
 
 }  // namespace greylamp

@@ -12,9 +12,6 @@ namespace greylamp {
 
 namespace {
 
-// The days a place stays shut after a failed patrol seals it: the days after tonight.
-constexpr int SEAL_DAYS = 2;
-
 struct PatrolMethod {
   const char* id;
   content::TextId label;
@@ -104,8 +101,8 @@ void GameController::apply_night_patrol_consequence() {
                                                    std::string(tx::locations::hill::key)};
       const std::string place = platform_.pick(PLACES);
       run_.set_flag(flag::sealed_location, place);
-      run_.set_flag(flag::sealed_until_day, run_.day + SEAL_DAYS);
-      log(content::fill(tx::night_patrol::consequences::sealed, {{"place", place}, {"days", SEAL_DAYS}}));
+      run_.set_flag(flag::sealed_until_day, run_.day + 2);
+      log(content::fill(tx::night_patrol::consequences::sealed, {{"place", place}}));
       break;
     }
     case 1: {
