@@ -582,13 +582,13 @@ TEST(RouteChoices, TheMasterKeyIsOneKeyAndTheNamePaperReadsAsWritten) {
 }
 
 TEST(Talks, XiaomansFirstGoalCountsTheDaysTheRunHas) {
-  // A count the rules keep is written in digits, from the difficulty, as the deadline is.
+  // The 生存 line is the design's; a shorter run's goal says its own days, never fifteen.
   Morning g;
-  const std::string goal = "收集工具与线索，在15天内逃离。";
+  const std::string goal = "收集工具与线索，在十五天内逃离。";
   EXPECT_EQ(g.game.screen().game.npc->quest_label.substr(0, goal.size()), goal);
-  for (const auto& [difficulty, text] : {std::pair{"生存", "收集工具与线索，在15天内逃离。"},
-                                         std::pair{"梦魇", "收集工具与线索，在13天内逃离。"},
-                                         std::pair{"绝望", "收集工具与线索，在11天内逃离。"}}) {
+  for (const auto& [difficulty, text] : {std::pair{"生存", "收集工具与线索，在十五天内逃离。"},
+                                         std::pair{"梦魇", "收集工具与线索，在十三天内逃离。"},
+                                         std::pair{"绝望", "收集工具与线索，在十一天内逃离。"}}) {
     RunState run;
     run.difficulty = difficulty;
     EXPECT_EQ(companion_goal(run, Companion::Xiaoman), text) << difficulty;

@@ -120,16 +120,12 @@ const std::vector<TalkScene>& talk_scenes() {
   return SCENES;
 }
 
-// 小满's first goal names the run's number of days. The panel tells a text by where it lies, so
-// the goal of each difficulty is filled once, before any run (games may run side by side).
+// 小满's first goal names the run's own number of days, in the difficulty's order.
 std::string_view escape_goal(const Difficulty& difficulty) {
-  static const std::array<std::string, DIFFICULTIES.size()> FILLED = [] {
-    std::array<std::string, DIFFICULTIES.size()> out;
-    for (std::size_t i = 0; i < out.size(); ++i)
-      out[i] = content::fill(tx::xiaoman::goals::escape, {{"days", DIFFICULTIES[i].max_day}});
-    return out;
-  }();
-  return FILLED[std::size_t(&difficulty - DIFFICULTIES.data())];
+  static constexpr std::array<content::TextId, DIFFICULTIES.size()> GOALS{
+      tx::xiaoman::goals::escape::survival, tx::xiaoman::goals::escape::nightmare,
+      tx::xiaoman::goals::escape::despair};
+  return content::text(GOALS[std::size_t(&difficulty - DIFFICULTIES.data())]);
 }
 
 bool low_yang(const RunState& run) { return run.stat(Stat::Yang) < 30; }
