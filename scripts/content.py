@@ -78,6 +78,7 @@ class Locator:
                     i = counts.get(keys, 0)
                     counts[keys] = i + 1
                     current = keys + (str(i),)
+                    self.where.setdefault(keys, n)  # the list itself starts at its first table
                 else:
                     current = keys
                 self.where.setdefault(current, n)
