@@ -784,6 +784,15 @@ def check_continuity(c, refusals):
 # The read-through: every text, in play order.
 
 
+def readable(value):
+    """A text as a reader of Markdown sees it: bold stays bold, a colour (the uncanny, a loss, a
+    record) is set in italics, centring and sizes drop away, a line break stays one."""
+    value = value.replace("[b]", "**").replace("[/b]", "**")
+    value = re.sub(r"\[color=#[0-9a-fA-F]{6}\]", "*", value).replace("[/color]", "*")
+    value = re.sub(r"\[/?center\]|\[font_size=\d+\]|\[/font_size\]", "", value)
+    return value.replace("\n", "  \n")
+
+
 def read_through(c, out):
     order = c.read_through.get("section", [])
     sp = speakers(c)
@@ -804,8 +813,7 @@ def read_through(c, out):
         md.append(f"#### {' · '.join(group)}")
         md.append("")
 
-    def lines_of(value):
-        return value.replace("\n", "  \n")
+    lines_of = readable
 
     def render(e):
         path, kind, obj = e
@@ -818,7 +826,7 @@ def read_through(c, out):
                 md.append("")
                 md.append(lines_of(obj.value))
             else:
-                md.append(f"*{field}*{mark} — {obj.value}")
+                md.append(f"*{field}*{mark} — {lines_of(obj.value)}")
             md.append("")
             return
         md.append(f"*{field}*")
@@ -830,13 +838,16 @@ def read_through(c, out):
                 md.append("")
                 when = ""
             if it.who:
-                md.append(f"> {when}**{sp.get(it.who, it.who)}**（{it.mood}）：{it.text}")
+                md.append(f"> {when}**{sp.get(it.who, it.who)}**（{it.mood}）：{lines_of(it.text)}")
                 md.append("")
             else:
                 body = it.text or "\n\n".join(
                     (f"⟨when {p.when}⟩ " if p.when else "") + p.text for p in it.paras)
                 md.append(when + lines_of(body))
                 md.append("")
+                if len(obj.items) > 1:
+                    md.append("· · ·")  # one page, variant or line of a list from the next
+                    md.append("")
         md.append("")
 
     for sec in order:

@@ -32,7 +32,7 @@ failures = []
 
 
 def first_line(s):
-    return s.replace("\n", "  \n").split("  \n")[0]
+    return tool.readable(s).split("  \n")[0]
 
 
 titles = [t.value for t in c.texts if t.path[0] == "chapters" and t.path[-1] == "title"]
