@@ -402,6 +402,8 @@ class GameController {
   // A save or its backup is on disk, so the menu's continue button takes a press.
   bool save_on_disk_ = false;
   StoryFinish story_finish_ = StoryFinish::StartDay;
+  std::string dialogue_id_;   // the open dialogue, marked read when it closes
+  std::string bag_selected_;  // the item the bag's use button uses
 
   std::vector<std::string> story_pages_;
   std::size_t story_page_index_ = 0;

@@ -89,3 +89,27 @@ TEST(GameFlow, LeavingTheAppSavesTheRunInPlayWhateverTheScreenShows) {
   ASSERT_EQ(file.status, ReadStatus::Ok);
   EXPECT_EQ(json::parse(file.text).at("coins"), 777);
 }
+
+TEST(GameFlow, TheDialogueMarkedReadIsTheOneThatWasShown) {
+  Game g;
+  g.game.show_dialogue("xiaoman_1", {{"小满", "你睡的是十六号床。", "uneasy"}});
+  scribbled(g).dialogue.dialogue_id = "ayu_1";
+  g.game.key(Key::Space);
+  g.game.key(Key::Space);
+  ASSERT_FALSE(g.s().dialogue.visible);
+  EXPECT_TRUE(g.game.dialogue_was_read("xiaoman_1"));
+  EXPECT_FALSE(g.game.dialogue_was_read("ayu_1"));
+}
+
+TEST(GameFlow, TheBagUsesTheItemItShowed) {
+  Game g;
+  g.run().items = {"安神药", "粗粮饼"};
+  g.run().set_stat(Stat::Sanity, 50);
+  g.run().set_stat(Stat::Satiety, 50);
+  g.game.show_bag();
+  ASSERT_EQ(g.s().bag.bag_use_button->text, "使用 安神药");
+  scribbled(g).bag.bag_selected_item = "粗粮饼";
+  g.game.use_selected_item();
+  EXPECT_EQ(item_count(g.run(), "安神药"), 0);
+  EXPECT_EQ(item_count(g.run(), "粗粮饼"), 1);
+}
