@@ -29,9 +29,7 @@ void GameController::startup() {
   set_visible(LayerId::Background, true);
   set_visible(LayerId::Game, false);
   set_visible(LayerId::Menu, true);
-  // The continue button is the second menu button.
-  screen_.menu.buttons[1].enabled = platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE);
-  bump(LayerId::Menu);
+  show_continue(platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE));
 }
 
 void GameController::build_layers() {
@@ -58,7 +56,7 @@ void GameController::refresh_after_setup() {
   refresh_meta_labels();
   refresh_menu_counters();
   // A run on screen shows what set-up made of it, as after any step.
-  if (screen_.game.visible) {
+  if (run_on_table_) {
     if (const Location* l = find_location(run_.current_location)) show_location(*l);
     update_ui();
   }
@@ -112,7 +110,7 @@ bool GameController::press_now(const Button& button) {
     return true;
   }
   if (std::holds_alternative<EventChoice>(button.press)) {
-    if (!screen_.modal.visible || now_ms() < screen_.modal.unlock_at_ms) return false;
+    if (!choice_open_ || modal_locked()) return false;
     resolve_event(std::get<EventChoice>(button.press));
     return true;
   }
@@ -194,7 +192,7 @@ void GameController::back() {
     pending_result_.reset();
     close_modal();
   } else if (screen_.story.visible) toast(std::string(content::text(tx::controls::story_open)));
-  else if (screen_.game.visible && !run_ended_) show_pause_menu();
+  else if (run_in_play()) show_pause_menu();
   run_deferred();
 }
 
@@ -204,7 +202,7 @@ void GameController::click_dialogue() {
 }
 
 void GameController::app_pause() {
-  if (screen_.game.visible && !run_ended_) save_game();
+  if (run_in_play()) save_game();
   platform_.pause_audio();
 }
 

@@ -41,6 +41,11 @@ struct Location;
 struct DailySituation;
 struct DailyOpportunity;
 
+// What turning the last story page leads to.
+enum class StoryFinish { StartDay, NightEnd, EndingSummary };
+// The name the screen model shows for it ("day_start", "night_end", "ending_summary").
+std::string_view story_finish_name(StoryFinish finish);
+
 // How a step ends its feedback once it has been saved.
 enum class Feedback { None, Action, Choice };
 
@@ -269,9 +274,13 @@ class GameController {
   bool unlock_ending(const std::string& title);
 
   // Story pages (narrative/story_reader.cpp) and dialogue (narrative/dialogue.cpp).
-  void show_story_pages(const std::string& title, std::vector<std::string> pages,
-                        const std::string& finish_action);
+  void show_story_pages(const std::string& title, std::vector<std::string> pages, StoryFinish finish);
   void story_next_page();
+  // The open window's input lock, from now (event_modal.cpp).
+  void lock_modal_for(std::int64_t ms);
+  bool modal_locked();
+  // Whether a save is on disk, shown on the menu's continue button (menus.cpp).
+  void show_continue(bool save_on_disk);
   void story_previous_page();
   void play_choice_response(const DialogueLine& line);
   void show_dialogue(const std::string& id, std::vector<DialogueLine> lines,
@@ -384,6 +393,17 @@ class GameController {
   bool dialogue_open_ = false;
   bool story_open_ = false;
   bool run_ended_ = false;
+  // A run is on the table (started or continued, not yet left for the menu); it is in play
+  // while it has not ended.
+  bool run_on_table_ = false;
+  bool run_in_play() const { return run_on_table_ && !run_ended_; }
+  // The open window takes no choice before this moment (platform milliseconds).
+  std::int64_t modal_unlock_at_ms_ = 0;
+  // A save or its backup is on disk, so the menu's continue button takes a press.
+  bool save_on_disk_ = false;
+  StoryFinish story_finish_ = StoryFinish::StartDay;
+  std::string dialogue_id_;   // the open dialogue, marked read when it closes
+  std::string bag_selected_;  // the item the bag's use button uses
 
   std::vector<std::string> story_pages_;
   std::size_t story_page_index_ = 0;

@@ -107,7 +107,7 @@ TEST(StoryReader, TypesAt38CharactersASecondAndTheFirstNextCompletes) {
   const std::string page(76 * 3, 'x');  // 76 visible characters of UTF-8 text
   std::string text;
   for (int i = 0; i < 76; ++i) text += "字";
-  g.game.show_story_pages("标题", {text, "第二页"}, "");
+  g.game.show_story_pages("标题", {text, "第二页"}, StoryFinish::StartDay);
   EXPECT_EQ(g.s().story.total_chars, 76u);
   g.frames(1.0);
   EXPECT_EQ(g.s().story.visible_chars, 38u);
@@ -122,13 +122,13 @@ TEST(StoryReader, TypesAt38CharactersASecondAndTheFirstNextCompletes) {
   EXPECT_EQ(g.s().story.visible_chars, 0u);  // typed out again
   g.frames(2.0);
   EXPECT_EQ(g.s().story.visible_chars, 76u);
-  g.game.show_story_pages("空", {}, "day_start");
+  g.game.show_story_pages("空", {}, StoryFinish::StartDay);
   EXPECT_EQ(g.s().story.story_page_title, "标题");  // an empty book opens nothing
 }
 
 TEST(StoryReader, NightPagesEndOnTheirOwnLabel) {
   Game g;
-  g.game.show_story_pages("第 01 夜 · 今日记录", {"一", "二"}, "night_end");
+  g.game.show_story_pages("第 01 夜 · 今日记录", {"一", "二"}, StoryFinish::NightEnd);
   EXPECT_EQ(g.s().story.story_page_next.text, "下一页");
   g.game.story_next_page();
   g.game.story_next_page();

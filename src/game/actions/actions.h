@@ -33,6 +33,9 @@ struct ActionInfo {
   content::TextId label;
   std::optional<content::TextId> note;  // shown after the hours on the button ("稳定收入")
   int hours;
+  // Stamina the action takes beyond its hours' hunger: the most it takes, for whoever plans
+  // ahead. Work's orders each carry their own (work.cpp), so its row takes none.
+  int stamina;
   bool dangerous;  // a dangerous investigation: identity checks, suspicion gate, identity −4
   Risk risk;
   // Open hours: from `from_hour`, before `until_hour`; `closed_text` says why not now, and
@@ -58,5 +61,7 @@ const std::vector<ActionInfo>& actions();
 const ActionInfo* find_action(std::string_view id);
 // Hours an action takes; 0 for an id the table does not know.
 int action_hours(std::string_view id);
+// Stamina an action takes; 0 for an id the table does not know.
+int action_stamina(std::string_view id);
 
 }  // namespace greylamp

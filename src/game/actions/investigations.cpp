@@ -11,10 +11,14 @@ namespace greylamp {
 
 namespace {
 
-// Hours come from the same table the buttons and the dispatcher read, so the three never
-// disagree; the hunger cost of those hours lands before the action's own cost.
-void spend(GameController& g, const char* id, const StatChanges& cost = {}) {
+// Hours and stamina come from the same table the buttons, the dispatcher and the players
+// read, so none of them disagree; the hunger cost of those hours lands before the action's
+// own cost, its stamina first.
+void spend(GameController& g, const char* id, const StatChanges& others = {}, int stamina_relief = 0) {
   g.time(action_hours(id));
+  StatChanges cost;
+  if (const int stamina = action_stamina(id) - stamina_relief) cost.push_back({Stat::Stamina, -stamina});
+  cost.insert(cost.end(), others.begin(), others.end());
   if (!cost.empty()) g.effect(cost);
 }
 
@@ -48,14 +52,14 @@ const Flags TRUTH{{flag::truth, true}};
 // --- 员工宿舍 -------------------------------------------------------------------------
 
 void GameController::bed() {
-  spend(*this, "bed", {{Stat::Stamina, -5}});
+  spend(*this, "bed");
   if (!first_time(*this, flag::key)) return;
   add_item(std::string(tx::items::rusty_key::key));
   log(str(tx::dorm::bed::found));
 }
 
 void GameController::pipe() {
-  spend(*this, "pipe", {{Stat::Stamina, -5}});
+  spend(*this, "pipe");
   if (!first_time(*this, flag::pipe_examined)) return;
   log(str(tx::dorm::pipe::log));
   show_event(str(tx::dorm::pipe::event::title), str(tx::dorm::pipe::event::text),
@@ -68,14 +72,14 @@ void GameController::pipe() {
 // --- 纸人工坊 -------------------------------------------------------------------------
 
 void GameController::roster() {
-  spend(*this, "roster", {{Stat::Stamina, -12}, {Stat::Sanity, -10}, {Stat::Pollution, 12}, {Stat::Suspicion, 15}});
+  spend(*this, "roster", {{Stat::Sanity, -10}, {Stat::Pollution, 12}, {Stat::Suspicion, 15}});
   run_.set_flag(flag::truth, true);
   run_.set_flag(flag::roster_checked, true);
   log(str(tx::workshop::roster::log));
 }
 
 void GameController::swap_material() {
-  spend(*this, "swap_material", {{Stat::Stamina, -16}, {Stat::Yang, -3}, {Stat::Suspicion, 12}});
+  spend(*this, "swap_material", {{Stat::Yang, -3}, {Stat::Suspicion, 12}});
   if (first_time(*this, flag::material_scheme)) {
     log(str(tx::workshop::swap_material::log));
     EventChoice sell = choice(tx::workshop::swap_material::event::choices::sell::label, {{Stat::Pollution, 7}}, "",
@@ -96,7 +100,7 @@ void GameController::swap_material() {
 // --- 废品仓库 -------------------------------------------------------------------------
 
 void GameController::warehouse() {
-  spend(*this, "warehouse", {{Stat::Stamina, -14}, {Stat::Sanity, -5}, {Stat::Pollution, 4}});
+  spend(*this, "warehouse", {{Stat::Sanity, -5}, {Stat::Pollution, 4}});
   if (first_time(*this, flag::cutter)) {
     add_item(std::string(tx::items::bolt_cutters::key));
     log(str(tx::warehouse::warehouse::cutter));
@@ -117,7 +121,7 @@ void GameController::locker() {
 }
 
 void GameController::archive() {
-  spend(*this, "archive", {{Stat::Stamina, -10}, {Stat::Sanity, -4}, {Stat::Suspicion, 8}});
+  spend(*this, "archive", {{Stat::Sanity, -4}, {Stat::Suspicion, 8}});
   if (first_time(*this, flag::archive_searched)) {
     log(str(tx::warehouse::archive::log));
     show_event(str(tx::warehouse::archive::event::title), str(tx::warehouse::archive::event::text),
@@ -147,8 +151,10 @@ void GameController::diagnose() {
 // --- 后山乱葬岗 -----------------------------------------------------------------------
 
 void GameController::hill() {
-  const int stamina = run_.flag_text(flag::escape_plan) == "tunnel" ? -18 : -22;
-  spend(*this, "hill", {{Stat::Stamina, stamina}, {Stat::Sanity, -10}, {Stat::Pollution, 10}});
+  // Whoever is digging the tunnel knows the easier way up.
+  constexpr int TUNNEL_RELIEF = 4;
+  spend(*this, "hill", {{Stat::Sanity, -10}, {Stat::Pollution, 10}},
+        run_.flag_text(flag::escape_plan) == "tunnel" ? TUNNEL_RELIEF : 0);
   if (!first_time(*this, flag::tunnel)) return;
   log(str(tx::hill::hill::found));
 }
@@ -162,7 +168,7 @@ void GameController::worship() {
 }
 
 void GameController::gather() {
-  spend(*this, "gather", {{Stat::Stamina, -9}, {Stat::Yang, -2}});
+  spend(*this, "gather", {{Stat::Yang, -2}});
   if (first_time(*this, flag::grave_herbs)) {
     log(str(tx::hill::gather::log));
     show_event(str(tx::hill::gather::event::title), str(tx::hill::gather::event::text),
@@ -195,7 +201,7 @@ void GameController::bribe() {
 // --- 废弃值班室 -----------------------------------------------------------------------
 
 void GameController::guard_log() {
-  spend(*this, "guard_log", {{Stat::Stamina, -8}, {Stat::Sanity, -4}, {Stat::Suspicion, 8}});
+  spend(*this, "guard_log", {{Stat::Sanity, -4}, {Stat::Suspicion, 8}});
   if (!first_time(*this, flag::guard_log_read)) return;
   log(str(tx::guard_room::guard_log::log));
   show_event(str(tx::guard_room::guard_log::event::title), str(tx::guard_room::guard_log::event::text),
@@ -208,7 +214,7 @@ void GameController::guard_log() {
 }
 
 void GameController::monitors() {
-  spend(*this, "monitors", {{Stat::Stamina, -7}, {Stat::Sanity, -5}, {Stat::Suspicion, 6}});
+  spend(*this, "monitors", {{Stat::Sanity, -5}, {Stat::Suspicion, 6}});
   if (!first_time(*this, flag::monitor_replayed)) return;
   log(str(tx::guard_room::monitors::log));
   show_event(str(tx::guard_room::monitors::event::title), str(tx::guard_room::monitors::event::text),
@@ -235,7 +241,7 @@ void GameController::radio() {
 }
 
 void GameController::guard_locker() {
-  spend(*this, "guard_locker", {{Stat::Stamina, -10}, {Stat::Pollution, 4}});
+  spend(*this, "guard_locker", {{Stat::Pollution, 4}});
   run_.set_flag(flag::guard_locker_open, true);
   // The blackout can hand over the same card; there is only one.
   if (!has_item(run_, tx::items::blood_keycard::key)) add_item(std::string(tx::items::blood_keycard::key));

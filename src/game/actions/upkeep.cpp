@@ -19,7 +19,7 @@ void GameController::rest() {
 void GameController::practice() {
   const int gain = 8 + (growth_level(meta_, "craft") >= 3 ? 3 : 0);
   time(2);
-  effect({{Stat::Stamina, -12}, {Stat::Skill, gain}});
+  effect({{Stat::Stamina, -action_stamina("practice")}, {Stat::Skill, gain}});
   run_.set_flag(flag::practice_day, run_.day);
   log(content::fill(tx::workshop::practice::log, {{"skill", run_.stat(Stat::Skill)}}));
 }
@@ -28,13 +28,13 @@ void GameController::kitchen() {
   const int hours = action_hours("kitchen");
   time(hours);
   const int food = int(30 * situation_modifier(run_, "kitchen_food", 1.0));
-  effect({{Stat::Stamina, -13}, {Stat::Satiety, food}});
+  effect({{Stat::Stamina, -action_stamina("kitchen")}, {Stat::Satiety, food}});
   log(content::fill(tx::canteen::kitchen::log, {{"hours", hours}}));
 }
 
 void GameController::listen() {
   time(1);
-  effect({{Stat::Stamina, -4}, {Stat::Sanity, situation_modifier(run_, "listen_safe", 0.0) > 0 ? -1 : -3}});
+  effect({{Stat::Stamina, -action_stamina("listen")}, {Stat::Sanity, situation_modifier(run_, "listen_safe", 0.0) > 0 ? -1 : -3}});
   run_.set_flag(flag::timing, true);
   run_.set_flag(flag::guard_listened, true);
   if (!has_item(run_, tx::items::shift_timetable::key)) add_item(std::string(tx::items::shift_timetable::key));
@@ -53,7 +53,7 @@ void GameController::heal() {
 void GameController::watch() {
   const int hours = action_hours("watch");
   time(hours);
-  effect({{Stat::Stamina, -8}});
+  effect({{Stat::Stamina, -action_stamina("watch")}});
   run_.set_flag(flag::timing, true);
   run_.set_flag(flag::guard_watched, true);
   log(content::fill(tx::gate::watch::log, {{"hours", hours}}));

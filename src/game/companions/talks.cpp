@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actions/actions.h"
 #include "companions/routes.h"
 #include "game_controller.h"
 
@@ -9,16 +10,17 @@ namespace greylamp {
 
 namespace {
 
-struct TalkCost {
+// The action row each talk is (its hours and stamina) and the day it marks.
+struct Talk {
   Companion who;
-  int stamina;
+  const char* action;
   FlagKey day;
 };
 
-constexpr TalkCost TALK_COSTS[] = {
-    {Companion::Xiaoman, -4, flag::talk_xiaoman_day},
-    {Companion::Laochen, -4, flag::talk_laochen_day},
-    {Companion::Ayu, -3, flag::talk_ayu_day},
+constexpr Talk TALKS[] = {
+    {Companion::Xiaoman, "talk", flag::talk_xiaoman_day},
+    {Companion::Laochen, "talk_laochen", flag::talk_laochen_day},
+    {Companion::Ayu, "talk_ayu", flag::talk_ayu_day},
 };
 
 }  // namespace
@@ -32,10 +34,10 @@ void GameController::talk_ayu() { talk_with(Companion::Ayu); }
 
 void GameController::talk_with(Companion who) {
   const CompanionInfo& info = companion(who);
-  const TalkCost& cost = TALK_COSTS[std::size_t(who)];
+  const Talk& talk = TALKS[std::size_t(who)];
   time(1);
-  effect({{Stat::Stamina, cost.stamina}});
-  run_.set_flag(cost.day, run_.day);
+  effect({{Stat::Stamina, -action_stamina(talk.action)}});
+  run_.set_flag(talk.day, run_.day);
   int& trust = run_.trust_of(who);
   trust = std::min(info.trust_max, trust + 1);
   const int stage = trust;

@@ -118,7 +118,7 @@ bool GameController::remove_item(const std::string& name) {
 }
 
 void GameController::use_selected_item() {
-  const std::string name = screen_.bag.bag_selected_item;
+  const std::string name = bag_selected_;
   if (name.empty() || !has_item(run_, name)) return;
   const ItemInfo& info = item_info(name);
   if (!is_known_item(name) || info.effects.empty()) {

@@ -58,6 +58,7 @@ void GameController::start_game() {
   set_visible(LayerId::Menu, false);
   set_visible(LayerId::Ending, false);
   set_visible(LayerId::Game, true);
+  run_on_table_ = true;
   change_location(std::string(tx::locations::dorm::key));
   log(content::fill(tx::run_start::waking,
                     {{"time", fmt::format("{:02d}:00", run_.hour)}, {"difficulty", run_.difficulty}}));

@@ -49,7 +49,7 @@ void GameController::show_daily_intro() {
       broadcast += content::text(tx::briefing::last_day_unready);
   }
   pages.push_back(broadcast);
-  show_story_pages(words(chapter.title), std::move(pages), "day_start");
+  show_story_pages(words(chapter.title), std::move(pages), StoryFinish::StartDay);
 }
 
 void GameController::finish_daily_intro() {

@@ -111,7 +111,7 @@ void GameController::show_night_summary() {
                      {"pollution", run_.stat(Stat::Pollution)},
                      {"suspicion", run_.stat(Stat::Suspicion)}});
   show_story_pages(content::fill(tx::day_end::summary::title, {{"day", day}}),
-                   {std::move(page), std::string(StoryContent::night_page(select_night_page(run_)))}, "night_end");
+                   {std::move(page), std::string(StoryContent::night_page(select_night_page(run_)))}, StoryFinish::NightEnd);
 }
 
 void GameController::advance_to_next_day() {

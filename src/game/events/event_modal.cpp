@@ -24,7 +24,7 @@ void GameController::show_event(const std::string& title, const std::string& tex
   ModalLayer& m = screen_.modal;
   m.visible = true;
   choice_open_ = true;
-  m.unlock_at_ms = now_ms() + MODAL_LOCK_MS;
+  lock_modal_for(MODAL_LOCK_MS);
   m.modal_title = title;
   m.modal_text = text;
   m.choice_groups.clear();
@@ -52,9 +52,16 @@ void GameController::show_event(const std::string& title, const std::string& tex
   modal_buttons_pending_ = true;
 }
 
+void GameController::lock_modal_for(std::int64_t ms) {
+  modal_unlock_at_ms_ = now_ms() + ms;
+  screen_.modal.unlock_at_ms = modal_unlock_at_ms_;
+}
+
+bool GameController::modal_locked() { return now_ms() < modal_unlock_at_ms_; }
+
 void GameController::unlock_modal_buttons() {
   if (!modal_buttons_pending_ || !choice_open_) return;
-  if (now_ms() < screen_.modal.unlock_at_ms) return;
+  if (modal_locked()) return;
   modal_buttons_pending_ = false;
   // On phones a locked choice stays pressable so that its reason can be read.
   for (auto& b : screen_.modal.modal_choices) b.enabled = mobile_ || !b.locked;
@@ -68,14 +75,14 @@ void GameController::close_modal() {
 }
 
 void GameController::resolve_event(const EventChoice& choice) {
-  if (now_ms() < screen_.modal.unlock_at_ms) return;
+  if (modal_locked()) return;
   if (choice.disabled) {
     const std::string name = choice.text.empty() ? copy_text(tx::modal::locked::this_choice) : first_line(choice.text);
     const std::string reason =
         choice.disabled_reason.empty() ? copy_text(tx::modal::locked_reason) : choice.disabled_reason;
     screen_.modal.modal_title = content::text(tx::modal::locked::title);
     screen_.modal.modal_text = content::fill(tx::modal::locked::body, {{"name", name}, {"reason", reason}});
-    screen_.modal.unlock_at_ms = now_ms() + LOCKED_CHOICE_LOCK_MS;
+    lock_modal_for(LOCKED_CHOICE_LOCK_MS);
     bump(LayerId::Modal);
     return;
   }

@@ -214,7 +214,7 @@ void GameController::show_run_summary(const RunSummary& summary) {
                                            : content::fill(tx::endings::summary::advice_trust, {{"names", names}});
   page2 += fmt::format("\n\n[color=#8a6028]{}[/color]",
                        content::fill(tx::endings::summary::advice, {{"advice", advice}}));
-  show_story_pages(words(tx::endings::summary::title), {page1, page2}, "ending_summary");
+  show_story_pages(words(tx::endings::summary::title), {page1, page2}, StoryFinish::EndingSummary);
 }
 
 void GameController::close_game_overlays() {

@@ -36,6 +36,7 @@ void GameController::show_dialogue(const std::string& id, std::vector<DialogueLi
   dialogue_lines_ = std::move(lines);
   dialogue_index_ = 0;
   dialogue_finish_ = std::move(finish);
+  dialogue_id_ = id;
   screen_.dialogue.dialogue_id = id;
   screen_.dialogue.visible = true;
   dialogue_open_ = true;
@@ -114,9 +115,9 @@ void GameController::advance_dialogue() {
 void GameController::finish_dialogue() {
   set_visible(LayerId::Dialogue, false);
   dialogue_open_ = false;
-  if (!run_.flag_list_has(flag::read_dialogues, screen_.dialogue.dialogue_id)) {
+  if (!run_.flag_list_has(flag::read_dialogues, dialogue_id_)) {
     auto read = run_.flag_list(flag::read_dialogues);
-    read.push_back(screen_.dialogue.dialogue_id);
+    read.push_back(dialogue_id_);
     run_.set_flag(flag::read_dialogues, read);
   }
   auto finish = std::move(dialogue_finish_);
@@ -135,7 +136,7 @@ void GameController::toggle_dialogue_auto() {
 }
 
 void GameController::skip_read_dialogue() {
-  if (!screen_.dialogue.visible || !dialogue_was_read(screen_.dialogue.dialogue_id)) return;
+  if (!dialogue_open_ || !dialogue_was_read(dialogue_id_)) return;
   dialogue_index_ = dialogue_lines_.size() - 1;
   finish_dialogue();
 }

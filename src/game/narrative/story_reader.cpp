@@ -12,13 +12,22 @@ namespace {
 constexpr double STORY_CHARS_PER_SECOND = 38.0;
 }
 
-void GameController::show_story_pages(const std::string& title, std::vector<std::string> pages,
-                                      const std::string& finish_action) {
+std::string_view story_finish_name(StoryFinish finish) {
+  switch (finish) {
+    case StoryFinish::StartDay: return "day_start";
+    case StoryFinish::NightEnd: return "night_end";
+    case StoryFinish::EndingSummary: return "ending_summary";
+  }
+  return {};
+}
+
+void GameController::show_story_pages(const std::string& title, std::vector<std::string> pages, StoryFinish finish) {
   if (pages.empty()) return;
   story_pages_ = std::move(pages);
   story_page_index_ = 0;
+  story_finish_ = finish;
   screen_.story.story_page_title = title;
-  screen_.story.finish_action = finish_action;
+  screen_.story.finish_action = std::string(story_finish_name(finish));
   screen_.story.visible = true;
   story_open_ = true;
   render_story_page();
@@ -37,17 +46,17 @@ void GameController::render_story_page() {
       Button{std::string(content::text(tx::reader::previous)), story_page_index_ > 0, {}, Command::StoryPrevious};
   const bool last = story_page_index_ + 1 == story_pages_.size();
   // The run summary leads back to the menu, not into a day, and says so.
-  const content::TextId next = !last                                             ? tx::reader::next
-                               : screen_.story.finish_action == "night_end"      ? tx::reader::new_day
-                               : screen_.story.finish_action == "ending_summary" ? tx::reader::to_menu
-                                                                                 : tx::reader::start_day;
+  const content::TextId next = !last                                           ? tx::reader::next
+                               : story_finish_ == StoryFinish::NightEnd      ? tx::reader::new_day
+                               : story_finish_ == StoryFinish::EndingSummary ? tx::reader::to_menu
+                                                                             : tx::reader::start_day;
   s.story_page_next = Button{std::string(content::text(next)), true, {}, Command::StoryNext};
   bump(LayerId::StoryPages);
 }
 
 void GameController::tick_story(double seconds) {
   StoryPageLayer& s = screen_.story;
-  if (!s.visible || s.visible_chars >= s.total_chars) return;
+  if (!story_open_ || s.visible_chars >= s.total_chars) return;
   story_progress_ += STORY_CHARS_PER_SECOND * seconds;
   const auto shown = std::min(s.total_chars, std::size_t(std::floor(story_progress_ + 1e-9)));
   if (shown != s.visible_chars) {
@@ -58,7 +67,7 @@ void GameController::tick_story(double seconds) {
 
 void GameController::story_next_page() {
   StoryPageLayer& s = screen_.story;
-  if (!s.visible) return;
+  if (!story_open_) return;
   if (s.visible_chars < s.total_chars) {
     s.visible_chars = s.total_chars;
     story_progress_ = double(s.total_chars);
@@ -72,14 +81,15 @@ void GameController::story_next_page() {
   }
   set_visible(LayerId::StoryPages, false);
   story_open_ = false;
-  const std::string action = screen_.story.finish_action;
-  if (action == "night_end") advance_to_next_day();
-  else if (action == "day_start") finish_daily_intro();
-  else if (action == "ending_summary") show_main_menu();
+  switch (story_finish_) {
+    case StoryFinish::NightEnd: advance_to_next_day(); break;
+    case StoryFinish::StartDay: finish_daily_intro(); break;
+    case StoryFinish::EndingSummary: show_main_menu(); break;
+  }
 }
 
 void GameController::story_previous_page() {
-  if (!screen_.story.visible || story_page_index_ == 0) return;
+  if (!story_open_ || story_page_index_ == 0) return;
   --story_page_index_;
   render_story_page();
 }

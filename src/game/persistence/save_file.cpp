@@ -19,10 +19,7 @@ void GameController::save_game(bool show_notice) {
     toast(std::string(content::text(tx::save::write_failed)));
     return;
   }
-  if (!screen_.menu.buttons[1].enabled) {
-    screen_.menu.buttons[1].enabled = true;
-    bump(LayerId::Menu);
-  }
+  if (!save_on_disk_) show_continue(true);
   if (show_notice) toast(std::string(content::text(tx::save::saved)));
 }
 
@@ -100,6 +97,7 @@ void GameController::continue_run(const json& file) {
   set_visible(LayerId::Menu, false);
   set_visible(LayerId::Ending, false);
   set_visible(LayerId::Game, true);
+  run_on_table_ = true;
   // A place sealed or locked since the save refuses the move with its own message and the
   // stored location stands.
   change_location(run_.current_location);

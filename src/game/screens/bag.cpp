@@ -28,6 +28,7 @@ void GameController::show_bag() {
   if (names.empty()) {
     b.bag_text = content::text(tx::bag::empty);
     b.bag_use_button.reset();
+    bag_selected_.clear();
     b.bag_selected_item.clear();
     bump(LayerId::Bag);
     return;
@@ -37,6 +38,7 @@ void GameController::show_bag() {
 
 void GameController::show_item_detail(const std::string& name, int count) {
   BagLayer& b = screen_.bag;
+  bag_selected_ = name;
   b.bag_selected_item = name;
   const ItemInfo& info = item_info(name);
   static constexpr std::pair<FlagKey, content::TextId> CLUES[] = {

@@ -29,7 +29,7 @@ void GameController::build_main_menu() {
   m.tagline = copy_text(tx::menu::tagline);
   m.buttons.assign(MENU_BUTTONS, Button{});
   m.buttons[START] = {copy_text(tx::menu::buttons::start), true, {}, Command::StartNewGame};
-  m.buttons[CONTINUE] = {copy_text(tx::menu::buttons::continue_run), false, {}, Command::ContinueGame};
+  m.buttons[CONTINUE] = {copy_text(tx::menu::buttons::continue_run), save_on_disk_, {}, Command::ContinueGame};
   m.buttons[ENDINGS] = {"", true, {}, Command::ShowEndingBook};
   m.buttons[ARCHIVE] = {"", true, {}, Command::ShowArchive};
   m.buttons[RELICS] = {"", true, copy_text(tx::menu::buttons::relics_tooltip), Command::ShowRelicCabinet};
@@ -58,7 +58,16 @@ void GameController::refresh_menu_counters() {
   bump(LayerId::Menu);
 }
 
+void GameController::show_continue(bool save_on_disk) {
+  save_on_disk_ = save_on_disk;
+  // Found by what it does, so that the menu's order is the menu's own business.
+  for (Button& b : screen_.menu.buttons)
+    if (const auto* c = std::get_if<Command>(&b.press); c && *c == Command::ContinueGame) b.enabled = save_on_disk_;
+  bump(LayerId::Menu);
+}
+
 void GameController::show_main_menu() {
+  run_on_table_ = false;
   set_visible(LayerId::Game, false);
   set_visible(LayerId::Menu, true);
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/actions.h"
 #include "fake_platform.h"
 #include "game_controller.h"
 
@@ -40,6 +41,10 @@ const PolicyInfo& policy_info(Policy policy);
 std::optional<Policy> find_policy(std::string_view name);
 // The purposeful player that works this plan; nullopt for a plan the board does not know.
 std::optional<Policy> policy_for_plan(std::string_view plan);
+
+// Stamina the purposeful player expects an action to take, read from the action's row (for
+// the day's work, from the cheapest order the craft allows).
+int stamina_cost(const RunState& run, const MetaProgress& meta, const ActionInfo& action);
 
 // Endings that come from carrying a plan out.
 bool is_escape_ending(std::string_view ending);

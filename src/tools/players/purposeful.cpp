@@ -9,6 +9,7 @@
 #include "actions/actions.h"
 #include "actions/locations.h"
 #include "actions/shops.h"
+#include "actions/work.h"
 #include "companions/routes.h"
 #include "companions/standing.h"
 #include "core/difficulty.h"
@@ -26,18 +27,21 @@ namespace {
 
 constexpr std::array<std::string_view, 5> PLAN_IDS{"tunnel", "disguise", "waste", "ransom", "alliance"};
 
-// Stamina an action takes beyond its hours' hunger, as the player has learnt it.
-int stamina_cost(std::string_view id) {
-  static constexpr std::pair<std::string_view, int> COSTS[] = {
-      {"talk", 4},      {"talk_laochen", 4}, {"talk_ayu", 3},     {"bed", 5},       {"pipe", 5},
-      {"roster", 12},   {"practice", 12},    {"swap_material", 16}, {"kitchen", 13}, {"listen", 4},
-      {"warehouse", 14}, {"archive", 10},    {"hill", 22},        {"gather", 9},    {"watch", 8},
-      {"guard_log", 8}, {"monitors", 7},     {"guard_locker", 10}, {"work", 24},
-  };
-  for (const auto& [a, c] : COSTS)
-    if (a == id) return c;
-  return 0;
+// Whether the action's hours end before it closes (the kitchen's fire goes out at its
+// hour) and before the day's last hour.
+bool ends_in_time(const RunState& r, std::string_view id) {
+  const ActionInfo* a = find_action(id);
+  return a && r.hour + a->hours <= std::min(a->until_hour, LAST_HOUR);
 }
+
+// The hour the action opens at; a row the table lacks never opens.
+int opens_at(std::string_view id) {
+  const ActionInfo* a = find_action(id);
+  return a ? a->from_hour : 24;
+}
+
+// A workshop order's stamina and hours, as its row says.
+const WorkOrder& order_row(std::string_view id) { return greylamp::work_mode(id); }
 
 const Location* location_of(std::string_view action) {
   for (const auto& l : locations())
@@ -58,6 +62,20 @@ const EventChoice* choice_of(const Button& b) { return std::get_if<EventChoice>(
 bool usable(const Button& b) { return b.enabled && !b.locked; }
 
 }  // namespace
+
+int stamina_cost(const RunState& r, const MetaProgress& meta, const ActionInfo& a) {
+  if (a.id != "work") return a.stamina;
+  // The shift's cost is the order's: the cheapest the craft allows.
+  int cheapest = 0;
+  bool found = false;
+  for (const auto& o : work_modes()) {
+    if (r.stat(Stat::Skill) < o.skill_needed) continue;
+    const int needed = work_stamina_needed(r, meta, o);
+    if (!found || needed < cheapest) cheapest = needed;
+    found = true;
+  }
+  return a.stamina + cheapest;
+}
 
 struct PurposefulPlayer::Impl {
   // What the player is about. An errand starts at the game screen and ends when the game
@@ -133,7 +151,7 @@ struct PurposefulPlayer::Impl {
     if (tried(id) >= try_limit(id)) return false;
     if (!g.may_act(*a)) return false;
     if (a->dangerous && r.stat(Stat::Suspicion) >= 55) return false;
-    return r.stat(Stat::Stamina) - stamina_cost(id) >= spare;
+    return r.stat(Stat::Stamina) - stamina_cost(r, g.meta(), *a) >= spare;
   }
 
   static bool plan_met(const RunState& r, std::string_view plan) { return escape_requirements_met(r, plan); }
@@ -248,7 +266,7 @@ struct PurposefulPlayer::Impl {
     const bool food = item == "白粥" || item == "粗粮饼" || item == "红糖姜汤";
     const char* shop = food ? "food_shop" : "medicine_shop";
     const int cost = price_of(g, item);
-    if (r.coins < cost || !can_afford(g, cost) || r.hour + 1 > 22 || !open(g, shop)) return std::nullopt;
+    if (r.coins < cost || !can_afford(g, cost) || r.hour + 1 > LAST_HOUR || !open(g, shop)) return std::nullopt;
     return act(shop, Purpose::Buy, std::string(item));
   }
 
@@ -256,7 +274,8 @@ struct PurposefulPlayer::Impl {
     const RunState& r = g.run();
     const int extra = int(situation_modifier(r, "work_stamina", 0.0));
     const int st = r.stat(Stat::Stamina);
-    return (st >= 13 + extra && r.hour + 3 <= 22) || (st >= 24 + extra && r.hour + 4 <= 22);
+    const auto fits = [&](const WorkOrder& o) { return st >= o.stamina + extra && r.hour + o.hours <= LAST_HOUR; };
+    return fits(order_row("shortcut")) || fits(order_row("normal"));
   }
 
   // Keeps the body going: food, rest, yang, sanity, pollution, suspicion, in that order.
@@ -272,7 +291,7 @@ struct PurposefulPlayer::Impl {
     if (sat < sat_goal) {
       if (has_item(r, "粗粮饼")) return use("粗粮饼");
       if (auto e = buy(g, "白粥")) return e;
-      if (r.hour + 2 <= 19 && sat >= d.hunger_limit && open(g, "kitchen", 10)) return act("kitchen");
+      if (ends_in_time(r, "kitchen") && sat >= d.hunger_limit && open(g, "kitchen", 10)) return act("kitchen");
       if (sat >= d.hunger_limit && open(g, "gather", 10)) return act("gather");
     }
     if (st < 28 && open(g, "rest", -100)) return act("rest");
@@ -282,20 +301,20 @@ struct PurposefulPlayer::Impl {
     if (yang < yang_goal) {
       if (has_item(r, "红糖姜汤")) return use("红糖姜汤");
       if (yang < 30 && has_item(r, "镇魂符")) return use("镇魂符");
-      if (r.hour + 3 <= 22 && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
+      if (ends_in_time(r, "heal") && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
       if (auto e = buy(g, "红糖姜汤")) return e;
       if (yang < 30 && has_item(r, "半瓶清水")) return use("半瓶清水");
     }
     if (san < 45) {
       if (has_item(r, "安神药")) return use("安神药");
       if (open(g, "worship", -100)) return act("worship");
-      if (san < 35 && r.hour + 3 <= 22 && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
+      if (san < 35 && ends_in_time(r, "heal") && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
       if (auto e = buy(g, "安神药")) return e;
     }
     if (pol >= 40) {
       if (open(g, "worship", -100)) return act("worship");
       if (pol >= 50 && has_item(r, "镇魂符") && yang < 80) return use("镇魂符");
-      if (pol >= 50 && r.hour + 3 <= 22 && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
+      if (pol >= 50 && ends_in_time(r, "heal") && open(g, "heal", -100) && can_afford(g, price_of(g, "治疗"))) return act("heal");
     }
     if (sus >= 50 && support_open(g, Companion::Xiaoman)) return tasks(Purpose::Support, "xiaoman");
     return std::nullopt;
@@ -373,14 +392,14 @@ struct PurposefulPlayer::Impl {
   // Something worth the hours while waiting for the evening's errand.
   std::optional<Errand> filler(const GameController& g) {
     const RunState& r = g.run();
-    const bool waiting_for_hill = wants("tunnel") && !r.flag_bool(flag::tunnel) && r.hour < 16 &&
+    const bool waiting_for_hill = wants("tunnel") && !r.flag_bool(flag::tunnel) && r.hour < opens_at("hill") &&
                                   situation_modifier(r, "hill_closed", 0.0) <= 0;
-    const bool waiting_for_listen = !r.flag_bool(flag::timing) && r.hour < 17 &&
+    const bool waiting_for_listen = !r.flag_bool(flag::timing) && r.hour < opens_at("listen") &&
                                     (wants("tunnel") || wants("alliance") || careful());
     if (!waiting_for_hill && !waiting_for_listen) return std::nullopt;
-    const int keep = waiting_for_hill ? 22 + 8 : 12;
+    const int keep = waiting_for_hill ? action_stamina("hill") + 8 : 12;
     if (r.stat(Stat::Stamina) < keep + 20 && open(g, "rest", -100)) return act("rest");
-    if (r.stat(Stat::Satiety) < 80 && r.hour + 2 <= 19 && open(g, "kitchen", keep)) return act("kitchen");
+    if (r.stat(Stat::Satiety) < 80 && ends_in_time(r, "kitchen") && open(g, "kitchen", keep)) return act("kitchen");
     if (!wants("tunnel") && open(g, "watch", keep) && !r.flag_bool(flag::timing)) return act("watch");
     if (open(g, "gather", keep)) return act("gather");
     if (open(g, "rest", -100)) return act("rest");
@@ -403,8 +422,10 @@ struct PurposefulPlayer::Impl {
     if (auto e = upkeep(g, false)) return *e;
     // A practice first that brings the craft to the well-paid order this very day.
     const int skill = r.stat(Stat::Skill);
-    if (!r.flag_today(flag::worked_day) && skill >= 22 && skill < 30 && r.stat(Stat::Stamina) >= 12 + 30 + 6 &&
-        r.hour + 2 + 5 <= 22 && open(g, "practice", 36))
+    if (!r.flag_today(flag::worked_day) && skill >= 22 && skill < order_row("precision").skill_needed &&
+        r.stat(Stat::Stamina) >= action_stamina("practice") + order_row("precision").stamina + 6 &&
+        r.hour + action_hours("practice") + order_row("precision").hours <= LAST_HOUR &&
+        open(g, "practice", order_row("precision").stamina + 6))
       return act("practice");
     if (!r.flag_today(flag::worked_day) && open(g, "work", -100) && can_work(g)) return act("work");
     if (!r.flag_today(flag::worked_day) && !can_work(g) && open(g, "rest", -100)) return act("rest");
@@ -770,9 +791,13 @@ struct PurposefulPlayer::Impl {
         if (const auto* w = route_of<WorkMode>(ch[i]); w && w->mode == id && usable(ch[i])) return int(i);
       return -1;
     };
-    if (r.stat(Stat::Skill) >= 30 && st >= 30 + extra && r.hour + 5 <= 22 && mode("precision") >= 0) return mode("precision");
-    if (st >= 24 + extra && r.hour + 4 <= 22 && mode("normal") >= 0) return mode("normal");
-    if (st >= 13 + extra && r.hour + 3 <= 22 && mode("shortcut") >= 0) return mode("shortcut");
+    const auto fits = [&](std::string_view id) {
+      const WorkOrder& o = order_row(id);
+      return r.stat(Stat::Skill) >= o.skill_needed && st >= o.stamina + extra && r.hour + o.hours <= LAST_HOUR &&
+             mode(id) >= 0;
+    };
+    for (const char* id : {"precision", "normal", "shortcut"})
+      if (fits(id)) return mode(id);
     return find_back(ch);
   }
 
