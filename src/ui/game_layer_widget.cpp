@@ -701,8 +701,11 @@ void GameLayerWidget::fit_companion() {
   fixed += quote_->heightForWidth(inner_w);
   fixed += separator_->height() + goal_heading_->sizeHint().height() + task_->sizeHint().height();
   fixed += deadline_->heightForWidth(inner_w);
-  // The portrait is as large as the design has it when there is room, smaller when not.
-  const int room = panel_h - fixed - px(QUEST_MIN_H, s);
+  // The portrait is as large as the design has it when there is room, smaller when not:
+  // it gives way until the quest lines are read whole above the deadline, and only past
+  // its least height do they scroll under their fade.
+  const int quest_h = std::max(px(QUEST_MIN_H, s), quest_->heightForWidth(inner_w));
+  const int room = panel_h - fixed - quest_h;
   const int h = std::clamp(room, px(110, s), std::min(px(PORTRAIT_H, s), inner_w * PORTRAIT_H / PORTRAIT_W));
   portrait_->setFixedSize(h * PORTRAIT_W / PORTRAIT_H, h);
 }
