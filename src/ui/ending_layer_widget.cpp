@@ -17,6 +17,8 @@
 #include "pictures.h"
 #include "style.h"
 
+#include "toast_layer_widget.h"
+
 namespace greylamp::ui {
 
 namespace {
@@ -61,6 +63,8 @@ EndingLayerWidget::EndingLayerWidget(bool mobile, PictureCache& pictures, QWidge
 }
 
 QAbstractScrollArea* EndingLayerWidget::scroll_area() const { return text_; }
+
+QRect EndingLayerWidget::reading_card() const { return panel_->geometry(); }
 
 void EndingLayerWidget::set_text() {
   // The ending's words are plain text: shown as they are, in the body's line spacing.
@@ -107,7 +111,10 @@ void EndingLayerWidget::apply_scale() {
 void EndingLayerWidget::place() {
   const double s = scale();
   const int w = std::min(px(mobile() ? 1160 : 1080, s), width() - px(48, s));
-  const int h = std::min(px(640, s), height() - px(40, s));
+  // The archive's notice comes up as the ending opens: the card leaves it a band of the
+  // window below, so that it never lies on the words being read.
+  const int clear = std::max(px(40, s), 2 * (toast_plate_height(size(), mobile()) + px(6, s)));
+  const int h = std::min(px(640, s), height() - clear);
   panel_->setFixedSize(w, h);
   // The picture takes a little under half the card, in its own 3:2, as tall as the row allows.
   auto* column = static_cast<QVBoxLayout*>(panel_->layout());

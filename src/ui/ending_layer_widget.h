@@ -21,6 +21,7 @@ class EndingLayerWidget : public BackdropLayerWidget {
   void render(const greylamp::ScreenModel& model) override;
 
   QFrame* panel() const { return panel_; }
+  QRect reading_card() const override;
   QLabel* heading() const { return heading_; }
   PictureFrame* picture() const { return picture_; }
   QTextBrowser* text() const { return text_; }

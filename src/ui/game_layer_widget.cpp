@@ -50,6 +50,7 @@ constexpr int COIN_W = 150;
 constexpr int LOG_LINE_HEIGHT = 112;
 // The quest lines keep at least this much room; the portrait gives way first.
 constexpr int QUEST_MIN_H = 132;
+constexpr int PORTRAIT_H_AT_LEAST = 80;
 
 // One line of the log from the top of the next, as its document lays them out.
 double log_line_pitch(const QFont& font) {
@@ -329,9 +330,11 @@ void GameLayerWidget::build_map() {
   col->addWidget(make_rule(map_panel_));
   map_column_ = new QVBoxLayout;
   side_column_ = new QVBoxLayout;
+  // The day's buttons follow the places at a group's distance, the room left over below
+  // them: a band of blank paper between the two would read as the end of the panel.
   col->addLayout(map_column_);
-  col->addStretch(1);
   col->addLayout(side_column_);
+  col->addStretch(1);
   body_->addWidget(map_panel_);
 }
 
@@ -437,11 +440,14 @@ void GameLayerWidget::build_companion() {
   QScrollBar* quest_bar = quest_scroll_->verticalScrollBar();
   QObject::connect(quest_bar, &QScrollBar::valueChanged, this, [this] { place_quest_fade(); });
   QObject::connect(quest_bar, &QScrollBar::rangeChanged, this, [this] { place_quest_fade(); });
-  col->addWidget(quest_scroll_, 1);
+  col->addWidget(quest_scroll_);
   deadline_ = make_label(companion_, "deadline_label", true);
   deadline_->setAlignment(Qt::AlignCenter);
   deadline_->setAttribute(Qt::WA_StyledBackground);
   col->addWidget(deadline_);
+  // The quest lines keep to their height and the deadline follows them: what the panel has
+  // over is left below both, never as a blank between the lines and their deadline.
+  col->addStretch(1);
   body_->addWidget(companion_);
 }
 
@@ -520,6 +526,7 @@ void GameLayerWidget::apply_scale() {
     col->setSpacing(px(6, s));
     map_column_->setSpacing(px(5, s));
     side_column_->setSpacing(px(5, s));
+    side_column_->setContentsMargins(0, px(12, s), 0, 0);
     map_heading_->setFont(serif_font(px(18, s, 13), true));
     set_text_colour(map_heading_, QColor(palette::dark_red));
   }
@@ -701,10 +708,15 @@ void GameLayerWidget::fit_companion() {
   fixed += quote_->heightForWidth(inner_w);
   fixed += separator_->height() + goal_heading_->sizeHint().height() + task_->sizeHint().height();
   fixed += deadline_->heightForWidth(inner_w);
-  // The portrait is as large as the design has it when there is room, smaller when not.
-  const int room = panel_h - fixed - px(QUEST_MIN_H, s);
-  const int h = std::clamp(room, px(110, s), std::min(px(PORTRAIT_H, s), inner_w * PORTRAIT_H / PORTRAIT_W));
+  // The portrait is as large as the design has it when there is room, smaller when not:
+  // it gives way until the quest lines are read whole above the deadline, and only past
+  // its least height do they scroll under their fade.
+  const int quest_h = std::max(px(QUEST_MIN_H, s), quest_->heightForWidth(inner_w));
+  const int room = panel_h - fixed - quest_h;
+  const int h = std::clamp(room, px(PORTRAIT_H_AT_LEAST, s), std::min(px(PORTRAIT_H, s), inner_w * PORTRAIT_H / PORTRAIT_W));
   portrait_->setFixedSize(h * PORTRAIT_W / PORTRAIT_H, h);
+  // Whole when they fit beside the portrait; past that they scroll under their fade.
+  quest_scroll_->setFixedHeight(std::max(px(QUEST_MIN_H, s) / 2, std::min(quest_h, panel_h - fixed - h)));
 }
 
 QPushButton* GameLayerWidget::default_button() const {

@@ -45,6 +45,9 @@ class LayerWidget : public QWidget {
   // Where the layer is paper through and through while shown, in its own coordinates: a
   // layer beneath it need not paint there.
   virtual QRegion paper() const { return {}; }
+  // The card a player reads on this layer, in the layer's own coordinates: a passing
+  // notice over it keeps clear of it.
+  virtual QRect reading_card() const { return {}; }
   // The text the wheel and PageUp/PageDown scroll, if the layer has one.
   virtual QAbstractScrollArea* scroll_area() const { return nullptr; }
   // Moves when the layer shows new content that the keyboard should start afresh on.

@@ -25,6 +25,8 @@ constexpr int BODY_LINE_HEIGHT_PHONE = 170;
 constexpr double FADE_MS = 140;
 // Between one group of choices and the next, over the spacing of their rows.
 constexpr int GROUP_GAP = 8;
+// Kept clear around the card on the desktop, in base units, as every centred card keeps it.
+constexpr int CLEAR_X = 48, CLEAR_Y = 40;
 
 ButtonKind kind_of(greylamp::Tone tone) {
   switch (tone) {
@@ -94,12 +96,19 @@ class ChoiceRows : public QLayout {
     return margins_added({w, content_height()});
   }
   QSize minimumSize() const override {
-    // A choice alone on its row keeps its words whole, as a column does; side by side they
-    // shorten theirs.
+    // On the desktop as narrow as the card: the card widens for a long choice as far as
+    // the window lets it, and past that the choice shortens its words with an ellipsis
+    // rather than run off the card's edge. Elsewhere a choice alone on its row keeps its
+    // words whole, as a column does; side by side they shorten theirs.
     int w = 0;
-    for (const Row& r : rows())
-      if (r.per_row == 1) w = std::max(w, items_[std::size_t(r.first)]->minimumSize().width());
+    if (!within_card_)
+      for (const Row& r : rows())
+        if (r.per_row == 1) w = std::max(w, items_[std::size_t(r.first)]->minimumSize().width());
     return margins_added({w, content_height()});
+  }
+  void set_within_card(bool within) {
+    within_card_ = within;
+    invalidate();
   }
 
   void setGeometry(const QRect& rect) override {
@@ -178,6 +187,7 @@ class ChoiceRows : public QLayout {
   std::vector<QLayoutItem*> items_;
   std::vector<Group> groups_;
   int group_gap_ = 0;
+  bool within_card_ = false;
 };
 
 ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
@@ -196,6 +206,7 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   auto* choice_host = new QWidget;
   choice_scroll_->viewport()->setAutoFillBackground(false);
   choice_rows_ = new ChoiceRows(choice_host);
+  choice_rows_->set_within_card(!mobile);
   choice_scroll_->setWidget(choice_host);
   choice_host->setAutoFillBackground(false);  // setWidget turns it on; the paper shows through
   column()->addWidget(body_, 1);
@@ -223,8 +234,17 @@ QPushButton* ModalLayerWidget::default_button() const {
 }
 
 int ModalLayerWidget::panel_width() const {
-  // A little over half the base width; on phones four fifths of it, for the thumbs.
-  return px(mobile() ? 1024 : 700, scale());
+  // A little over half the base width; on phones four fifths of it, for the thumbs. A
+  // choice that would be cut at that width widens the card, up to the clear margin of the
+  // window, so that its words are read whole.
+  const double s = scale();
+  const int base = px(mobile() ? 1024 : 700, s);
+  if (mobile()) return base;
+  const QMargins m = column()->contentsMargins();
+  int widest = 0;
+  for (const PaperButton* b : choice_widgets_) widest = std::max(widest, b->sizeHint().width());
+  const int wanted = widest + m.left() + m.right() + choice_scroll_->verticalScrollBar()->sizeHint().width();
+  return std::max(base, std::min(wanted, width() - px(CLEAR_X, s)));
 }
 
 void ModalLayerWidget::style_choice(PaperButton* b, greylamp::Tone tone) {
@@ -301,20 +321,25 @@ void ModalLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) 
 }
 
 void ModalLayerWidget::fit_body() {
-  // The panel grows with its text up to nine tenths of the window; past that the body
-  // scrolls.
+  // The panel grows with its text and choices until only the clear margin of any card is
+  // left of the window (on phones, nine tenths of it); past that the body scrolls.
   const double s = scale();
   const QMargins m = column()->contentsMargins();
-  const int inner = panel_width() - m.left() - m.right();
+  const int card_w = panel_width();
+  panel()->setFixedWidth(card_w);
+  const int inner = card_w - m.left() - m.right();
   body_->document()->setTextWidth(inner - px(12, s));
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   const int fixed = m.top() + m.bottom() + title()->heightForWidth(inner) + rule()->height() + column()->spacing() * 3;
   const int choices_h = choice_rows_->content_height();
-  const int room = int(height() * 0.9) - fixed;
+  const int room = (mobile() ? int(height() * 0.9) : height() - px(CLEAR_Y, s)) - fixed;
   // The text keeps up to half the room when the choices need the rest; they scroll below it.
   // Grouped choices are the window's tabs and ways on: they keep more of it, and the text
-  // scrolls first.
-  const int text_share = choice_rows_->grouped() ? room / 3 : room / 2;
+  // scrolls first. Choices that would be whole with the text keeping a quarter of the room
+  // are kept whole: a way out below the fold is one the player never sees.
+  int text_share = choice_rows_->grouped() ? room / 3 : room / 2;
+  if (!mobile() && room - choices_h >= std::min(text_h, room / 4))
+    text_share = std::min(text_share, room - choices_h);
   const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, text_share)));
   const int choice_room = std::max(0, std::min(choices_h, room - text_room));
   body_->setFixedHeight(text_room);

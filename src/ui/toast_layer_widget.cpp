@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 #include "accessible.h"
 #include "style.h"
@@ -26,7 +27,9 @@ struct Plate {
   QRectF box;
 };
 
-Plate plate_for(const QString& text, QSize size, bool mobile) {
+// Below the middle of the window; over a card being read, in the clear band below it or,
+// failing that, above it.
+Plate plate_for(const QString& text, QSize size, bool mobile, QRect card) {
   const double s = scale_for(size);
   Plate plate{sans_font(px(mobile ? 20 : 17, s, 12)), {}, {}};
   const QFontMetrics fm(plate.font);
@@ -36,9 +39,18 @@ Plate plate_for(const QString& text, QSize size, bool mobile) {
   const int w = fm.horizontalAdvance(plate.line) + 2 * pad_x;
   const int h = fm.height() + 2 * pad_y;
   plate.box = QRectF((size.width() - w) / 2.0, size.height() * 0.64 - h / 2.0, w, h);
+  if (card.isValid() && plate.box.intersects(QRectF(card))) {
+    const int below = size.height() - card.bottom() - 1, above = card.top();
+    if (below >= h) plate.box.moveTop(card.bottom() + 1 + (below - h) / 2.0);
+    else if (above >= h) plate.box.moveTop((above - h) / 2.0);
+  }
   return plate;
 }
 }  // namespace
+
+int toast_plate_height(QSize window, bool mobile) {
+  return int(std::ceil(plate_for(QStringLiteral("灯"), window, mobile, {}).box.height()));
+}
 
 ToastLayerWidget::ToastLayerWidget(bool mobile, QWidget* parent)
     : LayerWidget(greylamp::LayerId::Toast, mobile, parent) {
@@ -64,11 +76,27 @@ void ToastLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) 
   }
 }
 
+QRect ToastLayerWidget::cards_beneath() const {
+  QRect cards;
+  if (!parentWidget()) return cards;
+  for (QObject* o : parentWidget()->children()) {
+    const auto* layer = dynamic_cast<const LayerWidget*>(o);
+    if (!layer || layer == this || !layer->isVisible()) continue;
+    if (const QRect card = layer->reading_card(); card.isValid())
+      cards |= QRect(mapFrom(parentWidget(), layer->mapToParent(card.topLeft())), card.size());
+  }
+  return cards;
+}
+
+QRect ToastLayerWidget::plate_rect() const {
+  return plate_for(text_, size(), mobile(), cards_beneath()).box.toAlignedRect();
+}
+
 void ToastLayerWidget::update_plate() {
   // Only the plate: the toast covers the whole window, and all of it redrawn (as when it
   // shows or hides, without a mask) would redraw every widget beneath on each frame.
   const QRect plate = text_.isEmpty() ? QRect(0, 0, 1, 1)
-                                      : plate_for(text_, size(), mobile()).box.toAlignedRect().adjusted(-1, -1, 1, 1);
+                                      : plate_rect().adjusted(-1, -1, 1, 1);
   setMask(QRegion(plate));
   update(plate);
 }
@@ -84,7 +112,7 @@ void ToastLayerWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setOpacity(opacity_);
-  const Plate plate = plate_for(text_, size(), mobile());
+  const Plate plate = plate_for(text_, size(), mobile(), cards_beneath());
   QPainterPath path;
   path.addRoundedRect(plate.box, px(12, s), px(12, s));
   p.fillPath(path, with_alpha(palette::ink, 0.91));
