@@ -333,3 +333,112 @@ TEST(EscapeTexts, CountsAreDigitsAndTheSumPaidComesFromThePrice) {
   EXPECT_TRUE(has(epilogue, "【演练过的路】\n演练时记下的4处修正"));
   EXPECT_FALSE(has(epilogue, "五条"));
 }
+
+namespace {
+
+// One way out as the run reaches it: the plan, what the bag and the flags hold, the title.
+struct WayOut {
+  const char* name;
+  const char* plan;
+  void (*prepare)(RunState&);
+  const char* heading;
+  // Under "等同伴一起通过" with nobody coming along: the sentence that says you waited.
+  const char* waited;
+};
+
+void nothing(RunState&) {}
+void ransom_coins(RunState& r) { r.coins = 10000; }
+void disguise_coins(RunState& r) { r.coins = 10000; }
+void ayu_trusts(RunState& r) { r.trust = {0, 0, 4}; }
+void ayu_trusts_and_leads(RunState& r) {
+  r.trust = {0, 0, 4};
+  r.set_flag(flag::ayu_leads, true);
+}
+void laochen_ready(RunState& r) {
+  r.set_flag(flag::laochen_ready, true);
+  r.items = {std::string(tx::items::master_key::key)};
+}
+void laochen_ready_you_lead(RunState& r) {
+  laochen_ready(r);
+  r.set_flag(flag::route_alliance_lead, true);
+}
+void ayu_ready(RunState& r) { r.set_flag(flag::ayu_ready, true); }
+void ayu_ready_you_lead(RunState& r) {
+  r.set_flag(flag::ayu_ready, true);
+  r.set_flag(flag::route_alliance_lead, true);
+}
+void you_lead(RunState& r) { r.set_flag(flag::route_alliance_lead, true); }
+void laochen_route(RunState& r) {
+  r.trust = {0, 4, 0};
+  r.set_flag(flag::laochen_ready, true);
+  r.items = {std::string(tx::items::master_key::key)};
+}
+void xiaoman_route(RunState& r) {
+  r.trust = {3, 0, 0};
+  r.set_flag(flag::truth, true);
+  r.items = {std::string(tx::items::xiaoman_letter::key)};
+}
+
+// Every ending row of the five plans, with and without the promise to close the last door.
+const WayOut WAYS_OUT[] = {
+    {"ransom", "ransom", ransom_coins, "终 · 万金赎身", "你在门里站了一会儿，等身后的人跟上来。没有人来"},
+    {"disguise", "disguise", disguise_coins, "终 · 买来的自由", "你在门边等了几秒，等身后的人。"},
+    {"waste", "waste", ayu_trusts, "终 · 纸人也会做梦", "上车之前，你在车边多等了几秒"},
+    {"waste, she leads", "waste", ayu_trusts_and_leads, "终 · 纸人也会做梦", "上车之前，你在车边多等了几秒"},
+    {"alliance, laochen", "alliance", laochen_ready, "终 · 不再等候", nullptr},
+    {"alliance, laochen, you lead", "alliance", laochen_ready_you_lead, "终 · 不再等候", nullptr},
+    {"alliance, ayu", "alliance", ayu_ready, "终 · 纸人也会做梦", nullptr},
+    {"alliance, ayu, you lead", "alliance", ayu_ready_you_lead, "终 · 纸人也会做梦", nullptr},
+    {"alliance, xiaoman", "alliance", nothing, "终 · 寄不出的家书", nullptr},
+    {"alliance, xiaoman, you lead", "alliance", you_lead, "终 · 寄不出的家书", nullptr},
+    {"tunnel, laochen", "tunnel", laochen_route, "终 · 不再等候", nullptr},
+    {"tunnel, letter", "tunnel", xiaoman_route, "终 · 寄不出的家书", "你在铁网前等了几秒，身后的隧道里没有脚步声。"},
+    {"tunnel, alone", "tunnel", nothing, "终 · 独自归途", "在洞口蹲下来等。隧道里很久都没有脚步声"},
+};
+
+// What each last choice cannot be told with: waiting says you did not run off ahead of the
+// others; leaving at once says you were not the last one through.
+const char* const RAN_OFF[] = {"一口气跑上了山梁"};
+const char* const WENT_LAST[] = {"你最后一个出门", "你最后一个钻进通道"};
+const char* const WAITED[] = {"等身后的人", "多等了几秒", "等了几秒", "蹲下来等"};
+
+}  // namespace
+
+TEST(EscapeEndings, NoEndingTellsTheLastChoiceTheOtherWayRound) {
+  const std::pair<const char*, const char*> LAST[] = {
+      {"leave", "立刻离开"}, {"together", "等同伴一起通过"}, {"burn", "销毁路线痕迹"}};
+  for (const WayOut& way : WAYS_OUT) {
+    for (const auto& [id, label] : LAST) {
+      SCOPED_TRACE(fmt::format("{} / {}", way.name, label));
+      Gate g;
+      way.prepare(g.run());
+      g.run().set_flag(flag::worker_trust, 40);
+      g.game.start_final_escape(way.plan);
+      g.choose("独自潜行 · 警报－4");
+      g.choose("保护同伴与补给");
+      g.choose(label);
+      ASSERT_TRUE(g.game.has_run_ended());
+      EXPECT_EQ(g.run().flag_text(flag::final_last_choice), id);
+      EXPECT_EQ(g.s().ending.heading, way.heading);
+      const std::string& text = g.s().ending.text;
+      const std::string_view choice = id;
+      if (choice == "together") {
+        for (const char* p : RAN_OFF) {
+          EXPECT_FALSE(has(text, p)) << text;
+        }
+        if (way.waited) {
+          EXPECT_TRUE(has(text, way.waited)) << text;
+        }
+      } else {
+        for (const char* p : WAITED) {
+          EXPECT_FALSE(has(text, p)) << text;
+        }
+      }
+      if (choice == "leave") {
+        for (const char* p : WENT_LAST) {
+          EXPECT_FALSE(has(text, p)) << text;
+        }
+      }
+    }
+  }
+}

@@ -1,8 +1,15 @@
 // The relic cabinet and the growth tree, between runs, on the main menu.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "actions/shops.h"
+#include "actions/work.h"
+#include "core/difficulty.h"
 #include "core/lists.h"
 #include "game_fixture.h"
+#include "meta/endings.h"
 #include "meta/growth.h"
 #include "meta/relics.h"
 #include "persistence/meta_file.h"
@@ -188,4 +195,115 @@ TEST(RelicCabinet, AHostileMetaFileStillUpgradesWithinRange) {
   g.game.confirm_growth_reset();
   g.choose("确认重置");
   EXPECT_LE(g.game.meta().residual_memories, 999'999'999);
+}
+
+// A relic's numbers are written once, in its row: the rules read them there and every text
+// about it is filled from them. The constants below are the factors the shop and the work
+// rule multiplied by before they read the rows; prices and pay must not move by a coin.
+namespace {
+
+constexpr double PASS_BEFORE[] = {0.92, 0.88, 0.84};
+constexpr double STAMP_BEFORE[] = {1.1, 1.15, 1.2};
+
+static_assert(percent_factor(-FAKE_PASS.gain_at(1)) == PASS_BEFORE[0]);
+static_assert(percent_factor(-FAKE_PASS.gain_at(2)) == PASS_BEFORE[1]);
+static_assert(percent_factor(-FAKE_PASS.gain_at(3)) == PASS_BEFORE[2]);
+static_assert(percent_factor(DEBT_STAMP.gain_at(1)) == STAMP_BEFORE[0]);
+static_assert(percent_factor(DEBT_STAMP.gain_at(2)) == STAMP_BEFORE[1]);
+static_assert(percent_factor(DEBT_STAMP.gain_at(3)) == STAMP_BEFORE[2]);
+
+bool has_digit(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+}  // namespace
+
+TEST(RelicNumbers, ThePriceIsWhatTheFixedFactorsGaveAtEveryLevel) {
+  for (const Difficulty& d : DIFFICULTIES) {
+    for (int level = 0; level <= RELIC_MAX_LEVEL; ++level) {
+      for (const int growth : {0, 4}) {
+        RunState run;
+        run.difficulty = std::string(d.key);
+        MetaProgress meta;
+        meta.growth_levels[0] = growth;  // 求生路线
+        if (level > 0) {
+          run.active_relics = {std::string(FAKE_PASS.relic), std::string(MEAL_TICKET.relic)};
+          meta.relic_levels.set(std::string(FAKE_PASS.relic), level);
+          meta.relic_levels.set(std::string(MEAL_TICKET.relic), level);
+        }
+        for (int base = 1; base <= 3000; ++base) {
+          double p = std::ceil(base * d.price);
+          if (level > 0) p = std::ceil(p * PASS_BEFORE[level - 1]);
+          if (growth >= 4) p = std::ceil(p * (1.0 - 0.12 * d.growth_scale));
+          const double food = level > 0 ? std::max(1.0, p - 15) : p;
+          ASSERT_EQ(price(run, meta, base, PriceKind::Plain), int(p)) << d.key << " Lv." << level << " " << base;
+          ASSERT_EQ(price(run, meta, base, PriceKind::Food), int(food)) << d.key << " Lv." << level << " " << base;
+        }
+      }
+    }
+  }
+}
+
+TEST(RelicNumbers, TheWorkPayIsWhatTheFixedFactorsGaveAtEveryLevel) {
+  for (const Difficulty& d : DIFFICULTIES) {
+    for (int level = 0; level <= RELIC_MAX_LEVEL; ++level) {
+      for (const int craft : {0, 2, 5}) {
+        for (const char* trait : {"thrifty", "veteran", "quick"}) {
+          for (const char* mode : {"normal", "precision", "shortcut", "stash"}) {
+            const WorkOrder& m = work_mode(mode);
+            RunState run;
+            run.difficulty = std::string(d.key);
+            run.set_flag(flag::run_trait, trait);
+            const bool model = craft == 2;  // a model worker's normal order pays more
+            run.set_flag(flag::identity_score, model ? 40 : 0);
+            MetaProgress meta;
+            meta.growth_levels[1] = craft;  // 匠心路线
+            if (level > 0) {
+              run.active_relics = {std::string(DEBT_STAMP.relic)};
+              meta.relic_levels.set(std::string(DEBT_STAMP.relic), level);
+            }
+            int stamina = m.stamina;
+            if (m.id == "precision" && craft >= 5) stamina -= 5;
+            if (std::string_view(trait) == "quick") stamina = std::max(1, stamina - 3);
+            for (int skill = 0; skill <= 29; ++skill) {
+              run.set_stat(Stat::Skill, skill);
+              double pay = std::trunc((150 + skill * 9) * d.income);
+              if (level > 0) pay = std::trunc(pay * STAMP_BEFORE[level - 1]);
+              if (craft >= 2) pay = std::trunc(pay * (1.0 + 0.04 * d.growth_scale));
+              if (std::string_view(trait) == "veteran") pay = std::trunc(pay * 1.12);
+              if (model && m.id == "normal") pay = std::trunc(pay * 1.08);
+              if (m.id == "precision" && craft >= 5) pay = std::trunc(pay * 1.2);
+              ASSERT_EQ(work_pay(run, meta, m), int(std::trunc(pay * m.pay)))
+                  << d.key << " Lv." << level << " " << craft << trait << mode << skill;
+              ASSERT_EQ(work_stamina_spent(run, meta, m), stamina) << craft << trait << mode;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(RelicNumbers, TheEndingTableWritesNoNumberAndItsLinesReadAsBefore) {
+  for (const EndingInfo& e : ALL_ENDINGS)
+    EXPECT_FALSE(has_digit(content::entry(e.relic_description).text)) << e.relic << ": "
+                                                                       << content::entry(e.relic_description).text;
+  const std::pair<std::string_view, const char*> LINES[] = {
+      {FADED_BUTTERFLY.relic, "小满首次交谈额外增加1点信任。"},
+      {tx::relics::tomorrow_badge::key, "每天第一次行动不消耗饱腹。"},
+      {FAKE_PASS.relic, "商店价格降低8%。"},
+      {DEBT_STAMP.relic, "工作收入提高10%。"},
+      {BLANK_TAG.relic, "初始技巧增加8点，但阳气降低5点。"},
+      {MEAL_TICKET.relic, "每天第一份食物便宜15冥币。"},
+      {MOTHER_AMULET.relic, "初始阳气增加12点。"},
+      {FACELESS_MASK.relic, "异常事件奖励20冥币，但出现率略高。"},
+      {tx::relics::black_key::key, "开局解锁废弃值班室。"},
+      {WARM_HEART.relic, "阿玉首次交谈额外增加1点信任。"},
+  };
+  for (const auto& [relic, line] : LINES) EXPECT_EQ(relic_description(relic), line) << relic;
+  // The ending screen says it when the relic is first unlocked.
+  Game g;
+  g.run().coins = 0;
+  g.game.ending(std::string(tx::endings::bought_freedom::key), "t");
+  EXPECT_NE(g.s().ending.text.find("【局外解锁】遗物：假离厂证\n商店价格降低8%。"), std::string::npos) << g.s().ending.text;
 }

@@ -41,14 +41,13 @@ int price(const RunState& run, const MetaProgress& meta, int base, PriceKind kin
   if (kind == PriceKind::Food) p = std::ceil(p * situation_modifier(run, "food_price", 1.0));
   if (kind == PriceKind::Medicine) p = std::ceil(p * situation_modifier(run, "medicine_price", 1.0));
   if (is_lockdown_phase(run)) p = std::ceil(p * 1.25);
-  if (has_relic(run, tx::relics::fake_pass::key)) {
-    static constexpr double PASS[] = {0.92, 0.88, 0.84};
-    p = std::ceil(p * PASS[relic_level(meta, tx::relics::fake_pass::key) - 1]);
-  }
-  if (growth_level(meta, "survival") >= 4) p = std::ceil(p * (1.0 - 0.12 * growth_numeric_scale(run)));
-  // The torn meal ticket takes 15 off the first food of the day.
-  if (kind == PriceKind::Food && has_relic(run, tx::relics::meal_ticket::key) && !run.flag_today(flag::meal_ticket_day))
-    p = std::max(1.0, p - 15);
+  if (has_relic(run, FAKE_PASS.relic))
+    p = std::ceil(p * percent_factor(-FAKE_PASS.gain_at(relic_level(meta, FAKE_PASS.relic))));
+  if (growth_level(meta, "survival") >= 4)
+    p = std::ceil(p * (1.0 - growth_number("survival", 4, "percent") / 100.0 * growth_numeric_scale(run)));
+  // The torn meal ticket takes its coins off the first food of the day.
+  if (kind == PriceKind::Food && has_relic(run, MEAL_TICKET.relic) && !run.flag_today(flag::meal_ticket_day))
+    p = std::max(1.0, p - MEAL_TICKET.gain_at(relic_level(meta, MEAL_TICKET.relic)));
   return int(p);
 }
 

@@ -3,6 +3,7 @@
 #include "content/content.h"
 #include "core/difficulty.h"
 #include "game_controller.h"
+#include "meta/growth.h"
 
 namespace greylamp {
 
@@ -17,7 +18,7 @@ void GameController::rest() {
 }
 
 void GameController::practice() {
-  const int gain = 8 + (growth_level(meta_, "craft") >= 3 ? 3 : 0);
+  const int gain = 8 + (growth_level(meta_, "craft") >= 3 ? growth_number("craft", 3, "points") : 0);
   time(2);
   effect({{Stat::Stamina, -action_stamina("practice")}, {Stat::Skill, gain}});
   run_.set_flag(flag::practice_day, run_.day);

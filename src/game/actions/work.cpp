@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "actions/actions.h"
+#include "companions/standing.h"
 #include "content/content.h"
 #include "core/difficulty.h"
+#include "core/traits.h"
 #include "game_controller.h"
+#include "meta/growth.h"
+#include "meta/relics.h"
 
 namespace greylamp {
 
@@ -45,14 +49,15 @@ int work_pay(const RunState& run, const MetaProgress& meta, const WorkOrder& m) 
   pay = std::trunc(pay * situation_modifier(run, "work_income", 1.0));
   if (run.flag_text(flag::escape_plan) == "ransom") pay = std::trunc(pay * 1.1);
   if (run.flag_bool(flag::quota_relief)) pay += 50;
-  if (has_relic(run, tx::relics::debt_stamp::key)) {
-    static constexpr double STAMP[] = {1.1, 1.15, 1.2};
-    pay = std::trunc(pay * STAMP[relic_level(meta, tx::relics::debt_stamp::key) - 1]);
-  }
-  if (growth_level(meta, "craft") >= 2) pay = std::trunc(pay * (1.0 + 0.04 * growth_numeric_scale(run)));
-  if (run_trait_id(run) == "veteran") pay = std::trunc(pay * 1.12);
-  if (identity_name(run) == MODEL_IDENTITY && m.id == "normal") pay = std::trunc(pay * 1.08);
-  if (m.id == "precision" && growth_level(meta, "craft") >= 5) pay = std::trunc(pay * 1.2);
+  if (has_relic(run, DEBT_STAMP.relic))
+    pay = std::trunc(pay * percent_factor(DEBT_STAMP.gain_at(relic_level(meta, DEBT_STAMP.relic))));
+  if (growth_level(meta, "craft") >= 2)
+    pay = std::trunc(pay * (1.0 + growth_number("craft", 2, "percent") / 100.0 * growth_numeric_scale(run)));
+  if (run_trait_id(run) == "veteran") pay = std::trunc(pay * percent_factor(trait_number("veteran", "percent")));
+  if (identity_name(run) == MODEL_IDENTITY && m.id == "normal")
+    pay = std::trunc(pay * percent_factor(MODEL_WORK_BONUS_PERCENT));
+  if (m.id == "precision" && growth_level(meta, "craft") >= 5)
+    pay = std::trunc(pay * percent_factor(growth_number("craft", 5, "percent")));
   return int(std::trunc(pay * m.pay));
 }
 
@@ -62,8 +67,8 @@ int work_stamina_needed(const RunState& run, const MetaProgress&, const WorkOrde
 
 int work_stamina_spent(const RunState& run, const MetaProgress& meta, const WorkOrder& m) {
   int cost = work_stamina_needed(run, meta, m);
-  if (m.id == "precision" && growth_level(meta, "craft") >= 5) cost -= 5;
-  if (run_trait_id(run) == "quick") cost = std::max(1, cost - 3);
+  if (m.id == "precision" && growth_level(meta, "craft") >= 5) cost -= growth_number("craft", 5, "stamina");
+  if (run_trait_id(run) == "quick") cost = std::max(1, cost - trait_number("quick", "stamina"));
   if (run.flag_bool(flag::quota_relief)) cost -= 6;
   if (run.stat(Stat::Skill) >= 30) cost -= 3;
   return cost;
@@ -110,7 +115,8 @@ void GameController::perform_work_mode(const std::string& mode_id) {
   time(m.hours);
   // Skill may have grown while the hours passed; the relief for it counts at the end.
   const int cost = work_stamina_spent(run_, meta_, m);
-  effect({{Stat::Stamina, -cost}, {Stat::Satiety, run_trait_id(run_) == "quick" ? -10 : -8}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
+  const int satiety = 8 + (run_trait_id(run_) == "quick" ? trait_number("quick", "satiety") : 0);
+  effect({{Stat::Stamina, -cost}, {Stat::Satiety, -satiety}, {Stat::Yang, -3}, {Stat::Suspicion, m.suspicion}});
   log(content::fill(tx::work::done::log, {{"order", content::text(m.name)}, {"coins", coins}}));
 
   if (id == "stash") {

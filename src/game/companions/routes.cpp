@@ -6,6 +6,7 @@
 
 #include "core/difficulty.h"
 #include "escape/plans.h"
+#include "meta/relics.h"
 
 namespace greylamp {
 
@@ -201,9 +202,9 @@ std::string_view talk_log(Companion who) {
 
 const TrustRelic* trust_relic(Companion who) {
   static const std::array<TrustRelic, 2> RELICS{{
-      {Companion::Xiaoman, tx::relics::faded_butterfly::key, flag::paper_butterfly_used, Stat::Sanity, {0, 4, 8},
+      {Companion::Xiaoman, FADED_BUTTERFLY.relic, flag::paper_butterfly_used, Stat::Sanity, FADED_BUTTERFLY.gain,
        tx::xiaoman::relic::log},
-      {Companion::Ayu, tx::relics::warm_heart::key, flag::warm_heart_used, Stat::Yang, {0, 6, 12}, tx::ayu::relic::log},
+      {Companion::Ayu, WARM_HEART.relic, flag::warm_heart_used, Stat::Yang, WARM_HEART.gain, tx::ayu::relic::log},
   }};
   for (const auto& r : RELICS)
     if (r.who == who) return &r;

@@ -5,6 +5,7 @@
 #include "actions/actions.h"
 #include "companions/routes.h"
 #include "game_controller.h"
+#include "meta/relics.h"
 
 namespace greylamp {
 
@@ -25,7 +26,7 @@ constexpr Talk TALKS[] = {
 
 }  // namespace
 
-// One talk: an hour, some stamina, trust +1 (and a relic's +1 once a run), then the
+// One talk: an hour, some stamina, trust +1 (and a relic's own once a run), then the
 // scene of the value reached. A scene's flag is set before it plays, so a choice closed
 // without choosing leaves the route where the talk put it.
 void GameController::talk() { talk_with(Companion::Xiaoman); }
@@ -43,7 +44,7 @@ void GameController::talk_with(Companion who) {
   const int stage = trust;
   if (const TrustRelic* relic = trust_relic(who); relic && has_relic(run_, relic->relic) && !run_.flag_bool(relic->used)) {
     run_.set_flag(relic->used, true);
-    trust = std::min(info.trust_max, trust + 1);
+    trust = std::min(info.trust_max, trust + RELIC_FIRST_TALK_TRUST);
     if (const int gain = relic->by_level[std::size_t(relic_level(meta_, relic->relic) - 1)]) effect({{relic->stat, gain}});
     log(std::string(content::text(relic->log)));
   }

@@ -189,6 +189,9 @@ void GameController::resolve_final_escape(const std::string& id) {
   if (chosen->anomaly_gaze) change_district_value(flag::anomaly_gaze, chosen->anomaly_gaze);
   if (!chosen->effects.empty()) effect(chosen->effects);
   if (chosen->flag) run_.set_flag(*chosen->flag, true);
+  // The ending's paragraphs are chosen by what was decided at the gate: waiting for the
+  // others or leaving first must not be told the other way round.
+  if (n == 3) run_.set_flag(flag::final_last_choice, std::string(chosen->id));
   update_ui();
   if (n < 3) {
     run_.set_flag(flag::final_escape_stage, n + 1);

@@ -5,6 +5,7 @@
 #include "content/content.h"
 #include "core/lists.h"
 #include "game_controller.h"
+#include "meta/relics.h"
 #include "meta/endings.h"
 #include "screens/label_text.h"
 
@@ -16,7 +17,6 @@ constexpr std::int64_t LOCKED_CHOICE_LOCK_MS = 250;
 // Nothing a choice starts may run past this hour.
 constexpr int LAST_HOUR = 22;
 // The relic of the eighth ending (成为同事) pays this after a random incident.
-constexpr int FACELESS_MASK_COINS = 20;
 }  // namespace
 
 void GameController::show_event(const std::string& title, const std::string& text,
@@ -250,9 +250,9 @@ void GameController::apply_effect_choice(const EventChoice& c) {
   if (!c.log.empty()) log(c.log);
   if (run_.flag_bool(flag::resolving_random_event)) {
     if (has_relic(run_, tx::relics::faceless_mask::key)) {
-      gain_coins(FACELESS_MASK_COINS);
+      gain_coins(FACELESS_MASK.gain_at(relic_level(meta_, FACELESS_MASK.relic)));
       log(content::fill(tx::modal::log::faceless_mask,
-                        {{"relic", tx::relics::faceless_mask::key}, {"coins", FACELESS_MASK_COINS}}));
+                        {{"relic", tx::relics::faceless_mask::key}, {"coins", FACELESS_MASK.gain_at(relic_level(meta_, FACELESS_MASK.relic))}}));
     }
     if (growth_level(meta_, "spirit") >= 3) {
       static const std::vector<std::string> SUPPLIES{std::string(tx::items::incense::key),

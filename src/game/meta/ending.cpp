@@ -144,7 +144,7 @@ void GameController::ending(const std::string& title, int day_survived, const st
   };
   if (is_new && info)
     add("\n\n", content::fill(tx::endings::screen::unlocked,
-                               {{"relic", info->relic}, {"description", content::text(info->relic_description)}}));
+                               {{"relic", info->relic}, {"description", relic_description(info->relic)}}));
   if (settled) {
     add("\n\n", content::text(tx::endings::screen::settled));
   } else {

@@ -51,6 +51,28 @@ std::string relic_effect_text(const MetaProgress& meta, std::string_view relic) 
                          {{"from", FADED_BUTTERFLY.first_level()}, {"max", RELIC_MAX_LEVEL}});
   if (relic == WARM_HEART.relic)
     return content::fill(tx::relics::warm_heart::effect, {{"from", WARM_HEART.first_level()}});
+  return relic_description(relic);
+}
+
+std::string relic_description(std::string_view relic) {
+  constexpr int L1 = 1;
+  if (relic == FADED_BUTTERFLY.relic)
+    return content::fill(tx::endings::letter_home::relic::description, {{"trust", RELIC_FIRST_TALK_TRUST}});
+  if (relic == FAKE_PASS.relic)
+    return content::fill(tx::endings::bought_freedom::relic::description, {{"percent", FAKE_PASS.gain_at(L1)}});
+  if (relic == DEBT_STAMP.relic)
+    return content::fill(tx::endings::ransom_freedom::relic::description, {{"percent", DEBT_STAMP.gain_at(L1)}});
+  if (relic == BLANK_TAG.relic)
+    return content::fill(tx::endings::roster_newcomer::relic::description,
+                         {{"skill", BLANK_TAG.gain_at(L1)}, {"yang", -BLANK_TAG.loss_at(L1)}});
+  if (relic == MEAL_TICKET.relic)
+    return content::fill(tx::endings::hungry_paper::relic::description, {{"coins", MEAL_TICKET.gain_at(L1)}});
+  if (relic == MOTHER_AMULET.relic)
+    return content::fill(tx::endings::after_lights_out::relic::description, {{"yang", MOTHER_AMULET.gain_at(L1)}});
+  if (relic == FACELESS_MASK.relic)
+    return content::fill(tx::endings::become_colleague::relic::description, {{"coins", FACELESS_MASK.gain_at(L1)}});
+  if (relic == WARM_HEART.relic)
+    return content::fill(tx::endings::paper_dream::relic::description, {{"trust", RELIC_FIRST_TALK_TRUST}});
   const EndingInfo* e = ending_of_relic(relic);
   return e ? std::string(content::text(e->relic_description)) : std::string();
 }

@@ -28,6 +28,9 @@ RelicUpgradeCost relic_upgrade_cost(int level);
 bool can_upgrade_relic(const MetaProgress& meta, std::string_view relic);
 // What the relic does at its current level, as the cabinet says it.
 std::string relic_effect_text(const MetaProgress& meta, std::string_view relic);
+// The line its ending's row gives it (the ending screen's, and the cabinet's for a relic with
+// no effect text of its own), with the numbers of level 1.
+std::string relic_description(std::string_view relic);
 
 // What a relic whose number grows with its level gives at each level: the cabinet's text is
 // filled from the same row the run's start reads.
@@ -52,5 +55,14 @@ inline constexpr RelicLevels MOTHER_AMULET{tx::relics::mother_amulet::key, {12, 
 // Sanity and yang a first talk gives back.
 inline constexpr RelicLevels FADED_BUTTERFLY{tx::relics::faded_butterfly::key, {0, 4, 8}, {}};
 inline constexpr RelicLevels WARM_HEART{tx::relics::warm_heart::key, {0, 6, 12}, {}};
+// Coins off the day's first food; coins an anomaly pays. Neither grows with the level.
+inline constexpr RelicLevels MEAL_TICKET{tx::relics::meal_ticket::key, {15, 15, 15}, {}};
+inline constexpr RelicLevels FACELESS_MASK{tx::relics::faceless_mask::key, {20, 20, 20}, {}};
+// The trust 褪色纸蝶 and 温热纸心 add to a run's first talk, at every level.
+inline constexpr int RELIC_FIRST_TALK_TRUST = 1;
+
+// A change of `percent` as the factor the price and pay rules multiply by. The quotient of two
+// integers is rounded once, as a decimal literal is, so 100 - 8 gives exactly the double 0.92.
+constexpr double percent_factor(int percent) { return double(100 + percent) / 100.0; }
 
 }  // namespace greylamp
