@@ -355,8 +355,9 @@ void GameLayerWidget::build_centre() {
   picture_->setObjectName(QStringLiteral("location_visual"));
   set_accessible_role(picture_, QAccessible::Graphic);
   picture_->set_frame(10, with_alpha(palette::dark_red, 0.45), QColor(palette::night));
-  picture_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  col->addWidget(picture_);
+  picture_->setSizePolicy(QSizePolicy::Expanding, mobile() ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+  // On phones the log is not shown: the picture takes the room it leaves.
+  col->addWidget(picture_, mobile() ? 1 : 0);
   caption_ = make_label(centre_, "location_scene_caption", true);
   caption_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   col->addWidget(caption_);
@@ -378,10 +379,7 @@ void GameLayerWidget::build_centre() {
   log_fade_ = new EdgeFade(log_, palette::light, true);
   log_->installEventFilter(this);
   col->addWidget(log_, 1);
-  if (mobile()) {
-    log_->hide();
-    col->addStretch(1);
-  }
+  if (mobile()) log_->hide();
   actions_heading_ = make_label(centre_, "actions_heading");
   actions_heading_->setText(QStringLiteral("可执行行动"));
   col->addWidget(actions_heading_);
@@ -680,7 +678,9 @@ void GameLayerWidget::place_nav_bar() {
 void GameLayerWidget::fit_picture() {
   const double s = scale();
   if (mobile()) {
-    picture_->setFixedHeight(px(PICTURE_H_PHONE, s));
+    // The design's height is the least it keeps; the column gives it the rest.
+    picture_->setMinimumHeight(px(PICTURE_H_PHONE, s));
+    picture_->setMaximumHeight(QWIDGETSIZE_MAX);
     return;
   }
   // The picture and the log share what the column leaves them: the log takes the lines it

@@ -1,6 +1,7 @@
 #include "modal_layer_widget.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
@@ -22,6 +23,9 @@ namespace greylamp::ui {
 namespace {
 constexpr int BODY_LINE_HEIGHT = 150;
 constexpr int BODY_LINE_HEIGHT_PHONE = 170;
+constexpr double PANEL_SHARE = 0.9, PANEL_SHARE_PHONE = 0.95;
+// On a phone's short screen a blank line between two paragraphs is this share of a line.
+constexpr double BLANK_LINE_SHARE_PHONE = 0.5;
 constexpr double FADE_MS = 140;
 // Between one group of choices and the next, over the spacing of their rows.
 constexpr int GROUP_GAP = 8;
@@ -305,7 +309,7 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
   // The opening lock's end refills the choices only; the text keeps its place.
   if (m.modal_text != text_ || !isVisible()) {
     text_ = m.modal_text;
-    body_->setHtml(markup_to_html(text_, scale(), mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
+    body_->setHtml(body_html());
     body_->verticalScrollBar()->setValue(0);
   }
   sync_choices(m.modal_choices, m.choice_groups);
@@ -320,9 +324,16 @@ void ModalLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) 
   if (t >= 1.0) fade_cue_.stop();
 }
 
+QString ModalLayerWidget::body_html() const {
+  if (!mobile()) return markup_to_html(text_, scale(), BODY_LINE_HEIGHT);
+  const double line = QFontMetricsF(body_->font()).lineSpacing() * BODY_LINE_HEIGHT_PHONE / 100.0;
+  return markup_to_html(text_, scale(), BODY_LINE_HEIGHT_PHONE, int(std::lround(line * BLANK_LINE_SHARE_PHONE)));
+}
+
 void ModalLayerWidget::fit_body() {
   // The panel grows with its text and choices until only the clear margin of any card is
-  // left of the window (on phones, nine tenths of it); past that the body scrolls.
+  // left of the window (on a phone's short screen, all but a thin edge); past that the body
+  // scrolls.
   const double s = scale();
   const QMargins m = column()->contentsMargins();
   const int card_w = panel_width();
@@ -332,7 +343,7 @@ void ModalLayerWidget::fit_body() {
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   const int fixed = m.top() + m.bottom() + title()->heightForWidth(inner) + rule()->height() + column()->spacing() * 3;
   const int choices_h = choice_rows_->content_height();
-  const int room = (mobile() ? int(height() * 0.9) : height() - px(CLEAR_Y, s)) - fixed;
+  const int room = (mobile() ? int(height() * PANEL_SHARE_PHONE) : height() - px(CLEAR_Y, s)) - fixed;
   // The text keeps up to half the room when the choices need the rest; they scroll below it.
   // Grouped choices are the window's tabs and ways on: they keep more of it, and the text
   // scrolls first. Choices that would be whole with the text keeping a quarter of the room
@@ -363,8 +374,7 @@ void ModalLayerWidget::apply_scale() {
   choice_rows_->set_group_gap(px(GROUP_GAP, s));
   body_->setFont(serif_font(px(mobile() ? 22 : 18, s, 12)));
   style_reading_text(body_, s, 4);
-  if (!text_.empty())
-    body_->setHtml(markup_to_html(text_, s, mobile() ? BODY_LINE_HEIGHT_PHONE : BODY_LINE_HEIGHT));
+  if (!text_.empty()) body_->setHtml(body_html());
   for (std::size_t i = 0; i < choice_widgets_.size(); ++i)
     style_choice(choice_widgets_[i], i < choices_.size() ? choices_[i].tone : greylamp::Tone::Plain);
   choice_scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));

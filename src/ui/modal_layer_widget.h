@@ -42,6 +42,7 @@ class ModalLayerWidget : public CentredPanelLayer {
   void sync_choices(const std::vector<greylamp::Button>& choices, const std::vector<greylamp::ChoiceGroup>& groups);
   void style_choice(PaperButton* button, greylamp::Tone tone);
   void fit_body();
+  QString body_html() const;
   int panel_width() const;
 
   QTextBrowser* body_;

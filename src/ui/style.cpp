@@ -399,7 +399,7 @@ std::optional<QColor> tag_colour(const Span& span) {
   return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
 
-QString markup_to_html(std::string_view text, double scale, int line_height_percent) {
+QString markup_to_html(std::string_view text, double scale, int line_height_percent, int blank_line_px) {
   const std::vector<MarkupLine> lines = markup_lines(text);
   const auto line_html = [scale](const MarkupLine& line) {
     QString html;
@@ -418,15 +418,26 @@ QString markup_to_html(std::string_view text, double scale, int line_height_perc
       line_height_percent > 0
           ? QStringLiteral("white-space:pre-wrap;line-height:%1%").arg(line_height_percent)
           : QStringLiteral("white-space:pre-wrap");
+  const bool gaps = blank_line_px >= 0;
   QString html;
   std::size_t i = 0;
+  int gap_above = 0;
   while (i < lines.size()) {
+    if (gaps && lines[i].runs.empty()) {
+      gap_above += blank_line_px;
+      ++i;
+      continue;
+    }
     const bool center = lines[i].center;
     QStringList group;
-    while (i < lines.size() && lines[i].center == center) group << line_html(lines[i++]);
+    while (i < lines.size() && lines[i].center == center && !(gaps && lines[i].runs.empty()))
+      group << line_html(lines[i++]);
+    const QString style =
+        gap_above > 0 ? block_style + QStringLiteral(";margin-top:%1px").arg(gap_above) : block_style;
     html += QStringLiteral("<div style=\"%1\"%2>%3</div>")
-                .arg(block_style, center ? QStringLiteral(" align=\"center\"") : QString(),
+                .arg(style, center ? QStringLiteral(" align=\"center\"") : QString(),
                      group.join(QStringLiteral("<br>")));
+    gap_above = 0;
   }
   return html;
 }

@@ -113,8 +113,10 @@ QString plain_tooltip(const std::string& text);
 // The game's markup as Qt rich text. Every character of text is escaped, so a name read
 // from a file is shown as it is and can never become markup; line breaks are kept, and
 // [center] lines become centred blocks. [font_size=N] is in base pixels; a line height
-// in percent (0: the font's own) spaces the lines of every block.
-QString markup_to_html(std::string_view text, double scale = 1.0, int line_height_percent = 0);
+// in percent (0: the font's own) spaces the lines of every block. With `blank_line_px` at
+// zero or more, an empty line is no line of text but that much space between two blocks.
+QString markup_to_html(std::string_view text, double scale = 1.0, int line_height_percent = 0,
+                       int blank_line_px = -1);
 
 // The lines of a marked-up text: each its runs of one style (none holding a line break, none
 // empty) and whether it is centred. An empty line goes with the text after it (at the end,

@@ -807,7 +807,9 @@ class LayersTest : public QObject {
     QVERIFY(!game()->overview_label()->isVisible());
     QCOMPARE(game()->nav_bar()->isVisible(), !model().game.bottom_nav.empty());
     QCOMPARE(game()->nav_buttons().size(), model().game.bottom_nav.size());
-    QCOMPARE(game()->location_picture()->height(), 84);
+    // The design's phone height is the least: the room the hidden log leaves goes to it.
+    const int picture_h = game()->location_picture()->height();
+    QVERIFY2(picture_h >= 84, qPrintable(QString::number(picture_h)));
     for (QPushButton* b : game()->findChildren<QPushButton*>())
       if (b->isVisible()) QVERIFY2(b->height() >= 52, qPrintable(b->text()));
     shoot(window_.get(), QStringLiteral("game-phone.png"));

@@ -60,8 +60,12 @@ void GameController::show_map_shortcuts() {
                                       {"locked", locked ? content::text(tx::mobile::map::locked) : ""}}),
                        locked, locked ? reason : std::string(), JumpLocation{std::string(l.key)}});
   }
+  const std::size_t places = choices.size();
   choices.push_back({copy_text(tx::mobile::map::back), false, {}, CancelEvent{}});
   show_event(copy_text(tx::mobile::map::title), copy_text(tx::mobile::map::body), std::move(choices));
+  // One place under another, the park runs off a landscape phone's screen: two to a row it
+  // stays in sight whole, the way back across beneath.
+  screen_.modal.choice_groups = {{places, 2}};
 }
 
 }  // namespace greylamp
