@@ -23,7 +23,8 @@ namespace greylamp::ui {
 namespace {
 constexpr int BODY_LINE_HEIGHT = 150;
 constexpr int BODY_LINE_HEIGHT_PHONE = 170;
-constexpr double PANEL_SHARE = 0.9, PANEL_SHARE_PHONE = 0.95;
+// A phone event window may take this share of the screen's height.
+constexpr double PANEL_SHARE_PHONE = 0.95;
 // On a phone's short screen a blank line between two paragraphs is this share of a line.
 constexpr double BLANK_LINE_SHARE_PHONE = 0.5;
 constexpr double FADE_MS = 140;
