@@ -242,10 +242,6 @@ class GameLayoutTest : public QObject {
         const QString at = where + QStringLiteral(", ") + panel->objectName() + QStringLiteral(": ");
         const QString cut = first_cut_text(panel);
         QVERIFY2(cut.isEmpty(), qPrintable(at + cut));
-        // On phones the room the hidden log leaves under the caption is being handed to
-        // the location picture in the phone layouts' own tests; until then that one band
-        // is theirs to close.
-        if (mobile && panel == screen->centre_panel()) continue;
         const QString band = first_blank_band(panel);
         QVERIFY2(band.isEmpty(), qPrintable(at + band));
       }
