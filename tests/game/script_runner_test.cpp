@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runner.h"
+#include "snapshot.h"
 
 using namespace greylamp;
 
@@ -63,6 +64,45 @@ TEST(ScriptRunner, ExitStatusSaysWhatWentWrong) {
       EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
     }
   }
+}
+
+// A misspelt command or key never passes silently, not even beside "dump", and a line
+// holds one command: what it does not name is an error before anything runs or prints.
+TEST(ScriptRunner, EveryKeyALineDoesNotNameIsAnError) {
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"{\"bogus\": 1, \"dump\": true}", "unknown command \"bogus\""},
+      {"{\"dump\": [\"layers\"], \"wait\": 1}", "unknown command \"wait\""},
+      {"{\"press\": \"玩法说明\", \"wiat\": 0}", "unknown key \"wiat\""},
+      {"{\"tick\": 1, \"wait\": 1}", "unknown key \"wait\""},
+      {"{\"expect\": {\"/mobile\": false}, \"expect_contain\": {}}", "unknown key \"expect_contain\""},
+      {"{\"press\": \"玩法说明\", \"expect\": {\"/mobile\": true}}", "one command a line"},
+      {"{\"back\": true, \"tick\": 1}", "one command a line"},
+      {"{\"set\": {\"cions\": 999}}", "\"cions\""},
+      {"{\"set\": {\"hour\": 12, \"run_id\": \"x\"}}", "\"run_id\""},
+      {"{\"meta\": {\"residual_memory\": 5}}", "\"residual_memory\""},
+      {"{\"restart\": {\"mobil\": true}}", "\"mobil\""},
+      {"{\"write_file\": {\"name\": \"a.json\", \"text\": \"{}\", \"mode\": 1}}", "\"mode\""},
+  };
+  for (const auto& c : cases) {
+    ScriptRunner runner({});
+    const json before = snapshot(runner.game(), runner.platform().monotonic_msec());
+    std::ostringstream out;
+    std::string why;
+    EXPECT_EQ(runner.run_line(c.line, out, why), 2) << c.line;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.line << ": " << why;
+    EXPECT_TRUE(out.str().empty()) << c.line;
+    EXPECT_TRUE(snapshot(runner.game(), runner.platform().monotonic_msec()) == before) << c.line << ": the line changed the game";
+  }
+  // What the contract names still runs, the three checks sharing a line.
+  const Result r = play(
+      "{\"press\": \"玩法说明\", \"wait\": 0, \"dump\": [\"layers\"]}\n"
+      "{\"expect\": {\"/mobile\": false}, \"expect_absent\": [\"/modal\"], \"dump\": [\"mobile\"]}\n"
+      "{\"restart\": {\"mobile\": false}}\n{\"set\": {\"coins\": 5}}\n{\"meta\": {\"residual_memories\": 5}}\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"layers\":[\"background\",\"menu_layer\",\"ending_book_layer\"]}\n{\"mobile\":false}\n");
 }
 
 TEST(ScriptRunner, ErrorsNameTheLineAndStopThere) {
