@@ -113,7 +113,7 @@ std::string ScriptRunner::apply_meta(const json& f) {
   for (auto it = f.begin(); it != f.end(); ++it)
     if (!file.contains(it.key())) return "the meta file has no key \"" + it.key() + "\"";
   const json merged = [&] {
-    json j = meta_to_json(m);
+    json j = file;
     for (auto it = f.begin(); it != f.end(); ++it) j[it.key()] = it.value();
     return j;
   }();
