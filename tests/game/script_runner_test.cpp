@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 
+#include "content/content.h"
 #include "runner.h"
 #include "snapshot.h"
 
@@ -227,4 +231,69 @@ TEST(ScriptRunner, InteractiveUseAnswersEachLineAtOnce) {
   close(from_child[0]);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// The program on a script file and a data folder; its standard output, and the exit status.
+Result spawn_driver(const char* exe, const std::filesystem::path& script, const std::filesystem::path& data_dir) {
+  const std::filesystem::path out_file = data_dir.parent_path() / (script.stem().string() + ".out");
+  const pid_t pid = fork();
+  if (pid < 0) return {-1, {}, "fork failed"};
+  if (pid == 0) {
+    const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(126);
+    dup2(fd, 1);
+    execl(exe, exe, "--data-dir", data_dir.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(out_file);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.str(), {}};
+}
+
+}  // namespace
+
+// Two programs on one data folder play their runs on clocks that start at the same moment:
+// each run is still its own, and the second one's ending, new to the record, pays as the
+// first one's did.
+TEST(ScriptRunner, RunsOfTwoProgramsOnOneDataFolderAreEachPaidFor) {
+  const char* exe = std::getenv("GREYLAMP_SCRIPT");
+  if (!exe) GTEST_SKIP() << "GREYLAMP_SCRIPT is not set";
+  std::random_device os;
+  const auto root = std::filesystem::temp_directory_path() / ("greylamp-two-drivers-" + std::to_string(os()));
+  const auto data = root / "data";
+  std::filesystem::create_directories(data);
+  const auto write_script = [&](const std::string& name, const std::string& failing_stat) {
+    const auto path = root / (name + ".jsonl");
+    std::ofstream(path) << "{\"press\": \"开始新游戏\"}\n"
+                           "{\"press\": \"生存 · 15天 / 2件遗物\"}\n"
+                           "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+                           "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+                           "{\"press\": \"开始今天\", \"wait\": 5}\n"
+                           "{\"set\": {\"day\": 6, \"stats\": {" + failing_stat + "}}}\n"
+                           "{\"press\": \"rest\"}\n{\"press\": \"执行行动\"}\n"
+                           "{\"dump\": [\"run\", \"meta\", \"ending\"]}\n";
+    return path;
+  };
+  const Result first = spawn_driver(exe, write_script("first", "\"怀疑\": 100"), data);
+  const Result second = spawn_driver(exe, write_script("second", "\"饱腹\": 0"), data);
+  std::filesystem::remove_all(root);
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(second.status, 0);
+  const json a = last_snapshot(first.out), b = last_snapshot(second.out);
+  ASSERT_TRUE(a["ending"].is_object() && b["ending"].is_object());
+  EXPECT_NE(a["run"]["run_id"], b["run"]["run_id"]);
+  EXPECT_EQ(b["meta"]["settled_runs"], (json{a["run"]["run_id"], b["run"]["run_id"]}));
+  EXPECT_EQ(b["meta"]["unlocked_endings"].size(), 2u);
+  const std::string settled(content::text(tx::endings::screen::settled));
+  for (const json* s : {&a, &b}) {
+    const std::string text = (*s)["ending"]["text"].get<std::string>();
+    EXPECT_EQ(text.find(settled), std::string::npos) << text;
+    EXPECT_NE(text.find("获得残忆："), std::string::npos) << text;
+  }
+  EXPECT_GT(b["meta"]["residual_memories"].get<long>(), a["meta"]["residual_memories"].get<long>());
 }
