@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
 namespace greylamp {
+
+std::uint64_t FakePlatform::entropy() {
+  if (fixed_entropy) return *fixed_entropy;
+  std::random_device os;
+  return (std::uint64_t(os()) << 32) ^ std::uint64_t(os());
+}
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform.h"
 
@@ -17,6 +18,10 @@ class FakePlatform : public Platform {
   std::int64_t unix_seconds() override { return unix_base + clock_usec / 1000000; }
   std::int64_t monotonic_usec() override { return clock_usec; }
   void advance_usec(std::int64_t us) { clock_usec += us; }
+  // From the operating system as on the real platform (two drivers started at the same
+  // moment of their manual clocks must still tell their runs apart), unless fixed_entropy
+  // is set.
+  std::uint64_t entropy() override;
 
   ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
   bool write_text_atomic(const std::string& name, const std::string& text) override;
@@ -54,6 +59,9 @@ class FakePlatform : public Platform {
   // continue one; files written here directly are kept as ever.
   bool discards_saves = false;
   bool quit_requested = false;
+  // Every entropy() call gives this: for tests that hold two plays to the same game, ids
+  // included.
+  std::optional<std::uint64_t> fixed_entropy;
   struct Music {
     std::string file;  // the last track asked for
     bool loaded = false;

@@ -32,6 +32,11 @@ class Platform {
   virtual std::int64_t monotonic_usec() = 0;
   std::int64_t monotonic_msec() { return monotonic_usec() / 1000; }
 
+  // Bits from the operating system's entropy, different in every process and on every
+  // machine. Never for play: what the run draws comes from the seeded engine below, so a
+  // seed replays it; this is for what must never repeat between runs (a run's id).
+  virtual std::uint64_t entropy() = 0;
+
   // The game's one random engine; everything random draws from it so a seed replays a run.
   void seed(std::uint64_t s) { engine_.seed(s); }
   double uniform_real();                                 // [0, 1)

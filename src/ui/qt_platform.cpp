@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLibrary>
+#include <QRandomGenerator>
 #include <QTimer>
 #include <QDateTime>
 #include <QDir>
@@ -274,6 +275,8 @@ void QtPlatform::resume_audio() {
 std::int64_t QtPlatform::unix_seconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 std::int64_t QtPlatform::monotonic_usec() { return monotonic_.nsecsElapsed() / 1000; }
+
+std::uint64_t QtPlatform::entropy() { return QRandomGenerator::system()->generate64(); }
 
 QString QtPlatform::data_file(const std::string& name) const {
   const QString n = QString::fromStdString(name);

@@ -24,6 +24,7 @@ class QtPlatform : public greylamp::Platform {
 
   std::int64_t unix_seconds() override;
   std::int64_t monotonic_usec() override;
+  std::uint64_t entropy() override;
 
   ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
   bool write_text_atomic(const std::string& name, const std::string& text) override;

@@ -7,6 +7,7 @@
 #include "escape/plans.h"
 #include "escape/route_events.h"
 #include "game_fixture.h"
+#include "persistence/save_file.h"
 
 using namespace greylamp;
 using greylamp::testing::Game;
@@ -94,6 +95,45 @@ TEST(EscapeBoard, LockingIsForTheRunAndWrongRequestsAreIgnored) {
   EXPECT_FALSE(c[0].locked || c[3].locked);
   const auto& archive = g.game.meta().archive_entries;
   ASSERT_EQ(archive.size(), 2u);
+}
+
+// Choosing a plan is a step like an action: it ends in the failure test, so a run whose
+// yang is already gone ends there instead of going back to the board.
+TEST(EscapeBoard, ChoosingAPlanEndsItsStepLikeAnyOther) {
+  {
+    Park g;
+    g.game.show_escape_board();
+    g.choose("◇ 后山隧道 · 风险中\u30000/3");
+    g.choose("锁定这条逃生计划");
+    g.run().set_stat(Stat::Yang, 0);
+    g.choose("确认锁定");
+    EXPECT_EQ(g.run().flag_text(flag::escape_plan), "tunnel");
+    EXPECT_TRUE(g.game.has_run_ended());
+    EXPECT_TRUE(g.s().ending.visible);
+    EXPECT_FALSE(g.s().modal.visible);
+  }
+  {
+    Park g;
+    g.lock("tunnel");
+    g.choose("◇ 万金赎身 · 风险低\u30000/1");
+    g.choose("设为备用计划");
+    g.run().set_stat(Stat::Sanity, 0);
+    g.choose("确认备用");
+    EXPECT_EQ(g.run().flag_text(flag::backup_plan), "ransom");
+    EXPECT_TRUE(g.game.has_run_ended());
+    EXPECT_TRUE(g.s().ending.visible);
+    EXPECT_FALSE(g.s().modal.visible);
+  }
+  {
+    // With nothing failing, the choice is saved and the board comes back.
+    Park g;
+    g.lock("waste");
+    EXPECT_FALSE(g.game.has_run_ended());
+    EXPECT_EQ(g.s().modal.modal_title, "逃 生 计 划 板");
+    const ReadResult saved = g.platform.read_text(SAVE_FILE, 1 << 20);
+    ASSERT_EQ(saved.status, ReadStatus::Ok);
+    EXPECT_NE(saved.text.find("\"escape_plan\":\"waste\""), std::string::npos);
+  }
 }
 
 TEST(EscapeBoard, TheDetailPageOffersWhatThePlanCanStillBecome) {

@@ -242,3 +242,28 @@ TEST(SaveFile, ADamagedSaveOffersThePreviousOne) {
     }
   }
 }
+
+// Ids are made of the clocks and a part from the platform's entropy; the older form, with
+// the clocks alone, is still read back whole and still settles its run once.
+TEST(SaveFile, RunIdsTellRunsOnTheSameClockApartAndTheOldFormStillSettles) {
+  Game a, b;
+  a.start("生存");
+  b.start("生存");
+  EXPECT_EQ(a.platform.clock_usec, b.platform.clock_usec);
+  EXPECT_NE(a.run().run_id, b.run().run_id);
+  const std::string prefix =
+      std::to_string(a.platform.unix_seconds()) + "-" + std::to_string(a.platform.clock_usec) + "-";
+  EXPECT_EQ(a.run().run_id.rfind(prefix, 0), 0u) << a.run().run_id;
+  EXPECT_EQ(a.run().run_id.size(), prefix.size() + 16) << a.run().run_id;
+
+  MetaProgress meta;
+  meta.settled_runs = {"1767225601-1000000"};
+  meta.residual_memories = 7;
+  Game old(false, &meta);
+  old.platform.write_text_atomic(SAVE_FILE, R"({"run_id": "1767225601-1000000", "day": 9})");
+  old.game.load_game();
+  EXPECT_EQ(old.run().run_id, "1767225601-1000000");
+  old.game.ending("名册上的新人", "又一次。");
+  EXPECT_EQ(old.game.meta().residual_memories, 7);
+  EXPECT_NE(old.s().ending.text.find("【本轮回奖励已经结算】"), std::string::npos);
+}

@@ -26,6 +26,8 @@ struct Pair {
       : a(mobile, &profile, false), b(mobile, &profile, false) {
     a.platform.seed(seed);
     b.platform.seed(seed);
+    // The same runs get the same ids: the records are compared whole.
+    a.platform.fixed_entropy = b.platform.fixed_entropy = seed;
   }
   // The screens, the runs and the records the two show after a move; the first difference.
   std::string difference() const {

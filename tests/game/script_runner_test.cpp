@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <sstream>
 
+#include "content/content.h"
 #include "runner.h"
+#include "snapshot.h"
 
 using namespace greylamp;
 
@@ -63,6 +68,45 @@ TEST(ScriptRunner, ExitStatusSaysWhatWentWrong) {
       EXPECT_EQ(r.err.rfind("line ", 0), 0u) << r.err;
     }
   }
+}
+
+// A misspelt command or key never passes silently, not even beside "dump", and a line
+// holds one command: what it does not name is an error before anything runs or prints.
+TEST(ScriptRunner, EveryKeyALineDoesNotNameIsAnError) {
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"{\"bogus\": 1, \"dump\": true}", "unknown command \"bogus\""},
+      {"{\"dump\": [\"layers\"], \"wait\": 1}", "unknown command \"wait\""},
+      {"{\"press\": \"玩法说明\", \"wiat\": 0}", "unknown key \"wiat\""},
+      {"{\"tick\": 1, \"wait\": 1}", "unknown key \"wait\""},
+      {"{\"expect\": {\"/mobile\": false}, \"expect_contain\": {}}", "unknown key \"expect_contain\""},
+      {"{\"press\": \"玩法说明\", \"expect\": {\"/mobile\": true}}", "one command a line"},
+      {"{\"back\": true, \"tick\": 1}", "one command a line"},
+      {"{\"set\": {\"cions\": 999}}", "\"cions\""},
+      {"{\"set\": {\"hour\": 12, \"run_id\": \"x\"}}", "\"run_id\""},
+      {"{\"meta\": {\"residual_memory\": 5}}", "\"residual_memory\""},
+      {"{\"restart\": {\"mobil\": true}}", "\"mobil\""},
+      {"{\"write_file\": {\"name\": \"a.json\", \"text\": \"{}\", \"mode\": 1}}", "\"mode\""},
+  };
+  for (const auto& c : cases) {
+    ScriptRunner runner({});
+    const json before = snapshot(runner.game(), runner.platform().monotonic_msec());
+    std::ostringstream out;
+    std::string why;
+    EXPECT_EQ(runner.run_line(c.line, out, why), 2) << c.line;
+    EXPECT_NE(why.find(c.why), std::string::npos) << c.line << ": " << why;
+    EXPECT_TRUE(out.str().empty()) << c.line;
+    EXPECT_TRUE(snapshot(runner.game(), runner.platform().monotonic_msec()) == before) << c.line << ": the line changed the game";
+  }
+  // What the contract names still runs, the three checks sharing a line.
+  const Result r = play(
+      "{\"press\": \"玩法说明\", \"wait\": 0, \"dump\": [\"layers\"]}\n"
+      "{\"expect\": {\"/mobile\": false}, \"expect_absent\": [\"/modal\"], \"dump\": [\"mobile\"]}\n"
+      "{\"restart\": {\"mobile\": false}}\n{\"set\": {\"coins\": 5}}\n{\"meta\": {\"residual_memories\": 5}}\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "{\"layers\":[\"background\",\"menu_layer\",\"ending_book_layer\"]}\n{\"mobile\":false}\n");
 }
 
 TEST(ScriptRunner, ErrorsNameTheLineAndStopThere) {
@@ -187,4 +231,69 @@ TEST(ScriptRunner, InteractiveUseAnswersEachLineAtOnce) {
   close(from_child[0]);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// The program on a script file and a data folder; its standard output, and the exit status.
+Result spawn_driver(const char* exe, const std::filesystem::path& script, const std::filesystem::path& data_dir) {
+  const std::filesystem::path out_file = data_dir.parent_path() / (script.stem().string() + ".out");
+  const pid_t pid = fork();
+  if (pid < 0) return {-1, {}, "fork failed"};
+  if (pid == 0) {
+    const int fd = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(126);
+    dup2(fd, 1);
+    execl(exe, exe, "--data-dir", data_dir.c_str(), script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(out_file);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.str(), {}};
+}
+
+}  // namespace
+
+// Two programs on one data folder play their runs on clocks that start at the same moment:
+// each run is still its own, and the second one's ending, new to the record, pays as the
+// first one's did.
+TEST(ScriptRunner, RunsOfTwoProgramsOnOneDataFolderAreEachPaidFor) {
+  const char* exe = std::getenv("GREYLAMP_SCRIPT");
+  if (!exe) GTEST_SKIP() << "GREYLAMP_SCRIPT is not set";
+  std::random_device os;
+  const auto root = std::filesystem::temp_directory_path() / ("greylamp-two-drivers-" + std::to_string(os()));
+  const auto data = root / "data";
+  std::filesystem::create_directories(data);
+  const auto write_script = [&](const std::string& name, const std::string& failing_stat) {
+    const auto path = root / (name + ".jsonl");
+    std::ofstream(path) << "{\"press\": \"开始新游戏\"}\n"
+                           "{\"press\": \"生存 · 15天 / 2件遗物\"}\n"
+                           "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+                           "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+                           "{\"press\": \"开始今天\", \"wait\": 5}\n"
+                           "{\"set\": {\"day\": 6, \"stats\": {" + failing_stat + "}}}\n"
+                           "{\"press\": \"rest\"}\n{\"press\": \"执行行动\"}\n"
+                           "{\"dump\": [\"run\", \"meta\", \"ending\"]}\n";
+    return path;
+  };
+  const Result first = spawn_driver(exe, write_script("first", "\"怀疑\": 100"), data);
+  const Result second = spawn_driver(exe, write_script("second", "\"饱腹\": 0"), data);
+  std::filesystem::remove_all(root);
+  ASSERT_EQ(first.status, 0);
+  ASSERT_EQ(second.status, 0);
+  const json a = last_snapshot(first.out), b = last_snapshot(second.out);
+  ASSERT_TRUE(a["ending"].is_object() && b["ending"].is_object());
+  EXPECT_NE(a["run"]["run_id"], b["run"]["run_id"]);
+  EXPECT_EQ(b["meta"]["settled_runs"], (json{a["run"]["run_id"], b["run"]["run_id"]}));
+  EXPECT_EQ(b["meta"]["unlocked_endings"].size(), 2u);
+  const std::string settled(content::text(tx::endings::screen::settled));
+  for (const json* s : {&a, &b}) {
+    const std::string text = (*s)["ending"]["text"].get<std::string>();
+    EXPECT_EQ(text.find(settled), std::string::npos) << text;
+    EXPECT_NE(text.find("获得残忆："), std::string::npos) << text;
+  }
+  EXPECT_GT(b["meta"]["residual_memories"].get<long>(), a["meta"]["residual_memories"].get<long>());
 }

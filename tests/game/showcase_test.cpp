@@ -288,4 +288,12 @@ TEST(ShowcaseDriver, SnapshotCarriesExactlyTheDocumentedFields) {
   // The game's set-up commands have nothing to set here.
   for (const char* line : {R"({"set": {"day": 2}})", R"({"meta": {}})", R"({"write_file": {"name": "a", "text": ""}})"})
     EXPECT_EQ(runner.run_line(line, out, why), 2) << line;
+  // Nor does a key the contract does not name pass beside "dump".
+  out.str("");
+  for (const char* line : {R"({"bogus": 1, "dump": true})", R"({"press": "整理", "wiat": 0, "dump": true})"}) {
+    why.clear();
+    EXPECT_EQ(runner.run_line(line, out, why), 2) << line;
+    EXPECT_NE(why.find("unknown"), std::string::npos) << line << ": " << why;
+  }
+  EXPECT_TRUE(out.str().empty());
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,14 @@ Run run(const QString& program, const QStringList& args) {
   r.out = p.readAllStandardOutput();
   r.err = p.readAllStandardError();
   return r;
+}
+
+// A run's id ends in a part from the operating system's entropy, new in every process;
+// everything else a seed plays is the same in each.
+QByteArray without_id_entropy(const QByteArray& out) {
+  QString s = QString::fromUtf8(out);
+  s.replace(QRegularExpression(QStringLiteral("(\"run_id\":\"[^\"]*)-[0-9a-f]{16}\"")), QStringLiteral("\\1\""));
+  return s.toUtf8();
 }
 
 QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
@@ -119,8 +128,9 @@ class ReplayTest : public QObject {
     const Run seven = run(QStringLiteral(GREYLAMP_SCRIPT), {QStringLiteral("--seed"), QStringLiteral("7"), script});
     const Run one = run(QStringLiteral(GREYLAMP_SCRIPT), {script});
     QCOMPARE(replayed.status, 0);
-    QCOMPARE(replayed.out, seven.out);
-    QVERIFY(seven.out != one.out);  // the seed shows in the run
+    QVERIFY(replayed.out.contains("\"run_id\":\"1767225601-1000000-"));
+    QCOMPARE(without_id_entropy(replayed.out), without_id_entropy(seven.out));
+    QVERIFY(without_id_entropy(seven.out) != without_id_entropy(one.out));  // the seed shows in the run
   }
 };
 

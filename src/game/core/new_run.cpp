@@ -2,6 +2,7 @@
 
 #include "content/content.h"
 #include "core/difficulty.h"
+#include "core/run_id.h"
 #include "core/traits.h"
 #include "fake_platform.h"
 #include "game_controller.h"
@@ -16,7 +17,7 @@ void GameController::start_game() {
   run_ = RunState{};
   run_ended_ = false;
   run_.difficulty = difficulty;
-  run_.run_id = fmt::format("{}-{}", platform_.unix_seconds(), platform_.monotonic_usec());
+  run_.run_id = new_run_id(platform_);
   run_.stats = {82 - p, 74 - p, 86 - p, 90 - p, 0, 10, 10 + p};
 
   const auto S = [&](int v) { return scaled_growth_value(run_, v); };

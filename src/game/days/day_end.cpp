@@ -80,8 +80,13 @@ void GameController::end_day() {
 
 void GameController::begin_night_sequence() {
   evaluate_daily_order();
-  if (run_.flag_int(flag::night_patrol_day, -1) != run_.day) show_night_patrol();
-  else show_night_summary();
+  // The order's pay or penalty is this step's change: its end refreshes the header and
+  // may end the run. The patrol opens first, so that end keeps the save for its answer
+  // (a save before it would pay the order again on a continued run).
+  const bool patrol = run_.flag_int(flag::night_patrol_day, -1) != run_.day;
+  if (patrol) show_night_patrol();
+  end_step({});
+  if (!patrol && !run_ended_) show_night_summary();
 }
 
 std::string select_night_page(const RunState& run) {

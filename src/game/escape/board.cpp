@@ -95,8 +95,10 @@ void GameController::select_escape_plan(const std::string& id) {
     run_.set_flag(flag::route_event_stage, 0);
     log(content::fill(tx::board::locked::log, {{"plan", p->name}}));
     archive_add(std::string(tx::board::archive::key), std::string(p->name), words(p->desc));
-    update_ui();
-    save_game();
+    // The confirmation is closed first: a step's end holds its save while a choice is open.
+    close_modal();
+    end_step({});
+    if (run_ended_) return;
     toast(content::fill(tx::board::locked::toast, {{"plan", p->name}}));
   }
   show_escape_board();
@@ -111,8 +113,9 @@ void GameController::select_backup_plan(const std::string& id) {
     archive_add(std::string(tx::board::archive::key),
                 content::fill(tx::board::backup_set::archive_title, {{"plan", p->name}}),
                 words(tx::board::backup_set::archive_text));
-    update_ui();
-    save_game();
+    close_modal();
+    end_step({});
+    if (run_ended_) return;
     toast(words(tx::board::backup_set::toast));
   }
   show_escape_board();

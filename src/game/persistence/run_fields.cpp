@@ -401,9 +401,15 @@ RunState run_from_json(const json& file, const RunFieldContext& context) {
 }
 
 std::string apply_run_setup(RunState& run, const json& fields) {
+  // The keys are checked before any value is set, so a misspelt key changes nothing.
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const auto& all = run_fields();
+    const auto f = std::find_if(all.begin(), all.end(), [&](const RunField& r) { return r.key == it.key(); });
+    if (f == all.end() || !f->set) return fmt::format("no run field \"{}\" can be set", it.key());
+  }
   for (auto it = fields.begin(); it != fields.end(); ++it)
     for (const auto& f : run_fields())
-      if (f.key == it.key() && f.set)
+      if (f.key == it.key())
         if (std::string why = f.set(run, it.value()); !why.empty()) return it.key() + ": " + why;
   return {};
 }

@@ -34,7 +34,8 @@ json run_to_json(const RunState& run);
 // after every step).
 std::string run_to_text(const RunState& run);
 RunState run_from_json(const json& file, const RunFieldContext& context);
-// Applies a set-up object; keys it does not name are ignored. Returns why it refused one.
+// Applies a set-up object. Returns why it refused a key (one no field settable by set-up
+// has, or a value its field refuses).
 std::string apply_run_setup(RunState& run, const json& fields);
 
 }  // namespace greylamp

@@ -5,6 +5,7 @@
 #include "actions/locations.h"
 #include "content/content.h"
 #include "core/difficulty.h"
+#include "core/run_id.h"
 #include "game_controller.h"
 
 namespace greylamp {
@@ -24,8 +25,7 @@ void GameController::save_game(bool show_notice) {
 }
 
 RunState GameController::run_from_json(const json& file) const {
-  return greylamp::run_from_json(
-      file, {meta_, fmt::format("legacy-{}-{}", platform_.unix_seconds(), platform_.monotonic_usec())});
+  return greylamp::run_from_json(file, {meta_, new_run_id(platform_, "legacy-")});
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "expectations.h"
 
+#include <vector>
+
 namespace greylamp {
 
 namespace {
@@ -96,6 +98,59 @@ std::optional<json> parse_command(const std::string& line, std::string& why) {
     return std::nullopt;
   }
   return cmd;
+}
+
+namespace {
+
+bool names(std::initializer_list<std::string_view> keys, std::string_view key) {
+  for (const auto k : keys)
+    if (k == key) return true;
+  return false;
+}
+
+bool is_check(std::string_view key) {
+  return key == "expect" || key == "expect_contains" || key == "expect_absent";
+}
+
+}  // namespace
+
+int check_line_keys(const json& cmd, std::initializer_list<std::string_view> commands, std::string& why) {
+  std::vector<std::string> found;  // the commands, the checks counting as one
+  std::string unknown;
+  bool checks = false;
+  for (auto it = cmd.begin(); it != cmd.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "dump") continue;
+    if (key == "wait" && cmd.contains("press")) continue;
+    if (is_check(key)) {
+      if (!checks) found.push_back(key);
+      checks = true;
+    } else if (names(commands, key)) {
+      found.push_back(key);
+    } else if (unknown.empty()) {
+      unknown = key;
+    }
+  }
+  if (!unknown.empty()) {
+    why = found.empty() ? "unknown command \"" + unknown + "\""
+                        : "unknown key \"" + unknown + "\" beside \"" + found[0] + "\"";
+    return 2;
+  }
+  if (found.size() > 1) {
+    why = "one command a line, not \"" + found[0] + "\" and \"" + found[1] + "\"";
+    return 2;
+  }
+  return 0;
+}
+
+int check_argument_keys(const json& argument, std::string_view command, std::initializer_list<std::string_view> known,
+                        std::string& why) {
+  for (auto it = argument.begin(); it != argument.end(); ++it)
+    if (!names(known, it.key())) {
+      why = std::string(command) + " has no key \"" + it.key() + "\"";
+      return 2;
+    }
+  return 0;
 }
 
 bool wants_dump(const json& cmd) {

@@ -3,10 +3,12 @@
 // one-line JSON, shared by the game's runner and the showcase's.
 
 #include <functional>
+#include <initializer_list>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "persistence/json_read.h"
 
@@ -24,6 +26,13 @@ json snapshot_sections(json snapshot, const json& sections);
 
 // One line of a script as a command object, or nullopt with the reason.
 std::optional<json> parse_command(const std::string& line, std::string& why);
+// A line holds one command and nothing the contract does not name beside it: "dump" may
+// ride on any command, "wait" on a press, and the three checks share a line. 0 when the
+// keys hold, else 2 with the reason. `commands` are the keys a line may start with.
+int check_line_keys(const json& cmd, std::initializer_list<std::string_view> commands, std::string& why);
+// Keys of an object argument outside `known`: 0, else 2 with the reason.
+int check_argument_keys(const json& argument, std::string_view command, std::initializer_list<std::string_view> known,
+                        std::string& why);
 // "dump": true, or a list of sections, may ride on any command.
 bool wants_dump(const json& cmd);
 

@@ -106,11 +106,14 @@ std::string ScriptRunner::apply_set(const json& f) {
   return why;
 }
 
-void ScriptRunner::apply_meta(const json& f) {
+std::string ScriptRunner::apply_meta(const json& f) {
   // Same keys as the meta file, taken as given: set-up may build states a file could not.
   MetaProgress& m = game_->meta();
+  const json file = meta_to_json(m);
+  for (auto it = f.begin(); it != f.end(); ++it)
+    if (!file.contains(it.key())) return "the meta file has no key \"" + it.key() + "\"";
   const json merged = [&] {
-    json j = meta_to_json(m);
+    json j = file;
     for (auto it = f.begin(); it != f.end(); ++it) j[it.key()] = it.value();
     return j;
   }();
@@ -125,12 +128,18 @@ void ScriptRunner::apply_meta(const json& f) {
   m.settled_runs = string_list(merged["settled_runs"]);
   m.archive_entries = string_list(merged["archive_entries"]);
   game_->refresh_after_setup();
+  return {};
 }
 
 int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::string& why) {
   auto parsed = parse_command(line, why);
   if (!parsed) return 2;
   json& cmd = *parsed;
+  if (check_line_keys(cmd,
+                      {"press", "tick", "key", "back", "click", "app", "set", "meta", "write_file", "delete_file",
+                       "music_ended", "restart"},
+                      why))
+    return 2;
   const bool dump_after = wants_dump(cmd);
   int status = 0;
 
@@ -179,13 +188,17 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
       why = "meta takes an object";
       return 2;
     }
-    apply_meta(cmd["meta"]);
+    if (std::string refused = apply_meta(cmd["meta"]); !refused.empty()) {
+      why = "meta: " + refused;
+      return 2;
+    }
   } else if (cmd.contains("write_file")) {
     const json& w = cmd["write_file"];
     if (!member(w, "name").is_string() || !member(w, "text").is_string()) {
       why = "write_file takes {\"name\", \"text\"}";
       return 2;
     }
+    if (check_argument_keys(w, "write_file", {"name", "text"}, why)) return 2;
     platform_->write_text_atomic(w["name"].get<std::string>(), w["text"].get<std::string>());
   } else if (cmd.contains("delete_file")) {
     if (!cmd["delete_file"].is_string()) {
@@ -196,6 +209,7 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
   } else if (cmd.contains("music_ended")) {
     platform_->music_ended();
   } else if (cmd.contains("restart")) {
+    if (cmd["restart"].is_object() && check_argument_keys(cmd["restart"], "restart", {"mobile"}, why)) return 2;
     const bool mobile = member(cmd["restart"], "mobile").is_boolean() &&
                         cmd["restart"]["mobile"].get<bool>();
     start(mobile);

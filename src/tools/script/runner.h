@@ -52,7 +52,7 @@ class ScriptRunner {
   int press(const std::string& text, std::string& why);
   void dump(const json& sections, std::ostream& out);
   std::string apply_set(const json& fields);  // why a field was refused, or empty
-  void apply_meta(const json& fields);
+  std::string apply_meta(const json& fields);  // why a key was refused, or empty
 
   RunnerOptions options_;
   std::unique_ptr<FakePlatform> platform_;

@@ -110,6 +110,12 @@ int ShowcaseRunner::run_line(const std::string& line, std::ostream& out, std::st
   auto parsed = parse_command(line, why);
   if (!parsed) return 2;
   json& cmd = *parsed;
+  // The game's own commands pass here to be turned away below with their own reason.
+  if (check_line_keys(cmd,
+                      {"press", "tick", "key", "back", "restart", "set", "meta", "write_file", "delete_file", "app",
+                       "click", "music_ended"},
+                      why))
+    return 2;
   const bool dump_after = wants_dump(cmd);
   int status = 0;
 
