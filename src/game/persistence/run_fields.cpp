@@ -109,7 +109,9 @@ std::string set_relics(RunState& r, const json& v) {
 }
 
 json write_items(const RunState& r) { return r.items; }
-void load_items(RunState& r, const json& f, const RunFieldContext&) { r.items = text_entries(member(f, "items")); }
+void load_items(RunState& r, const json& f, const RunFieldContext&) {
+  r.items = text_entries(member(f, "items"), MAX_RUN_ITEMS);
+}
 std::string set_items(RunState& r, const json& v) {
   r.items = string_list(v);
   return {};
