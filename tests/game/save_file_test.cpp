@@ -97,7 +97,7 @@ TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
       "dialogue_history": [1, {"day": 2, "speaker": "小满", "text": "嗯"}], "flags": []})");
   g.game.load_game();
   const RunState& r = g.run();
-  EXPECT_EQ(r.day, 1000);
+  EXPECT_EQ(r.day, 15);  // the last day of 生存, the difficulty an unknown one falls back to
   EXPECT_EQ(r.hour, 0);
   EXPECT_EQ(r.coins, 80);
   EXPECT_EQ(r.stats, (std::array<int, 7>{100, 0, 55, 90, 0, 10, 12}));
@@ -107,6 +107,29 @@ TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
   ASSERT_EQ(r.dialogue_history.size(), 1u);
   EXPECT_EQ(r.dialogue_history[0].speaker, "小满");
   EXPECT_TRUE(r.flags.is_object());
+}
+
+TEST(SaveFile, AStoredDayStaysWithinItsRunsLength) {
+  const struct {
+    const char* file;
+    int day;
+    const char* label;
+  } cases[] = {
+      {R"({"day": 1000})", 15, "第 15 天 / 15 · 生存"},
+      {R"({"difficulty": "梦魇", "day": 1000})", 13, "第 13 天 / 13 · 梦魇"},
+      {R"({"day": 1000, "difficulty": "绝望"})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "绝望", "day": 12})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "绝望", "day": 11})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "梦魇", "day": 7})", 7, "第 07 天 / 13 · 梦魇"},
+      {R"({"difficulty": "梦魇", "day": 0})", 1, "第 01 天 / 13 · 梦魇"},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, c.file);
+    g.game.load_game();
+    EXPECT_EQ(g.run().day, c.day) << c.file;
+    EXPECT_EQ(g.s().game.day_label, c.label) << c.file;
+  }
 }
 
 TEST(SaveFile, TheItemListStaysWithinItsBound) {
