@@ -173,7 +173,7 @@ TEST(LongTextOverlay, EachOpenerSetsTitleCloseLabelAndBody) {
   } cases[] = {
       {2, "结 局 图 鉴", "合上图鉴",
        {"已收集 1 / 10", "◆ 07  灯灭之后[/color]  →  母亲的旧护符", "◇ 01  ？？？？", "◇ 10  ？？？？"}},
-      {3, "园 区 档 案", "合上档案", {"已收录 3 条档案", "[b]不要说出真名[/b]\n广播念到你的名字时，不要答应。"}},
+      {3, "园 区 档 案", "合上档案", {"已收录 1 条档案", "[b]不要说出真名[/b]\n广播念到你的名字时，不要答应。"}},
       {6, "生 存 手 册", "知道了",
        {"[b]难度[/b]", "[b]逃生计划[/b]", "[b]每日局势[/b]", "[b]每日指标与怀疑[/b]", "[b]技巧[/b]",
         "[b]补给[/b]", "[b]局外成长[/b]", "[b]保存[/b]"}},
@@ -243,6 +243,33 @@ TEST(LongTextOverlay, EscapeClosesIt) {
   g.game.show_privacy_policy();
   g.game.key(Key::Escape);
   EXPECT_FALSE(g.s().long_text.visible);
+}
+
+TEST(Archive, CountsOnlyTheRecordsItShows) {
+  MetaProgress m;
+  m.archive_entries = {"坏掉的记录", "规则|不要说出真名|别应声", "结局||空标题", "路线|只有两段", "|无类|有字",
+                       "路线|后山隧道|记下了"};
+  Game g(&m);
+  EXPECT_EQ(g.menu(3).text, "园区档案  2 条");
+  g.game.show_archive();
+  const std::string& body = g.s().long_text.ending_book_text;
+  EXPECT_NE(body.find("已收录 2 条档案"), std::string::npos) << body;
+  EXPECT_NE(body.find("[b]不要说出真名[/b]\n别应声"), std::string::npos);
+  EXPECT_NE(body.find("[b]后山隧道[/b]\n记下了"), std::string::npos);
+  EXPECT_EQ(body.find("坏掉的记录"), std::string::npos);
+  EXPECT_EQ(body.find("只有两段"), std::string::npos);
+  EXPECT_EQ(body.find("无类"), std::string::npos);
+}
+
+TEST(Archive, OnlyMalformedRecordsReadAsAnEmptyArchive) {
+  MetaProgress m;
+  m.archive_entries = {"坏掉的记录", "结局||空标题"};
+  Game g(&m);
+  EXPECT_EQ(g.menu(3).text, "园区档案  0 条");
+  g.game.show_archive();
+  const std::string& body = g.s().long_text.ending_book_text;
+  EXPECT_NE(body.find("已收录 0 条档案"), std::string::npos) << body;
+  EXPECT_NE(body.find("尚未收录档案。"), std::string::npos) << body;
 }
 
 TEST(Archive, AddsOnceKeepsTheNewest120AndSaves) {

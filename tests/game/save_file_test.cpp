@@ -1,5 +1,9 @@
 #include "game_fixture.h"
+#include "core/items.h"
+#include "persistence/run_fields.h"
 #include "persistence/save_file.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,7 +97,7 @@ TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
       "dialogue_history": [1, {"day": 2, "speaker": "小满", "text": "嗯"}], "flags": []})");
   g.game.load_game();
   const RunState& r = g.run();
-  EXPECT_EQ(r.day, 1000);
+  EXPECT_EQ(r.day, 15);  // the last day of 生存, the difficulty an unknown one falls back to
   EXPECT_EQ(r.hour, 0);
   EXPECT_EQ(r.coins, 80);
   EXPECT_EQ(r.stats, (std::array<int, 7>{100, 0, 55, 90, 0, 10, 12}));
@@ -103,6 +107,85 @@ TEST(SaveFile, HostileValuesLoadAsSafeNumbers) {
   ASSERT_EQ(r.dialogue_history.size(), 1u);
   EXPECT_EQ(r.dialogue_history[0].speaker, "小满");
   EXPECT_TRUE(r.flags.is_object());
+}
+
+TEST(SaveFile, AStoredDayStaysWithinItsRunsLength) {
+  const struct {
+    const char* file;
+    int day;
+    const char* label;
+  } cases[] = {
+      {R"({"day": 1000})", 15, "第 15 天 / 15 · 生存"},
+      {R"({"difficulty": "梦魇", "day": 1000})", 13, "第 13 天 / 13 · 梦魇"},
+      {R"({"day": 1000, "difficulty": "绝望"})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "绝望", "day": 12})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "绝望", "day": 11})", 11, "第 11 天 / 11 · 绝望"},
+      {R"({"difficulty": "梦魇", "day": 7})", 7, "第 07 天 / 13 · 梦魇"},
+      {R"({"difficulty": "梦魇", "day": 0})", 1, "第 01 天 / 13 · 梦魇"},
+  };
+  for (const auto& c : cases) {
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, c.file);
+    g.game.load_game();
+    EXPECT_EQ(g.run().day, c.day) << c.file;
+    EXPECT_EQ(g.s().game.day_label, c.label) << c.file;
+  }
+}
+
+TEST(SaveFile, TheItemListStaysWithinItsBound) {
+  // Well past what a run can gather: the oldest go, the newest are kept in their order.
+  json file = json::object();
+  json items = json::array();
+  for (std::size_t i = 0; i < MAX_RUN_ITEMS + 500; ++i) items.push_back(fmt::format("纸片{}", i));
+  file["items"] = items;
+  Game g;
+  g.platform.write_text_atomic(SAVE_FILE, file.dump());
+  g.game.load_game();
+  const auto& r = g.run().items;
+  ASSERT_EQ(r.size(), MAX_RUN_ITEMS);
+  EXPECT_EQ(r.front(), "纸片500");
+  EXPECT_EQ(r.back(), fmt::format("纸片{}", MAX_RUN_ITEMS + 499));
+}
+
+TEST(SaveFile, ABagAtTheBoundOpensWholeInItsOrder) {
+  // Every item distinct but a few carried many times, as many as the loader keeps.
+  json file = json::object();
+  json items = json::array();
+  for (std::size_t i = 0; items.size() < MAX_RUN_ITEMS; ++i) {
+    items.push_back(fmt::format("纸片{}", i));
+    if (i % 1000 == 0) items.push_back("粗粮饼");
+  }
+  file["items"] = items;
+  Game g;
+  g.platform.write_text_atomic(SAVE_FILE, file.dump());
+  g.game.load_game();
+  ASSERT_EQ(g.run().items.size(), MAX_RUN_ITEMS);
+  g.game.show_bag();
+  const auto& slots = g.s().bag.slots;
+  const std::size_t cakes = std::size_t(std::count(g.run().items.begin(), g.run().items.end(), "粗粮饼"));
+  ASSERT_EQ(slots.size(), MAX_RUN_ITEMS - cakes + 1);
+  EXPECT_EQ(slots[0].name, "纸片0");
+  EXPECT_EQ(slots[1].name, "粗粮饼");
+  EXPECT_EQ(slots[1].text, fmt::format("粗粮饼 ×{}", cakes));
+  EXPECT_EQ(slots[2].name, "纸片1");
+  EXPECT_EQ(slots.back().name, g.run().items.back());
+  EXPECT_EQ(slots.back().count, 1);
+  EXPECT_EQ(g.s().bag.bag_selected_item, "纸片0");
+}
+
+TEST(Items, StacksCountEachNameOnceInFirstSeenOrder) {
+  RunState r;
+  r.items = {"安神药", "旧手机", "安神药", "粗粮饼", "旧手机", "安神药"};
+  const auto stacks = item_stacks(r);
+  ASSERT_EQ(stacks.size(), 3u);
+  EXPECT_EQ(stacks[0].name, "安神药");
+  EXPECT_EQ(stacks[0].count, 3);
+  EXPECT_EQ(stacks[1].name, "旧手机");
+  EXPECT_EQ(stacks[1].count, 2);
+  EXPECT_EQ(stacks[2].name, "粗粮饼");
+  EXPECT_EQ(stacks[2].count, 1);
+  r.items.clear();
+  EXPECT_TRUE(item_stacks(r).empty());
 }
 
 TEST(SaveFile, SaveAndContinueBringTheRunBack) {

@@ -159,7 +159,7 @@ RunState mid_run() {
 
 RunState at_bounds() {
   RunState r;
-  r.day = 1000;
+  r.day = 11;  // the last day of 绝望, the longest a run of it lasts
   r.hour = 23;
   r.coins = 1'000'000'000;
   r.stats = {0, 100, 0, 100, 0, 100, 0};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "game_controller.h"
 #include "content/content.h"
@@ -100,7 +101,20 @@ int item_count(const RunState& run, std::string_view name) {
   return int(std::count(run.items.begin(), run.items.end(), name));
 }
 
-bool has_item(const RunState& run, std::string_view name) { return item_count(run, name) > 0; }
+std::vector<ItemStack> item_stacks(const RunState& run) {
+  std::vector<ItemStack> stacks;
+  std::unordered_map<std::string_view, std::size_t> slot;
+  for (const auto& item : run.items) {
+    const auto [it, added] = slot.try_emplace(item, stacks.size());
+    if (added) stacks.push_back({item, 0});
+    ++stacks[it->second].count;
+  }
+  return stacks;
+}
+
+bool has_item(const RunState& run, std::string_view name) {
+  return std::find(run.items.begin(), run.items.end(), name) != run.items.end();
+}
 
 void GameController::add_item(const std::string& name, int amount, bool show_notice) {
   if (amount <= 0) return;

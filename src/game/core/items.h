@@ -32,6 +32,13 @@ std::string item_description(const ItemInfo& info);
 // each step rounded half away from zero; losses stay as they are.
 int item_boost(const RunState& run, const MetaProgress& meta, int delta);
 int item_count(const RunState& run, std::string_view name);
+struct ItemStack {
+  std::string name;
+  int count;
+};
+// Every distinct item with how many are carried, in the order each was first picked up: one
+// pass, so a long bag costs no more than reading it.
+std::vector<ItemStack> item_stacks(const RunState& run);
 bool has_item(const RunState& run, std::string_view name);
 // Its own icon, or its cell of the supply atlas.
 PictureRegion item_icon(const ItemInfo& info);

@@ -22,25 +22,20 @@ void GameController::archive_add(const std::string& category, const std::string&
 }
 
 void GameController::show_archive() {
-  std::string body = content::fill(tx::archive::count, {{"count", int(meta_.archive_entries.size())}}) + "\n\n";
-  if (meta_.archive_entries.empty()) {
-    body += content::text(tx::archive::empty);
-  } else {
-    for (const auto& entry : meta_.archive_entries) {
-      const auto a = entry.find('|');
-      if (a == std::string::npos) continue;
-      const auto b = entry.find('|', a + 1);
-      if (b == std::string::npos) continue;
-      const std::string category = entry.substr(0, a);
-      const std::string title = entry.substr(a + 1, b - a - 1);
-      const std::string text = entry.substr(b + 1);
-      if (category.empty() || title.empty() || text.empty()) continue;
-      body += content::fill(tx::archive::entry, {{"category", markup_literal(category)},
-                                                 {"title", markup_literal(title)},
-                                                 {"text", markup_literal(text)}}) +
-              "\n\n";
-    }
+  // A record of another form (from a damaged file) is left out, and so is not counted.
+  std::string entries;
+  int shown = 0;
+  for (const auto& entry : meta_.archive_entries) {
+    const auto r = archive_record(entry);
+    if (!r) continue;
+    entries += content::fill(tx::archive::entry, {{"category", markup_literal(r->category)},
+                                                  {"title", markup_literal(r->title)},
+                                                  {"text", markup_literal(r->text)}}) +
+               "\n\n";
+    ++shown;
   }
+  std::string body = content::fill(tx::archive::count, {{"count", shown}}) + "\n\n";
+  body += shown ? entries : std::string(content::text(tx::archive::empty));
   show_long_text(std::string(content::text(tx::archive::title)), std::string(content::text(tx::archive::close)), body);
 }
 

@@ -199,7 +199,7 @@ void GameController::show_run_summary(const RunSummary& summary) {
       "[center][font_size=28][color=#6c252c]{}[/color][/font_size][/center]\n\n{}\n\n{}\n{}\n\n{}",
       tx::endings::summary::traces_heading, tone,
       content::fill(tx::endings::summary::traces,
-                    {{"rules", verified_rule_count(run_)}, {"records", int(meta_.archive_entries.size())}}),
+                    {{"rules", verified_rule_count(run_)}, {"records", shown_archive_count(meta_)}}),
       run_.flag_text(flag::backup_plan).empty() ? tx::endings::summary::no_backup : tx::endings::summary::backup_kept,
       content::fill(tx::endings::screen::memories, {{"gain", gain}}));
   if (!note.empty()) page2 += "\n" + note;

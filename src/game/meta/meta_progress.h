@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,5 +34,14 @@ struct MetaProgress {
 
   bool operator==(const MetaProgress&) const = default;
 };
+
+// An archive record is kept as "category|title|text", none of the three empty.
+struct ArchiveRecord {
+  std::string category, title, text;
+};
+// The record's parts, or nothing for a record of another form (one from a damaged file).
+std::optional<ArchiveRecord> archive_record(const std::string& entry);
+// How many records the archive shows: only those of the record's form.
+int shown_archive_count(const MetaProgress& meta);
 
 }  // namespace greylamp

@@ -71,6 +71,12 @@ using HourField = Whole<&RunState::hour, 0, 23, 7>;
 using CoinsField = Whole<&RunState::coins, 0, BIG, 80>;
 using RestField = Whole<&RunState::rest_uses_today, 0, 100, 0>;
 
+// A run never passes its last day, so a stored day past its difficulty's length is damage; the
+// difficulty is read before the day, so its length is known here.
+void load_day(RunState& r, const json& f, const RunFieldContext&) {
+  r.day = whole_int(member(f, DAY), 1, difficulty_data(r.difficulty).max_day, 1);
+}
+
 json write_stats(const RunState& r) {
   json stats = json::object();
   for (const auto& s : STATS) stats[std::string(s.name)] = r.stat(s.stat);
@@ -109,7 +115,9 @@ std::string set_relics(RunState& r, const json& v) {
 }
 
 json write_items(const RunState& r) { return r.items; }
-void load_items(RunState& r, const json& f, const RunFieldContext&) { r.items = text_entries(member(f, "items")); }
+void load_items(RunState& r, const json& f, const RunFieldContext&) {
+  r.items = text_entries(member(f, "items"), MAX_RUN_ITEMS);
+}
 std::string set_items(RunState& r, const json& v) {
   r.items = string_list(v);
   return {};
@@ -185,7 +193,7 @@ const std::vector<RunField>& run_fields() {
          return {};
        }},
       {"active_relics", write_relics, load_relics, set_relics},
-      {"day", DayField::write, load_whole<DayField, DAY>, DayField::set},
+      {"day", DayField::write, load_day, DayField::set},
       {"hour", HourField::write, load_whole<HourField, HOUR>, HourField::set},
       {"coins", CoinsField::write, load_whole<CoinsField, COINS>, CoinsField::set},
       {"current_location", LocationField::write, LocationField::load, LocationField::set},

@@ -11,6 +11,13 @@
 
 namespace greylamp {
 
+// The most items a loaded run keeps. A run lasts at most 15 days of 24 hours; a purchase takes
+// an hour, and every other find comes with a step that takes time and brings at most a few
+// (one stacked item, a supply, each story item once), so a real bag stays near a thousand
+// at the very most. A longer list is a damaged or made-up file: its oldest entries go, as a
+// bag far past this would only slow every look at it.
+inline constexpr std::size_t MAX_RUN_ITEMS = 10'000;
+
 struct RunFieldContext {
   const MetaProgress& meta;   // which relics a run may hold
   std::string legacy_run_id;  // for a save older than run ids

@@ -11,12 +11,10 @@ void GameController::show_bag() {
   BagLayer& b = screen_.bag;
   b.visible = true;
   b.slots.clear();
-  std::vector<std::string> names;
-  for (const auto& item : run_.items)
-    if (std::find(names.begin(), names.end(), item) == names.end()) names.push_back(item);
-  for (const auto& name : names) {
+  const std::vector<ItemStack> stacks = item_stacks(run_);
+  b.slots.reserve(stacks.size());
+  for (const auto& [name, count] : stacks) {
     const ItemInfo& info = item_info(name);
-    const int count = item_count(run_, name);
     BagSlot slot;
     slot.name = name;
     slot.text = count > 1 ? content::fill(tx::bag::slot_count, {{"name", name}, {"count", count}}) : name;
@@ -25,7 +23,7 @@ void GameController::show_bag() {
     slot.tooltip = fmt::format("{}\n{}", name, item_description(info));
     b.slots.push_back(std::move(slot));
   }
-  if (names.empty()) {
+  if (stacks.empty()) {
     b.bag_text = content::text(tx::bag::empty);
     b.bag_use_button.reset();
     bag_selected_.clear();
@@ -33,7 +31,7 @@ void GameController::show_bag() {
     bump(LayerId::Bag);
     return;
   }
-  show_item_detail(names.front(), item_count(run_, names.front()));
+  show_item_detail(stacks.front().name, stacks.front().count);
 }
 
 void GameController::show_item_detail(const std::string& name, int count) {

@@ -53,7 +53,7 @@ void GameController::refresh_menu_counters() {
   auto& b = screen_.menu.buttons;
   b[ENDINGS].text = content::fill(tx::menu::buttons::endings, {{"unlocked", int(meta_.unlocked_endings.size())},
                                                                {"total", int(ALL_ENDINGS.size())}});
-  b[ARCHIVE].text = content::fill(tx::menu::buttons::archive, {{"count", int(meta_.archive_entries.size())}});
+  b[ARCHIVE].text = content::fill(tx::menu::buttons::archive, {{"count", shown_archive_count(meta_)}});
   b[RELICS].text = content::fill(tx::menu::buttons::relics, {{"count", int(meta_.equipped_relics.size())}});
   bump(LayerId::Menu);
 }
