@@ -392,6 +392,21 @@ TEST(SaveFile, ASaveACrashInterruptedIsOfferedAndTheOlderOneKept) {
     EXPECT_EQ(g.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text, newer);
   }
   {
+    SCOPED_TRACE("a damaged save beside it, a good backup");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, "{\"day\": 4");
+    g.platform.write_text_atomic(SAVE_BACKUP_FILE, older);
+    g.platform.write_text_atomic(temp, newer);
+    g.game.startup();
+    g.game.load_game();
+    EXPECT_NE(g.s().modal.modal_text.find("第1天 07:00"), std::string::npos) << g.s().modal.modal_text;
+    g.choose("读取中断的存档");
+    EXPECT_EQ(g.run().coins, 456);
+    EXPECT_EQ(g.platform.read_text(SAVE_BACKUP_FILE, SAVE_FILE_MAX_BYTES).text, older);
+    EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged-20260101-000000", 1 << 20).text,
+              "{\"day\": 4");
+  }
+  {
     SCOPED_TRACE("a torn temporary file is no save");
     Game g;
     g.platform.write_text_atomic(SAVE_FILE, older);

@@ -120,6 +120,9 @@ void GameController::load_game() {
   SaveRead interrupted = read_save(platform_, temp.c_str());
   if (interrupted.state == SaveState::Ok && !(latest.state == SaveState::Ok && latest.value == interrupted.value)) {
     const char* older_file = latest.state == SaveState::Ok ? SAVE_FILE : SAVE_BACKUP_FILE;
+    // A damaged save beside it would otherwise be moved onto the backup by the next write.
+    if (latest.state == SaveState::Damaged || latest.state == SaveState::Unreadable)
+      set_aside_damaged(platform_, SAVE_FILE);
     const SaveRead older = latest.state == SaveState::Ok ? std::move(latest) : read_save(platform_, older_file);
     const RunState cut = run_from_json(interrupted.value);
     std::vector<EventChoice> choices{
