@@ -89,6 +89,22 @@ bool FakePlatform::remove_file(const std::string& name) {
   return fs::remove(dir_ / name, ec);
 }
 
+std::vector<std::string> FakePlatform::list_files(const std::string& prefix) {
+  std::vector<std::string> out;
+  const auto take = [&](const std::string& n) {
+    if (n.compare(0, prefix.size(), prefix) == 0) out.push_back(n);
+  };
+  if (dir_.empty()) {
+    for (const auto& [n, text] : memory_) take(n);
+    return out;
+  }
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) take(it->path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 bool FakePlatform::asset_exists(const std::string& path) {
   if (asset_dir.empty()) return true;
   std::error_code ec;

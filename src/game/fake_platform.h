@@ -27,7 +27,8 @@ class FakePlatform : public Platform {
   bool write_text_atomic(const std::string& name, const std::string& text) override;
   bool file_exists(const std::string& name) override;
   bool rename_file(const std::string& from, const std::string& to) override;
-  bool remove_file(const std::string& name);
+  bool remove_file(const std::string& name) override;
+  std::vector<std::string> list_files(const std::string& prefix) override;
 
   bool keeps_saves() const override { return !discards_saves; }
 

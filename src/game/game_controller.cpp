@@ -29,7 +29,8 @@ void GameController::startup() {
   set_visible(LayerId::Background, true);
   set_visible(LayerId::Game, false);
   set_visible(LayerId::Menu, true);
-  show_continue(platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE));
+  show_continue(platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE) ||
+                platform_.file_exists(Platform::keeping_temp_name(SAVE_FILE)));
 }
 
 void GameController::build_layers() {

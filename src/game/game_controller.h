@@ -267,7 +267,11 @@ class GameController {
   // Persistence (persistence/save_file.cpp, persistence/meta_file.cpp).
   void save_game(bool show_notice = false);
   void load_game();
-  void load_backup_save();  // the save before a damaged one, when the player asks for it
+  // The save before a damaged one, or the one a crash interrupted, when the player asks for it.
+  void load_backup_save(const std::string& file);
+  // Before the first write of the program: a run save or backup that cannot be read is set
+  // aside rather than replaced.
+  void set_aside_unreadable_saves();
   RunState run_from_json(const json& file) const;
   void load_meta();
   void save_meta();
@@ -401,6 +405,7 @@ class GameController {
   std::int64_t modal_unlock_at_ms_ = 0;
   // A save or its backup is on disk, so the menu's continue button takes a press.
   bool save_on_disk_ = false;
+  bool saves_checked_ = false;  // set_aside_unreadable_saves has run
   StoryFinish story_finish_ = StoryFinish::StartDay;
   std::string dialogue_id_;   // the open dialogue, marked read when it closes
   std::string bag_selected_;  // the item the bag's use button uses

@@ -18,7 +18,7 @@ int Platform::uniform_int(int lo, int hi) {
 }
 
 bool Platform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
-  const std::string fresh = name + ".new";
+  const std::string fresh = keeping_temp_name(name);
   if (!write_text_atomic(fresh, text)) return false;
   if (file_exists(name)) rename_file(name, backup);
   return rename_file(fresh, name);

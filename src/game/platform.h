@@ -50,9 +50,15 @@ class Platform {
   virtual bool write_text_atomic(const std::string& name, const std::string& text) = 0;
   virtual bool file_exists(const std::string& name) = 0;
   virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+  virtual bool remove_file(const std::string& name) = 0;
+  // The bare names of the regular files in the data directory that start with `prefix`.
+  virtual std::vector<std::string> list_files(const std::string& prefix) = 0;
   // An atomic write that first moves the file it replaces to `backup`: the new text is
   // complete on disk before either rename, so a crash leaves the old file, or its backup.
   virtual bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
+  // The complete new text write_text_keeping puts beside `name` before its renames: a crash
+  // between the two can leave it there, newer than `name`.
+  static std::string keeping_temp_name(const std::string& name) { return name + ".new"; }
   // Whether the game's saves (the run's and the cross-run record's) are kept for a later
   // launch. Every platform the game runs on keeps them; only a stand-in that plays runs by
   // the thousand and never reads one back says no, and the game then takes each save as

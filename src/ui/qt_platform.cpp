@@ -345,6 +345,27 @@ bool QtPlatform::rename_file(const std::string& from, const std::string& to) {
   return true;
 }
 
+bool QtPlatform::remove_file(const std::string& name) {
+  const QString path = data_file(name);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+  std::error_code ec;
+  const bool removed = std::filesystem::remove(fs_path(path), ec);
+  if (removed) sync_directory(data_dir_);
+  return removed && !ec;
+}
+
+std::vector<std::string> QtPlatform::list_files(const std::string& prefix) {
+  std::vector<std::string> out;
+  if (data_dir_.isEmpty()) return out;
+  const QDir dir(data_dir_);
+  for (const QString& n : dir.entryList({QString::fromStdString(prefix) + QLatin1Char('*')},
+                                        QDir::Files | QDir::Hidden, QDir::Name)) {
+    const std::string s = n.toStdString();
+    if (s.compare(0, prefix.size(), prefix) == 0) out.push_back(s);
+  }
+  return out;
+}
+
 bool QtPlatform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
   const std::string fresh = name + ".new";
   if (!write_text_atomic(fresh, text)) return false;  // the new text is synced to disk

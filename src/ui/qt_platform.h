@@ -30,6 +30,8 @@ class QtPlatform : public greylamp::Platform {
   bool write_text_atomic(const std::string& name, const std::string& text) override;
   bool file_exists(const std::string& name) override;
   bool rename_file(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& name) override;
+  std::vector<std::string> list_files(const std::string& prefix) override;
   bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override;
 
   bool asset_exists(const std::string& path) override;

@@ -135,7 +135,7 @@ TEST(MetaFile, ADamagedFileIsKeptAsideNotOverwritten) {
   GameController game(platform);
   game.startup();
   game.unlock_ending("独自归途");
-  EXPECT_EQ(platform.read_text(std::string(META_FILE) + ".damaged", 1 << 20).text,
+  EXPECT_EQ(platform.read_text(std::string(META_FILE) + ".damaged-20260101-000000", 1 << 20).text,
             "{\"residual_memories\": 5");
   EXPECT_EQ(meta_from_text(platform.read_text(META_FILE, 1 << 20).text).unlocked_endings,
             (std::vector<std::string>{"独自归途"}));
@@ -151,7 +151,7 @@ TEST(MetaFile, ADamagedFileFallsBackOnThePreviousOne) {
   GameController game(platform);
   game.startup();
   EXPECT_EQ(game.meta(), earlier);
-  EXPECT_EQ(platform.read_text(std::string(META_FILE) + ".damaged", 1 << 20).text, "{\"residual_memories\": 5");
+  EXPECT_EQ(platform.read_text(std::string(META_FILE) + ".damaged-20260101-000000", 1 << 20).text, "{\"residual_memories\": 5");
   game.tick(1.0 / 60);
   EXPECT_EQ(game.screen().toast.text, "局外记录无法读取，已恢复上一次保存的记录");
   // The next save writes the restored record and keeps it as the previous one too.
@@ -194,4 +194,38 @@ TEST(MetaFile, AReadOnlyDataDirectoryGivesOneToastAndKeepsProgressInMemory) {
   EXPECT_TRUE(game.unlock_ending("独自归途"));
   EXPECT_FALSE(game.screen().toast.visible);  // once is enough
   EXPECT_EQ(game.meta().unlocked_endings.size(), 2u);
+}
+
+// A record that cannot be read and has no earlier one: progress starts afresh, and the
+// player is told once, on the menu, where the old file was put.
+TEST(MetaFile, AnUnreadableRecordWithNothingBeforeItTellsThePlayerWhereItWent) {
+  const std::string aside = std::string(META_FILE) + ".damaged-20260101-000000";
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"truncated", "{\"residual_memories\": 5"},
+      {"one bad byte", "{\"residual_memories\": 5, \"unlocked_endings\": [\"\xff\"]}"},
+      {"over its cap", "{\"residual_memories\": 5, \"x\": \"" + std::string(META_FILE_MAX_BYTES, 'a') + "\"}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform platform;
+    platform.write_text_atomic(META_FILE, c.text);
+    {
+      GameController game(platform);
+      game.startup();
+      game.tick(1.0 / 60);
+      EXPECT_TRUE(game.screen().menu.visible);
+      EXPECT_EQ(game.screen().toast.text, "局外记录读不出来了，只能从头记起。旧的那份还在存档目录里：" + aside);
+      EXPECT_EQ(game.meta(), MetaProgress{});
+    }
+    EXPECT_EQ(platform.read_text(aside, 2 * META_FILE_MAX_BYTES).text, c.text);
+    EXPECT_FALSE(platform.file_exists(META_FILE));
+    // Told once: the next start finds nothing to tell.
+    GameController again(platform);
+    again.startup();
+    again.tick(1.0 / 60);
+    EXPECT_EQ(again.screen().toast.text, "");
+  }
 }

@@ -2,6 +2,7 @@
 #include "core/items.h"
 #include "persistence/run_fields.h"
 #include "persistence/save_file.h"
+#include "screens/markup.h"
 
 #include <fmt/format.h>
 
@@ -296,7 +297,9 @@ TEST(SaveFile, ADamagedSaveOffersThePreviousOne) {
       {"missing, good backup", "", R"({"day": 6, "hour": 13, "coins": 77, "difficulty": "梦魇"})", true, ""},
       // A backup from before skill was a stat still loads with the old rule.
       {"damaged, old backup", "灰灯", R"({"version": 3, "day": 6, "hour": 13, "coins": 77, "flags": {"skill": 2}})", true, ""},
-      {"both damaged", "[]", "{", false, "存档内容已损坏"},
+      {"both damaged", "[]", "{", false,
+       "两份存档都读不出来了。它们还在存档目录里：greylamp_save.json.damaged-20260101-000000、"
+       "greylamp_save.json.bak.damaged-20260101-000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,7 +316,7 @@ TEST(SaveFile, ADamagedSaveOffersThePreviousOne) {
     EXPECT_NE(g.s().modal.modal_text.find("第6天 13:00"), std::string::npos) << g.s().modal.modal_text;
     if (!c.latest.empty()) {
       // Set aside, never overwritten.
-      EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged", 1 << 20).text, c.latest);
+      EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged-20260101-000000", 1 << 20).text, c.latest);
     }
     g.choose("读取上一次的存档");
     EXPECT_TRUE(g.s().game.visible);
@@ -349,4 +352,152 @@ TEST(SaveFile, RunIdsTellRunsOnTheSameClockApartAndTheOldFormStillSettles) {
   old.game.ending("名册上的新人", "又一次。");
   EXPECT_EQ(old.game.meta().residual_memories, 7);
   EXPECT_NE(old.s().ending.text.find("【本轮回奖励已经结算】"), std::string::npos);
+}
+
+namespace {
+
+std::vector<std::string> set_aside_files(FakePlatform& p, const std::string& name) {
+  return p.list_files(name + ".damaged-");
+}
+
+}  // namespace
+
+// Every damaged save is kept under its own name; only the newest few of them stay.
+TEST(SaveFile, EachDamagedSaveKeepsItsOwnNameAndOnlyTheNewestFewStay) {
+  Game g;
+  g.platform.write_text_atomic(SAVE_BACKUP_FILE, R"({"day": 6, "hour": 13, "difficulty": "生存"})");
+  for (int i = 0; i < 7; ++i) {
+    if (i == 3) g.platform.advance_usec(1000000);
+    g.platform.write_text_atomic(SAVE_FILE, "{\"day\": " + std::to_string(i));
+    g.game.load_game();
+    ASSERT_TRUE(g.s().modal.visible);
+    EXPECT_FALSE(g.platform.file_exists(SAVE_FILE));
+  }
+  const std::string base = std::string(SAVE_FILE) + ".damaged-20260101-0000";
+  const std::vector<std::string> kept = set_aside_files(g.platform, SAVE_FILE);
+  ASSERT_EQ(kept.size(), DAMAGED_FILES_KEPT);
+  const std::pair<const char*, int> expected[] = {
+      {"00-3", 2}, {"01", 3}, {"01-2", 4}, {"01-3", 5}, {"01-4", 6}};
+  for (const auto& [suffix, day] : expected)
+    EXPECT_EQ(g.platform.read_text(base + suffix, 1 << 20).text, "{\"day\": " + std::to_string(day)) << suffix;
+  // The two oldest went to keep the bound; the backup was never touched.
+  EXPECT_FALSE(g.platform.file_exists(base + "00"));
+  EXPECT_FALSE(g.platform.file_exists(base + "00-2"));
+  EXPECT_NE(g.s().modal.modal_text.find(markup_literal(base + "01-4")), std::string::npos) << g.s().modal.modal_text;
+  EXPECT_TRUE(g.platform.file_exists(SAVE_BACKUP_FILE));
+}
+
+// A new run started from the menu, continue never pressed: what could not be read goes
+// aside before the first write, and a good backup is not replaced by a damaged save.
+TEST(SaveFile, UnreadableSavesGoAsideBeforeANewRunIsWritten) {
+  {
+    SCOPED_TRACE("both damaged");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, "[]");
+    g.platform.write_text_atomic(SAVE_BACKUP_FILE, "{\"day\": 4");
+    g.game.startup();
+    g.start("生存");
+    EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged-20260101-000000", 1 << 20).text, "[]");
+    EXPECT_EQ(g.platform.read_text(std::string(SAVE_BACKUP_FILE) + ".damaged-20260101-000000", 1 << 20).text,
+              "{\"day\": 4");
+    const auto saved = parse_untrusted(g.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text);
+    ASSERT_TRUE(saved && saved->is_object());
+    EXPECT_EQ((*saved)["day"], 1);
+  }
+  {
+    SCOPED_TRACE("damaged save, good backup");
+    Game g;
+    const std::string good = R"({"day": 6, "hour": 13, "difficulty": "生存"})";
+    g.platform.write_text_atomic(SAVE_FILE, "{\"day\": 4");
+    g.platform.write_text_atomic(SAVE_BACKUP_FILE, good);
+    g.game.startup();
+    g.start("生存");
+    EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged-20260101-000000", 1 << 20).text,
+              "{\"day\": 4");
+    // The new run's saves take the files' places in turn; the damaged one never became the backup.
+    const auto backup = parse_untrusted(g.platform.read_text(SAVE_BACKUP_FILE, 1 << 20).text);
+    EXPECT_TRUE(backup && backup->is_object());
+  }
+}
+
+// A crash between the temporary file's sync and its rename leaves a whole save beside the
+// old one: it is offered, the older one stays to be chosen instead, and neither is lost.
+TEST(SaveFile, ASaveACrashInterruptedIsOfferedAndTheOlderOneKept) {
+  const std::string temp = Platform::keeping_temp_name(SAVE_FILE);
+  Game first;
+  first.start("生存");
+  const std::string older = first.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text;
+  RunState later = first.run();
+  later.day = 3;
+  later.hour = 9;
+  later.coins = 456;
+  const std::string newer = run_to_text(later);
+  {
+    SCOPED_TRACE("newer than the save");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, older);
+    g.platform.write_text_atomic(temp, newer);
+    g.game.startup();
+    g.game.load_game();
+    ASSERT_TRUE(g.s().modal.visible);
+    EXPECT_NE(g.s().modal.modal_text.find("第3天 09:00"), std::string::npos) << g.s().modal.modal_text;
+    EXPECT_NE(g.s().modal.modal_text.find("第1天 07:00"), std::string::npos) << g.s().modal.modal_text;
+    g.choose("读取中断的存档");
+    EXPECT_TRUE(g.s().game.visible);
+    EXPECT_EQ(g.run().day, 3);
+    EXPECT_EQ(g.run().coins, 456);
+    EXPECT_EQ(g.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text, newer);
+    EXPECT_EQ(g.platform.read_text(SAVE_BACKUP_FILE, SAVE_FILE_MAX_BYTES).text, older);
+    EXPECT_FALSE(g.platform.file_exists(temp));
+  }
+  {
+    SCOPED_TRACE("the older one chosen");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, older);
+    g.platform.write_text_atomic(temp, newer);
+    g.game.startup();
+    g.game.load_game();
+    g.choose("读取更早的存档");
+    EXPECT_EQ(g.run().day, 1);
+    EXPECT_EQ(g.run().coins, first.run().coins);
+  }
+  {
+    SCOPED_TRACE("a new run's first save, interrupted");
+    Game g;
+    g.platform.write_text_atomic(temp, newer);
+    g.game.startup();
+    EXPECT_TRUE(g.s().menu.buttons[1].enabled);
+    g.game.load_game();
+    ASSERT_TRUE(g.s().modal.visible);
+    EXPECT_EQ(g.s().modal.modal_text.find("更早"), std::string::npos);
+    g.choose("读取中断的存档");
+    EXPECT_EQ(g.run().coins, 456);
+    EXPECT_EQ(g.platform.read_text(SAVE_FILE, SAVE_FILE_MAX_BYTES).text, newer);
+  }
+  {
+    SCOPED_TRACE("a damaged save beside it, a good backup");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, "{\"day\": 4");
+    g.platform.write_text_atomic(SAVE_BACKUP_FILE, older);
+    g.platform.write_text_atomic(temp, newer);
+    g.game.startup();
+    g.game.load_game();
+    EXPECT_NE(g.s().modal.modal_text.find("第1天 07:00"), std::string::npos) << g.s().modal.modal_text;
+    g.choose("读取中断的存档");
+    EXPECT_EQ(g.run().coins, 456);
+    EXPECT_EQ(g.platform.read_text(SAVE_BACKUP_FILE, SAVE_FILE_MAX_BYTES).text, older);
+    EXPECT_EQ(g.platform.read_text(std::string(SAVE_FILE) + ".damaged-20260101-000000", 1 << 20).text,
+              "{\"day\": 4");
+  }
+  {
+    SCOPED_TRACE("a torn temporary file is no save");
+    Game g;
+    g.platform.write_text_atomic(SAVE_FILE, older);
+    g.platform.write_text_atomic(temp, newer.substr(0, newer.size() / 2));
+    g.game.startup();
+    g.game.load_game();
+    EXPECT_FALSE(g.s().modal.visible);
+    EXPECT_TRUE(g.s().game.visible);
+    EXPECT_EQ(g.run().day, 1);
+  }
 }

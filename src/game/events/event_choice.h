@@ -66,7 +66,9 @@ struct UpgradeRelic { std::string ending; };
 struct GrowthDetail { std::string route; };
 struct UpgradeGrowth { std::string route; };
 struct GrowthResetConfirm {};
-struct ContinueFromBackup {};
+// Continues the run kept in `file`: the save before a damaged one, or one a crash kept from
+// taking its place.
+struct ContinueFromBackup { std::string file; };
 
 using EventRoute =
     std::variant<CancelMenu, CancelEvent, JumpLocation, ActionPreview, PerformAction, IdentityCheck,

@@ -166,7 +166,7 @@ void GameController::resolve_route(const EventRoute& route) {
         } else if constexpr (std::is_same_v<R, GrowthResetConfirm>) {
           confirm_growth_reset();
         } else if constexpr (std::is_same_v<R, ContinueFromBackup>) {
-          load_backup_save();
+          load_backup_save(r.file);
         } else if constexpr (std::is_same_v<R, TaskSection>) {
           show_task_panel(r.section);
         } else if constexpr (std::is_same_v<R, NpcSupportMenu>) {

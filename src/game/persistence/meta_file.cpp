@@ -8,6 +8,7 @@
 #include "game_controller.h"
 #include "meta/endings.h"
 #include "meta/growth.h"
+#include "persistence/save_file.h"
 
 namespace greylamp {
 
@@ -122,17 +123,19 @@ void GameController::load_meta() {
   }
   const auto previous = read_meta(platform_, META_BACKUP_FILE, nullptr);
   if (!present && !previous) return;  // a first start
-  if (present) {
-    // The damaged file is moved aside rather than overwritten by the next save: whatever
-    // it held can still be recovered by hand.
-    platform_.rename_file(META_FILE, std::string(META_FILE) + ".damaged");
-  }
+  // The damaged file is moved aside rather than overwritten by the next save: whatever
+  // it held can still be recovered by hand.
+  const std::string aside = present ? set_aside_damaged(platform_, META_FILE) : std::string();
   if (previous) {
     meta_ = *previous;
     platform_.warn("greylamp: the meta file could not be read; the previous one was restored");
     defer([this] { toast(std::string(content::text(tx::save::meta_restored))); });
   } else {
-    platform_.warn("greylamp: the meta file could not be read; starting with fresh progress");
+    platform_.warn("greylamp: the meta file could not be read; starting with fresh progress" +
+                   (aside.empty() ? std::string() : "; it was moved to " + aside));
+    // Progress the player had is gone from the menu: they are told where the old file lies.
+    const std::string where = aside.empty() ? std::string(META_FILE) : aside;
+    defer([this, where] { toast(content::fill(tx::save::meta_set_aside, {{"file", where}})); });
   }
 }
 
