@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using namespace greylamp;
 using greylamp::testing::Game;
@@ -183,6 +184,55 @@ TEST(SaveFile, AWriteCutOffBeforeItsRenameLeavesTheOldFileLoadable) {
   game.load_game();
   EXPECT_EQ(game.run().coins, 777);
   std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+// Links planted at every name a save passes through (its temporaries, the save itself) are
+// replaced, never written through: what they point to outside the folder stays as it was.
+TEST(SaveFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / "greylamp-planted-link";
+  fs::remove_all(root);
+  const auto dir = root / "data", outside = root / "outside";
+  fs::create_directories(dir);
+  fs::create_directories(outside);
+  const std::string save = SAVE_FILE;
+  const std::vector<std::string> planted = {save, save + ".tmp", save + ".new", save + ".new.tmp",
+                                            std::string(META_FILE) + ".tmp", std::string(META_FILE) + ".new",
+                                            std::string(META_FILE) + ".new.tmp"};
+  for (std::size_t i = 0; i < planted.size(); ++i) {
+    const auto target = outside / ("target-" + std::to_string(i));
+    std::ofstream(target, std::ios::binary) << "not the game's";
+    fs::create_symlink(target, dir / planted[i]);
+  }
+  {
+    FakePlatform platform(dir);
+    GameController game(platform);
+    game.startup();
+    game.run().coins = 4321;
+    game.save_game();
+    game.save_game();
+  }
+  for (std::size_t i = 0; i < planted.size(); ++i)
+    EXPECT_EQ(file_text(outside / ("target-" + std::to_string(i))), "not the game's") << planted[i];
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / save)));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / SAVE_BACKUP_FILE)));
+  FakePlatform platform(dir);
+  GameController game(platform);
+  game.startup();
+  game.load_game();
+  EXPECT_EQ(game.run().coins, 4321);
+  fs::remove_all(root);
 }
 
 TEST(SaveFile, EachSaveKeepsThePreviousOne) {

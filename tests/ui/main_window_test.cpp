@@ -313,6 +313,39 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.read_text("k.json.bak", 100).text, std::string("old"));
     QVERIFY(!p.file_exists("k.json.new"));
 
+    // A link planted at any name a write passes through is replaced, never written through:
+    // what it points to outside the folder stays as it was, and the file is a plain file.
+    {
+      QTemporaryDir outside;
+      const QStringList planted = {QStringLiteral("l.json"), QStringLiteral("l.json.tmp"), QStringLiteral("l.json.new"),
+                                   QStringLiteral("m.json"), QStringLiteral("m.json.tmp")};
+      for (const QString& name : planted) {
+        QFile target(outside.filePath(name));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("not the game's");
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), data + QLatin1Char('/') + name));
+      }
+      QVERIFY(p.write_text_keeping("l.json", "l.json.bak", "kept"));
+      QVERIFY(p.write_text_atomic("m.json", "whole"));
+      for (const QString& name : planted) {
+        QFile target(outside.filePath(name));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("not the game's"));
+      }
+      for (const QString& name : {QStringLiteral("l.json"), QStringLiteral("m.json")}) {
+        const QFileInfo info(data + QLatin1Char('/') + name);
+        QVERIFY2(!info.isSymLink() && info.isFile(), qPrintable(name));
+      }
+      QCOMPARE(p.read_text("l.json", 100).text, std::string("kept"));
+      QCOMPARE(p.read_text("m.json", 100).text, std::string("whole"));
+      QVERIFY(!QFileInfo(data + QStringLiteral("/l.json.new")).isSymLink());
+      QVERIFY(!QFileInfo::exists(data + QStringLiteral("/l.json.new")));
+      QVERIFY(!QFileInfo::exists(data + QStringLiteral("/m.json.tmp")));
+      for (const QString& name : QStringList{"l.json", "l.json.bak", "l.json.tmp", "m.json"})
+        QFile::remove(data + QLatin1Char('/') + name);
+    }
+
     // Only bare names in the data directory.
     QVERIFY(!p.write_text_atomic("../escape.json", "x"));
     QCOMPARE(p.read_text("../platform/greylamp_meta.json", 100).status, greylamp::ReadStatus::Missing);
