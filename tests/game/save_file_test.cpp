@@ -1,6 +1,11 @@
 #include "game_fixture.h"
 #include "persistence/save_file.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +238,40 @@ TEST(SaveFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
   game.load_game();
   EXPECT_EQ(game.run().coins, 4321);
   fs::remove_all(root);
+}
+
+// A write that fails part way (here: a file size limit, as a full disk fails it) leaves no
+// file of its own behind, and the old save as it was.
+TEST(SaveFile, AFailedWriteLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "greylamp-failed-write";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    FakePlatform platform(dir);
+    ASSERT_TRUE(platform.write_text_atomic(SAVE_FILE, "old"));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    FakePlatform platform(dir);
+    const std::string big(1 << 16, 'x');
+    const bool wrote = platform.write_text_atomic(SAVE_FILE, big) ||
+                       platform.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, big);
+    ::_exit(wrote ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write past the limit reported success";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{SAVE_FILE});
+  EXPECT_EQ(file_text(dir / SAVE_FILE), "old");
+  fs::remove_all(dir);
 }
 
 TEST(SaveFile, EachSaveKeepsThePreviousOne) {
