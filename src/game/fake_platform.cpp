@@ -91,6 +91,12 @@ bool FakePlatform::write_text_atomic(const std::string& name, const std::string&
   return true;
 }
 
+bool FakePlatform::lock_data_folder() {
+  if (dir_.empty()) return true;
+  held_elsewhere_ = lock_.take(dir_) == FolderLock::Result::HeldElsewhere;
+  return !held_elsewhere_;
+}
+
 bool FakePlatform::file_exists(const std::string& name) {
   if (dir_.empty()) return memory_.count(name) > 0;
   std::error_code ec;

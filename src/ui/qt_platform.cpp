@@ -343,6 +343,12 @@ bool QtPlatform::write_text_atomic(const std::string& name, const std::string& t
   }
 }
 
+bool QtPlatform::lock_data_folder() {
+  if (data_dir_.isEmpty()) return true;
+  held_elsewhere_ = lock_.take(fs_path(data_dir_)) == FolderLock::Result::HeldElsewhere;
+  return !held_elsewhere_;
+}
+
 bool QtPlatform::file_exists(const std::string& name) {
   const QString path = data_file(name);
   return !path.isEmpty() && QFileInfo(path).isFile();

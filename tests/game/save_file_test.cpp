@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+
+#include "content/content.h"
+#include "folder_lock.h"
 
 using namespace greylamp;
 using greylamp::testing::Game;
@@ -271,6 +275,39 @@ TEST(SaveFile, AFailedWriteLeavesNothingBehind) {
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{SAVE_FILE});
   EXPECT_EQ(file_text(dir / SAVE_FILE), "old");
+  fs::remove_all(dir);
+}
+
+// A copy of the game on a data folder another copy holds says so on its menu, and a save
+// asked for by hand says it was not kept; nothing reaches the folder.
+TEST(SaveFile, ACopyOnAFolderAnotherHoldsSavesNothingAndSaysSo) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "greylamp-held-elsewhere";
+  fs::remove_all(dir);
+  FakePlatform holder(dir);
+  ASSERT_TRUE(holder.lock_data_folder());
+  ASSERT_TRUE(holder.write_text_atomic(std::string(SAVE_FILE), "{\"day\": 4"));  // damaged: not set aside
+  {
+    FakePlatform second(dir);
+    EXPECT_FALSE(second.lock_data_folder());
+    EXPECT_FALSE(second.holds_data_folder());
+    GameController game(second);
+    game.startup();
+    EXPECT_EQ(game.screen().menu.notice, content::text(tx::menu::another_copy));
+    game.run().coins = 99;
+    game.save_game(true);
+    EXPECT_EQ(game.screen().toast.text, content::text(tx::save::not_kept));
+    game.save_meta();
+  }
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{DATA_LOCK_FILE, SAVE_FILE}));
+  EXPECT_EQ(file_text(dir / SAVE_FILE), "{\"day\": 4");
+  // The folder's own copy shows no such line.
+  GameController game(holder);
+  game.startup();
+  EXPECT_EQ(game.screen().menu.notice, "");
   fs::remove_all(dir);
 }
 

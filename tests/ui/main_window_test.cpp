@@ -346,6 +346,20 @@ class MainWindowTest : public QObject {
         QFile::remove(data + QLatin1Char('/') + name);
     }
 
+    // One copy holds the folder; another on it does not, until the first has let it go.
+    {
+      auto first = std::make_unique<QtPlatform>(false);
+      QVERIFY(first->lock_data_folder());
+      QVERIFY(first->holds_data_folder());
+      QtPlatform second(false);
+      QVERIFY(!second.lock_data_folder());
+      QVERIFY(!second.holds_data_folder());
+      first.reset();
+      QVERIFY(second.lock_data_folder());
+      QVERIFY(second.holds_data_folder());
+    }
+    QFile::remove(data + QStringLiteral("/greylamp.lock"));
+
     // Only bare names in the data directory.
     QVERIFY(!p.write_text_atomic("../escape.json", "x"));
     QCOMPARE(p.read_text("../platform/greylamp_meta.json", 100).status, greylamp::ReadStatus::Missing);

@@ -122,7 +122,7 @@ void GameController::load_meta() {
   }
   const auto previous = read_meta(platform_, META_BACKUP_FILE, nullptr);
   if (!present && !previous) return;  // a first start
-  if (present) {
+  if (present && platform_.holds_data_folder()) {
     // The damaged file is moved aside rather than overwritten by the next save: whatever
     // it held can still be recovered by hand.
     platform_.rename_file(META_FILE, std::string(META_FILE) + ".damaged");
@@ -137,6 +137,7 @@ void GameController::load_meta() {
 }
 
 void GameController::save_meta() {
+  if (!platform_.holds_data_folder()) return;  // the copy that holds the folder keeps the record
   if (platform_.keeps_saves() && !platform_.write_text_keeping(META_FILE, META_BACKUP_FILE, meta_to_text(meta_)))
     report_write_failure();
 }

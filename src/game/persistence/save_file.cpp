@@ -16,6 +16,10 @@ void GameController::save_game(bool show_notice) {
     toast(std::string(content::text(tx::save::manual_refused)));
     return;
   }
+  if (!platform_.holds_data_folder()) {
+    if (show_notice) toast(std::string(content::text(tx::save::not_kept)));
+    return;
+  }
   if (platform_.keeps_saves() && !platform_.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, run_to_text(run_))) {
     toast(std::string(content::text(tx::save::write_failed)));
     return;
@@ -60,7 +64,12 @@ void GameController::load_game() {
   }
   // The file that failed is set aside, never overwritten; the one before it is offered.
   std::string why(content::text(tx::save::backup::unfinished));
-  if (latest.state != SaveState::Missing) {
+  if (latest.state != SaveState::Missing && !platform_.holds_data_folder()) {
+    // Another copy of the game holds the folder: its files are left as they are.
+    why = content::fill(tx::save::backup::unusable,
+                        {{"why", content::text(latest.state == SaveState::Damaged ? tx::save::backup::why_damaged
+                                                                                  : tx::save::backup::why_unreadable)}});
+  } else if (latest.state != SaveState::Missing) {
     const std::string aside = std::string(SAVE_FILE) + ".damaged";
     platform_.rename_file(SAVE_FILE, aside);
     why = content::fill(tx::save::backup::set_aside,
