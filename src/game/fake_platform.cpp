@@ -100,7 +100,8 @@ bool FakePlatform::lock_data_folder() {
 bool FakePlatform::file_exists(const std::string& name) {
   if (dir_.empty()) return memory_.count(name) > 0;
   std::error_code ec;
-  return fs::is_regular_file(dir_ / name, ec);
+  // A link in a file's place is not the game's file: it is replaced by a write, never kept.
+  return fs::is_regular_file(fs::symlink_status(dir_ / name, ec));
 }
 
 bool FakePlatform::rename_file(const std::string& from, const std::string& to) {

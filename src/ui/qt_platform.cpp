@@ -370,10 +370,12 @@ bool QtPlatform::write_text_keeping(const std::string& name, const std::string& 
     const QString target = data_file(name), kept = data_file(backup), made = data_file(name + ".new");
     if (target.isEmpty() || kept.isEmpty() || made.isEmpty() || !QDir().mkpath(data_dir_)) return false;
     if (!write_new_file(made, text)) return false;  // the new text is synced to disk
-    // Both renames, then one sync of the directory for the two of them. A rename moves a
-    // link planted at either name as a link; nothing is written through one.
+    // Both renames, then one sync of the directory for the two of them. Nothing is written
+    // through a link; one in the file's place is not the game's file and is not kept as its
+    // backup, only replaced.
     std::error_code ec;
-    if (QFileInfo(target).isFile()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
+    const QFileInfo old(target);
+    if (old.isFile() && !old.isSymLink()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
     ec.clear();
     std::filesystem::rename(fs_path(made), fs_path(target), ec);
     if (ec) {

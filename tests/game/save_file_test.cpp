@@ -230,6 +230,8 @@ TEST(SaveFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
     game.startup();
     game.run().coins = 4321;
     game.save_game();
+    // A link in the save's place is not kept as its backup either.
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / SAVE_BACKUP_FILE)));
     game.save_game();
   }
   for (std::size_t i = 0; i < planted.size(); ++i)

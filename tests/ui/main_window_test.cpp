@@ -333,6 +333,7 @@ class MainWindowTest : public QObject {
         QVERIFY(target.open(QIODevice::ReadOnly));
         QCOMPARE(target.readAll(), QByteArray("not the game's"));
       }
+      QVERIFY(!QFileInfo(data + QStringLiteral("/l.json.bak")).isSymLink());
       for (const QString& name : {QStringLiteral("l.json"), QStringLiteral("m.json")}) {
         const QFileInfo info(data + QLatin1Char('/') + name);
         QVERIFY2(!info.isSymLink() && info.isFile(), qPrintable(name));
