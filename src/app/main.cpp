@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
   }
 
   greylamp::ui::QtPlatform platform(mobile);
+  platform.lock_data_folder();  // a second copy plays without saving, and its menu says so
   greylamp::GameController controller(platform);
   controller.startup();
 

@@ -6,6 +6,11 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 namespace greylamp {
 
 std::uint64_t FakePlatform::entropy() {
@@ -39,6 +44,34 @@ ReadResult FakePlatform::read_text(const std::string& name, std::size_t max_byte
   return {ReadStatus::Ok, ss.str()};
 }
 
+namespace {
+
+// Writes `text` to a file made new at `path`. Whatever already has the name (a leftover of a
+// crash, or a link planted to point outside the folder) is unlinked, never followed, and the
+// file is created exclusively, so a link planted again in between makes the write fail
+// rather than reach its target. A file that cannot be written whole is removed again: a
+// failed write (a full disk) leaves nothing behind.
+bool write_new_file(const fs::path& path, const std::string& text) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n > 0)
+      done += std::size_t(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      ok = false;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
+}  // namespace
+
 bool FakePlatform::write_text_atomic(const std::string& name, const std::string& text) {
   if (read_only) return false;
   if (dir_.empty()) {
@@ -48,13 +81,8 @@ bool FakePlatform::write_text_atomic(const std::string& name, const std::string&
   std::error_code ec;
   fs::create_directories(dir_, ec);
   const fs::path tmp = dir_ / (name + ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    out.flush();
-    if (!out) return false;
-  }
+  if (!write_new_file(tmp, text)) return false;
+  // rename replaces a link at the name itself, never what it points to.
   fs::rename(tmp, dir_ / name, ec);
   if (ec) {
     fs::remove(tmp, ec);
@@ -63,10 +91,17 @@ bool FakePlatform::write_text_atomic(const std::string& name, const std::string&
   return true;
 }
 
+bool FakePlatform::lock_data_folder() {
+  if (dir_.empty()) return true;
+  held_elsewhere_ = lock_.take(dir_) == FolderLock::Result::HeldElsewhere;
+  return !held_elsewhere_;
+}
+
 bool FakePlatform::file_exists(const std::string& name) {
   if (dir_.empty()) return memory_.count(name) > 0;
   std::error_code ec;
-  return fs::is_regular_file(dir_ / name, ec);
+  // A link in a file's place is not the game's file: it is replaced by a write, never kept.
+  return fs::is_regular_file(fs::symlink_status(dir_ / name, ec));
 }
 
 bool FakePlatform::rename_file(const std::string& from, const std::string& to) {

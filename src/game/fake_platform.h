@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "folder_lock.h"
 #include "platform.h"
 
 namespace greylamp {
@@ -31,6 +32,11 @@ class FakePlatform : public Platform {
   std::vector<std::string> list_files(const std::string& prefix) override;
 
   bool keeps_saves() const override { return !discards_saves; }
+  // Takes the data directory's lock for the life of this platform, as a copy of the game
+  // does; false when another process holds it. Files in memory are nobody else's: held.
+  // Only the driver asks, so the tests can open one directory as often as they like.
+  bool lock_data_folder();
+  bool holds_data_folder() const override { return !held_elsewhere_; }
 
   bool asset_exists(const std::string& path) override;
   bool is_mobile() override { return mobile; }
@@ -85,6 +91,8 @@ class FakePlatform : public Platform {
 
  private:
   std::filesystem::path dir_;
+  FolderLock lock_;
+  bool held_elsewhere_ = false;
   std::map<std::string, std::string> memory_;
   std::function<void()> music_finished_;
   void drain_ambience();

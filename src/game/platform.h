@@ -64,6 +64,10 @@ class Platform {
   // the thousand and never reads one back says no, and the game then takes each save as
   // made without writing it.
   virtual bool keeps_saves() const { return true; }
+  // Whether this copy of the game holds its data folder. A copy started on a folder another
+  // running copy holds does not: it plays, says so on its menu, and writes nothing there
+  // (no save, no record, nothing set aside), so neither copy's progress is written over.
+  virtual bool holds_data_folder() const { return true; }
 
   // Assets, by path relative to the asset folder.
   virtual bool asset_exists(const std::string& path) = 0;

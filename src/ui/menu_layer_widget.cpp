@@ -171,6 +171,11 @@ MenuLayerWidget::MenuLayerWidget(bool mobile, QWidget* parent)
   menu->addLayout(column_);
   menu->addLayout(pair_row_);
   menu->addWidget(memory_);
+  notice_ = make_label(card_);
+  notice_->setObjectName(QStringLiteral("menu_notice"));
+  notice_->setWordWrap(true);
+  notice_->hide();
+  menu->addWidget(notice_);
   menu->addStretch(1);
 
   apply_scale();
@@ -204,6 +209,8 @@ void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
   title_->setText(plain(m.title));
   subtitle_->setText(plain(m.subtitle));
   memory_->setText(plain(m.memory_label));
+  notice_->setText(plain(m.notice));
+  notice_->setVisible(!m.notice.empty());
   if (m.tagline != tagline_text_) {
     tagline_text_ = m.tagline;
     tagline_->set_markup(tagline_text_, scale(), TAGLINE_LINE_HEIGHT);
@@ -238,6 +245,8 @@ void MenuLayerWidget::apply_scale() {
   if (!tagline_text_.empty()) tagline_->set_markup(tagline_text_, s, TAGLINE_LINE_HEIGHT);
   memory_->setFont(serif_font(px(15, s, 12)));
   set_text_colour(memory_, QColor(palette::muted));
+  notice_->setFont(serif_font(px(15, s, 12)));
+  set_text_colour(notice_, QColor(palette::dark_red));
 
   auto* notice = static_cast<QVBoxLayout*>(row->itemAt(0)->layout());
   notice->setSpacing(px(10, s));
@@ -248,6 +257,7 @@ void MenuLayerWidget::apply_scale() {
 
   style_buttons(s);
   memory_->setFixedWidth(px(BUTTONS_WIDTH, s));
+  notice_->setFixedWidth(px(BUTTONS_WIDTH, s));
 }
 
 void MenuLayerWidget::style_buttons(double s) {

@@ -42,6 +42,7 @@ class MenuLayerWidget : public BackdropLayerWidget {
   QVBoxLayout* column_;     // the buttons that stand one under another
   QHBoxLayout* pair_row_;   // tutorial and privacy, side by side
   QLabel* memory_;
+  QLabel* notice_;  // this copy plays without saving
   std::vector<PaperButton*> button_widgets_;
   std::vector<greylamp::Button> buttons_;  // what each widget presses, as last drawn
   std::string tagline_text_;

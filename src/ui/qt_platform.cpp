@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtGlobal>
 #include <atomic>
@@ -106,6 +105,27 @@ void sync_directory(const QString& dir) {
 #else
 void sync_directory(const QString&) {}
 #endif
+
+// Writes `text` to a file made new at `path`, synced to disk. Whatever already has the name
+// (a leftover of a crash, or a link planted to point outside the folder) is unlinked, never
+// followed, and the file is created exclusively, so a link planted again in between makes
+// the write fail rather than reach its target. A file that cannot be written whole is
+// removed again: a failed write leaves nothing behind.
+bool write_new_file(const QString& path, const std::string& text) {
+  std::error_code ec;
+  std::filesystem::remove(fs_path(path), ec);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+  bool ok = file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush();
+#ifdef Q_OS_UNIX
+  // A failed sync must not replace a good file.
+  ok = ok && ::fsync(file.handle()) == 0;
+#endif
+  file.close();
+  ok = ok && file.error() == QFileDevice::NoError;
+  if (!ok) std::filesystem::remove(fs_path(path), ec);
+  return ok;
+}
 
 }  // namespace
 
@@ -307,26 +327,26 @@ bool QtPlatform::write_text_atomic(const std::string& name, const std::string& t
   try {
     const QString path = data_file(name);
     if (path.isEmpty() || !QDir().mkpath(data_dir_)) return false;
-    QSaveFile file(path);  // a temporary beside the target, renamed over it by commit()
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush()) {
-      file.cancelWriting();  // the old file stays; the temporary goes with `file`
+    const QString made = path + QStringLiteral(".tmp");
+    if (!write_new_file(made, text)) return false;
+    // rename replaces a link at the name itself, never what it points to.
+    std::error_code ec;
+    std::filesystem::rename(fs_path(made), fs_path(path), ec);
+    if (ec) {
+      std::filesystem::remove(fs_path(made), ec);
       return false;
     }
-#ifdef Q_OS_UNIX
-    // commit() syncs too, but only as a best effort that ignores errors; a failed sync
-    // must not replace a good file.
-    if (::fsync(file.handle()) != 0) {
-      file.cancelWriting();  // the old file stays; the temporary goes with `file`
-      return false;
-    }
-#endif
-    if (!file.commit()) return false;
     sync_directory(data_dir_);
     return true;
   } catch (...) {
     return false;
   }
+}
+
+bool QtPlatform::lock_data_folder() {
+  if (data_dir_.isEmpty()) return true;
+  held_elsewhere_ = lock_.take(fs_path(data_dir_)) == FolderLock::Result::HeldElsewhere;
+  return !held_elsewhere_;
 }
 
 bool QtPlatform::file_exists(const std::string& name) {
@@ -367,18 +387,27 @@ std::vector<std::string> QtPlatform::list_files(const std::string& prefix) {
 }
 
 bool QtPlatform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
-  const std::string fresh = name + ".new";
-  if (!write_text_atomic(fresh, text)) return false;  // the new text is synced to disk
-  const QString target = data_file(name), kept = data_file(backup), made = data_file(fresh);
-  if (target.isEmpty() || kept.isEmpty() || made.isEmpty()) return false;
-  // Both renames, then one sync of the directory for the two of them.
-  std::error_code ec;
-  if (QFileInfo(target).isFile()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
-  ec.clear();
-  std::filesystem::rename(fs_path(made), fs_path(target), ec);
-  if (ec) return false;
-  sync_directory(data_dir_);
-  return true;
+  try {
+    const QString target = data_file(name), kept = data_file(backup), made = data_file(name + ".new");
+    if (target.isEmpty() || kept.isEmpty() || made.isEmpty() || !QDir().mkpath(data_dir_)) return false;
+    if (!write_new_file(made, text)) return false;  // the new text is synced to disk
+    // Both renames, then one sync of the directory for the two of them. Nothing is written
+    // through a link; one in the file's place is not the game's file and is not kept as its
+    // backup, only replaced.
+    std::error_code ec;
+    const QFileInfo old(target);
+    if (old.isFile() && !old.isSymLink()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
+    ec.clear();
+    std::filesystem::rename(fs_path(made), fs_path(target), ec);
+    if (ec) {
+      std::filesystem::remove(fs_path(made), ec);
+      return false;
+    }
+    sync_directory(data_dir_);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 QString QtPlatform::asset_file(const QString& dir, const std::string& relative) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "folder_lock.h"
 #include "platform.h"
 
 namespace greylamp::ui {
@@ -33,6 +34,11 @@ class QtPlatform : public greylamp::Platform {
   bool remove_file(const std::string& name) override;
   std::vector<std::string> list_files(const std::string& prefix) override;
   bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override;
+  // Takes the data directory's lock for the life of this platform (see folder_lock.h);
+  // false when another copy of the game holds it. The program asks once at start-up; a
+  // replay, in a folder of its own, and the tests need not.
+  bool lock_data_folder();
+  bool holds_data_folder() const override { return !held_elsewhere_; }
 
   bool asset_exists(const std::string& path) override;
   // The file of an asset, for the view to load; empty when the path leaves the folder.
@@ -74,6 +80,8 @@ class QtPlatform : public greylamp::Platform {
 
   bool mobile_;
   QString data_dir_;
+  greylamp::FolderLock lock_;
+  bool held_elsewhere_ = false;
   QString asset_dir_;
   QElapsedTimer monotonic_;
   struct Asked {

@@ -6,8 +6,18 @@
 
 #include <fmt/format.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <algorithm>
+
+#include "content/content.h"
+#include "folder_lock.h"
 
 using namespace greylamp;
 using greylamp::testing::Game;
@@ -267,6 +277,124 @@ TEST(SaveFile, AWriteCutOffBeforeItsRenameLeavesTheOldFileLoadable) {
   game.load_game();
   EXPECT_EQ(game.run().coins, 777);
   std::filesystem::remove_all(dir);
+}
+
+namespace {
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+// Links planted at every name a save passes through (its temporaries, the save itself) are
+// replaced, never written through: what they point to outside the folder stays as it was.
+TEST(SaveFile, ALinkPlantedAtATemporaryNameIsNeverFollowed) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / "greylamp-planted-link";
+  fs::remove_all(root);
+  const auto dir = root / "data", outside = root / "outside";
+  fs::create_directories(dir);
+  fs::create_directories(outside);
+  const std::string save = SAVE_FILE;
+  const std::vector<std::string> planted = {save, save + ".tmp", save + ".new", save + ".new.tmp",
+                                            std::string(META_FILE) + ".tmp", std::string(META_FILE) + ".new",
+                                            std::string(META_FILE) + ".new.tmp"};
+  for (std::size_t i = 0; i < planted.size(); ++i) {
+    const auto target = outside / ("target-" + std::to_string(i));
+    std::ofstream(target, std::ios::binary) << "not the game's";
+    fs::create_symlink(target, dir / planted[i]);
+  }
+  {
+    FakePlatform platform(dir);
+    GameController game(platform);
+    game.startup();
+    game.run().coins = 4321;
+    game.save_game();
+    // A link in the save's place is not kept as its backup either.
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(dir / SAVE_BACKUP_FILE)));
+    game.save_game();
+  }
+  for (std::size_t i = 0; i < planted.size(); ++i)
+    EXPECT_EQ(file_text(outside / ("target-" + std::to_string(i))), "not the game's") << planted[i];
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / save)));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / SAVE_BACKUP_FILE)));
+  FakePlatform platform(dir);
+  GameController game(platform);
+  game.startup();
+  game.load_game();
+  EXPECT_EQ(game.run().coins, 4321);
+  fs::remove_all(root);
+}
+
+// A write that fails part way (here: a file size limit, as a full disk fails it) leaves no
+// file of its own behind, and the old save as it was.
+TEST(SaveFile, AFailedWriteLeavesNothingBehind) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "greylamp-failed-write";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  {
+    FakePlatform platform(dir);
+    ASSERT_TRUE(platform.write_text_atomic(SAVE_FILE, "old"));
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of a signal
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    FakePlatform platform(dir);
+    const std::string big(1 << 16, 'x');
+    const bool wrote = platform.write_text_atomic(SAVE_FILE, big) ||
+                       platform.write_text_keeping(SAVE_FILE, SAVE_BACKUP_FILE, big);
+    ::_exit(wrote ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write past the limit reported success";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{SAVE_FILE});
+  EXPECT_EQ(file_text(dir / SAVE_FILE), "old");
+  fs::remove_all(dir);
+}
+
+// A copy of the game on a data folder another copy holds says so on its menu, and a save
+// asked for by hand says it was not kept; nothing reaches the folder.
+TEST(SaveFile, ACopyOnAFolderAnotherHoldsSavesNothingAndSaysSo) {
+  namespace fs = std::filesystem;
+  const auto dir = fs::temp_directory_path() / "greylamp-held-elsewhere";
+  fs::remove_all(dir);
+  FakePlatform holder(dir);
+  ASSERT_TRUE(holder.lock_data_folder());
+  ASSERT_TRUE(holder.write_text_atomic(std::string(SAVE_FILE), "{\"day\": 4"));  // damaged: not set aside
+  {
+    FakePlatform second(dir);
+    EXPECT_FALSE(second.lock_data_folder());
+    EXPECT_FALSE(second.holds_data_folder());
+    GameController game(second);
+    game.startup();
+    EXPECT_EQ(game.screen().menu.notice, content::text(tx::menu::another_copy));
+    game.run().coins = 99;
+    game.save_game(true);
+    EXPECT_EQ(game.screen().toast.text, content::text(tx::save::not_kept));
+    game.save_meta();
+  }
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(dir)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{DATA_LOCK_FILE, SAVE_FILE}));
+  EXPECT_EQ(file_text(dir / SAVE_FILE), "{\"day\": 4");
+  // The folder's own copy shows no such line.
+  GameController game(holder);
+  game.startup();
+  EXPECT_EQ(game.screen().menu.notice, "");
+  fs::remove_all(dir);
 }
 
 TEST(SaveFile, EachSaveKeepsThePreviousOne) {

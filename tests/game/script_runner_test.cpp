@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -296,4 +297,121 @@ TEST(ScriptRunner, RunsOfTwoProgramsOnOneDataFolderAreEachPaidFor) {
     EXPECT_NE(text.find("获得残忆："), std::string::npos) << text;
   }
   EXPECT_GT(b["meta"]["residual_memories"].get<long>(), a["meta"]["residual_memories"].get<long>());
+}
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> folder_files(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    files[e.path().filename().string()] = text.str();
+  }
+  return files;
+}
+
+}  // namespace
+
+// A second program on a data folder the first still holds says so on its menu and plays
+// without writing anything there; once the first has ended, the next program holds it.
+TEST(ScriptRunner, ASecondProgramOnAHeldDataFolderSaysSoAndWritesNothing) {
+  const char* exe = std::getenv("GREYLAMP_SCRIPT");
+  if (!exe) GTEST_SKIP() << "GREYLAMP_SCRIPT is not set";
+  std::random_device os;
+  const auto root = std::filesystem::temp_directory_path() / ("greylamp-held-folder-" + std::to_string(os()));
+  const auto data = root / "data";
+  std::filesystem::create_directories(data);
+  const std::string notice(content::text(tx::menu::another_copy));
+
+  // The first program, kept running on its standard input.
+  int to_child[2], from_child[2];
+  ASSERT_EQ(pipe(to_child), 0);
+  ASSERT_EQ(pipe(from_child), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    execl(exe, exe, "--data-dir", data.c_str(), "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  const auto send = [&](const std::string& line) {
+    const std::string l = line + "\n";
+    ASSERT_EQ(write(to_child[1], l.data(), l.size()), ssize_t(l.size()));
+  };
+  const auto read_line = [&]() {
+    std::string line;
+    char c;
+    pollfd p{from_child[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(from_child[0], &c, 1) == 1) {
+      if (c == '\n') return line;
+      line += c;
+    }
+    return std::string("{}");
+  };
+  const std::string start_run =
+      "{\"press\": \"开始新游戏\"}\n{\"press\": \"生存 · 15天 / 2件遗物\"}\n"
+      "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+      "{\"press\": \"下一页\", \"wait\": 5}\n{\"press\": \"下一页\", \"wait\": 5}\n"
+      "{\"press\": \"开始今天\", \"wait\": 5}\n";
+  std::istringstream lines(start_run);
+  for (std::string line; std::getline(lines, line);) send(line);
+  send("{\"set\": {\"coins\": 4321}}");
+  send("{\"dump\": [\"menu\", \"run\"]}");
+  const json held = json::parse(read_line());
+  EXPECT_EQ(held["run"]["coins"], 4321);
+  send("{\"set\": {\"day\": 6, \"stats\": {\"怀疑\": 100}}}");
+  send("{\"press\": \"rest\"}");
+  send("{\"press\": \"执行行动\"}");
+  send("{\"dump\": [\"meta\", \"ending\"]}");
+  const json ended = json::parse(read_line());
+  ASSERT_TRUE(ended["ending"].is_object());
+  const auto before = folder_files(data);
+  ASSERT_TRUE(before.count("greylamp_meta.json"));
+
+  // The second, on the same folder, while the first runs: it plays a run to its ending.
+  const auto second_script = root / "second.jsonl";
+  std::ofstream(second_script) << "{\"dump\": [\"menu\"]}\n" << start_run
+                               << "{\"set\": {\"day\": 6, \"stats\": {\"饱腹\": 0}}}\n"
+                                  "{\"press\": \"rest\"}\n{\"press\": \"执行行动\"}\n"
+                                  "{\"dump\": [\"meta\", \"ending\"]}\n";
+  const Result second = spawn_driver(exe, second_script, data);
+  EXPECT_EQ(second.status, 0);
+  {
+    std::istringstream out(second.out);
+    std::string menu_line;
+    std::getline(out, menu_line);
+    EXPECT_EQ(json::parse(menu_line)["menu"]["notice"], notice) << menu_line;
+  }
+  EXPECT_TRUE(last_snapshot(second.out)["ending"].is_object());
+  EXPECT_EQ(folder_files(data), before);  // not a byte written, moved or added
+
+  close(to_child[1]);
+  int status = 0;
+  waitpid(first, &status, 0);
+  close(from_child[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  // The first has ended: the next program holds the folder and saves again.
+  const auto third_script = root / "third.jsonl";
+  std::ofstream(third_script) << "{\"dump\": [\"menu\", \"meta\"]}\n" << start_run << "{\"dump\": [\"run\"]}\n";
+  const Result third = spawn_driver(exe, third_script, data);
+  EXPECT_EQ(third.status, 0);
+  {
+    std::istringstream out(third.out);
+    std::string menu_line;
+    std::getline(out, menu_line);
+    const json menu = json::parse(menu_line);
+    EXPECT_FALSE(menu["menu"].contains("notice")) << menu_line;
+    EXPECT_EQ(menu["meta"]["unlocked_endings"], ended["meta"]["unlocked_endings"]);
+  }
+  EXPECT_NE(folder_files(data).at("greylamp_save.json"), before.count("greylamp_save.json") ? before.at("greylamp_save.json") : "");
+  std::filesystem::remove_all(root);
 }

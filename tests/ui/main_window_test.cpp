@@ -313,6 +313,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.read_text("k.json.bak", 100).text, std::string("old"));
     QVERIFY(!p.file_exists("k.json.new"));
 
+    // A link planted at any name a write passes through is replaced, never written through:
+    // what it points to outside the folder stays as it was, and the file is a plain file.
+    {
+      QTemporaryDir outside;
+      const QStringList planted = {QStringLiteral("l.json"), QStringLiteral("l.json.tmp"), QStringLiteral("l.json.new"),
+                                   QStringLiteral("m.json"), QStringLiteral("m.json.tmp")};
+      for (const QString& name : planted) {
+        QFile target(outside.filePath(name));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("not the game's");
+        target.close();
+        QVERIFY(QFile::link(target.fileName(), data + QLatin1Char('/') + name));
+      }
+      QVERIFY(p.write_text_keeping("l.json", "l.json.bak", "kept"));
+      QVERIFY(p.write_text_atomic("m.json", "whole"));
+      for (const QString& name : planted) {
+        QFile target(outside.filePath(name));
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), QByteArray("not the game's"));
+      }
+      QVERIFY(!QFileInfo(data + QStringLiteral("/l.json.bak")).isSymLink());
+      for (const QString& name : {QStringLiteral("l.json"), QStringLiteral("m.json")}) {
+        const QFileInfo info(data + QLatin1Char('/') + name);
+        QVERIFY2(!info.isSymLink() && info.isFile(), qPrintable(name));
+      }
+      QCOMPARE(p.read_text("l.json", 100).text, std::string("kept"));
+      QCOMPARE(p.read_text("m.json", 100).text, std::string("whole"));
+      QVERIFY(!QFileInfo(data + QStringLiteral("/l.json.new")).isSymLink());
+      QVERIFY(!QFileInfo::exists(data + QStringLiteral("/l.json.new")));
+      QVERIFY(!QFileInfo::exists(data + QStringLiteral("/m.json.tmp")));
+      for (const QString& name : QStringList{"l.json", "l.json.bak", "l.json.tmp", "m.json"})
+        QFile::remove(data + QLatin1Char('/') + name);
+    }
+
+    // One copy holds the folder; another on it does not, until the first has let it go.
+    {
+      auto first = std::make_unique<QtPlatform>(false);
+      QVERIFY(first->lock_data_folder());
+      QVERIFY(first->holds_data_folder());
+      QtPlatform second(false);
+      QVERIFY(!second.lock_data_folder());
+      QVERIFY(!second.holds_data_folder());
+      first.reset();
+      QVERIFY(second.lock_data_folder());
+      QVERIFY(second.holds_data_folder());
+    }
+    QFile::remove(data + QStringLiteral("/greylamp.lock"));
+
     // Only bare names in the data directory.
     QVERIFY(!p.write_text_atomic("../escape.json", "x"));
     QCOMPARE(p.read_text("../platform/greylamp_meta.json", 100).status, greylamp::ReadStatus::Missing);

@@ -124,8 +124,9 @@ void GameController::load_meta() {
   const auto previous = read_meta(platform_, META_BACKUP_FILE, nullptr);
   if (!present && !previous) return;  // a first start
   // The damaged file is moved aside rather than overwritten by the next save: whatever
-  // it held can still be recovered by hand.
-  const std::string aside = present ? set_aside_damaged(platform_, META_FILE) : std::string();
+  // it held can still be recovered by hand. A copy that does not hold the folder moves nothing.
+  const std::string aside =
+      present && platform_.holds_data_folder() ? set_aside_damaged(platform_, META_FILE) : std::string();
   if (previous) {
     meta_ = *previous;
     platform_.warn("greylamp: the meta file could not be read; the previous one was restored");
@@ -140,6 +141,7 @@ void GameController::load_meta() {
 }
 
 void GameController::save_meta() {
+  if (!platform_.holds_data_folder()) return;  // the copy that holds the folder keeps the record
   if (platform_.keeps_saves() && !platform_.write_text_keeping(META_FILE, META_BACKUP_FILE, meta_to_text(meta_)))
     report_write_failure();
 }

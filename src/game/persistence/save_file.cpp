@@ -47,6 +47,8 @@ std::pair<std::string, long> aside_key(const std::string& name, std::size_t pref
 }  // namespace
 
 std::string set_aside_damaged(Platform& platform, const std::string& name) {
+  // A copy that does not hold the folder leaves the files of the one that does as they are.
+  if (!platform.holds_data_folder()) return name;
   const std::string prefix = name + ".damaged-";
   const std::string base = prefix + utc_stamp(platform.unix_seconds());
   std::string aside = base;
@@ -66,6 +68,10 @@ void GameController::save_game(bool show_notice) {
   if (run_ended_) return;  // a run that has ended is never written
   if (show_notice && run_.difficulty == tx::difficulties::despair::key) {
     toast(std::string(content::text(tx::save::manual_refused)));
+    return;
+  }
+  if (!platform_.holds_data_folder()) {
+    if (show_notice) toast(std::string(content::text(tx::save::not_kept)));
     return;
   }
   if (platform_.keeps_saves()) set_aside_unreadable_saves();
@@ -160,7 +166,12 @@ void GameController::load_game() {
   }
   // The file that failed is set aside, never overwritten; the one before it is offered.
   std::string why(content::text(tx::save::backup::unfinished));
-  if (latest.state != SaveState::Missing) {
+  if (latest.state != SaveState::Missing && !platform_.holds_data_folder()) {
+    // Another copy of the game holds the folder: its files are left as they are.
+    why = content::fill(tx::save::backup::unusable,
+                        {{"why", content::text(latest.state == SaveState::Damaged ? tx::save::backup::why_damaged
+                                                                                  : tx::save::backup::why_unreadable)}});
+  } else if (latest.state != SaveState::Missing) {
     const std::string aside = set_aside_damaged(platform_, SAVE_FILE);
     why = content::fill(tx::save::backup::set_aside,
                         {{"why", content::text(latest.state == SaveState::Damaged ? tx::save::backup::why_damaged

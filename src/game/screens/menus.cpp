@@ -27,6 +27,7 @@ void GameController::build_main_menu() {
   m.title = copy_text(tx::menu::title);
   m.subtitle = copy_text(tx::menu::subtitle);
   m.tagline = copy_text(tx::menu::tagline);
+  m.notice = platform_.holds_data_folder() ? std::string() : copy_text(tx::menu::another_copy);
   m.buttons.assign(MENU_BUTTONS, Button{});
   m.buttons[START] = {copy_text(tx::menu::buttons::start), true, {}, Command::StartNewGame};
   m.buttons[CONTINUE] = {copy_text(tx::menu::buttons::continue_run), save_on_disk_, {}, Command::ContinueGame};

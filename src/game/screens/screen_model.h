@@ -139,6 +139,8 @@ struct MenuLayer : Layer {
   // start, continue, ending collection, archive, relic cabinet, growth, tutorial, privacy
   std::vector<Button> buttons;
   std::string memory_label;
+  // Said under the buttons while it is not empty: this copy of the game plays without saving.
+  std::string notice;
 };
 
 // `count` consecutive modal choices set side by side, `per_row` to a row.

@@ -36,6 +36,8 @@ void collect(const ScreenModel& s, LayerId id, const std::string& text, std::vec
 
 ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options)) {
   platform_ = std::make_unique<FakePlatform>(options_.data_dir, options_.mobile);
+  // Held across restarts, as one program's: a second program on the folder writes nothing.
+  platform_->lock_data_folder();
   platform_->seed(options_.seed);
   start(options_.mobile);
 }

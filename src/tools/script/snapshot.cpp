@@ -112,6 +112,8 @@ json snapshot(const GameController& game, std::int64_t clock_ms) {
                                       {"buttons", buttons_json(s.menu.buttons)},
                                       {"memory_label", s.menu.memory_label}}
                                : json();
+  // Only while there is one, so a menu without it dumps as it always did.
+  if (s.menu.visible && !s.menu.notice.empty()) out["menu"]["notice"] = s.menu.notice;
 
   if (s.modal.visible) {
     json choices = json::array();
