@@ -388,7 +388,7 @@ std::vector<std::string> QtPlatform::list_files(const std::string& prefix) {
 
 bool QtPlatform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
   try {
-    const QString target = data_file(name), kept = data_file(backup), made = data_file(name + ".new");
+    const QString target = data_file(name), kept = data_file(backup), made = data_file(keeping_temp_name(name));
     if (target.isEmpty() || kept.isEmpty() || made.isEmpty() || !QDir().mkpath(data_dir_)) return false;
     if (!write_new_file(made, text)) return false;  // the new text is synced to disk
     // Both renames, then one sync of the directory for the two of them. Nothing is written
