@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 #include "core/items.h"
+#include "meta/relics.h"
 #include "persistence/run_fields.h"
 #include "persistence/save_file.h"
 #include "screens/markup.h"
@@ -156,6 +157,25 @@ TEST(SaveFile, TheItemListStaysWithinItsBound) {
   ASSERT_EQ(r.size(), MAX_RUN_ITEMS);
   EXPECT_EQ(r.front(), "纸片500");
   EXPECT_EQ(r.back(), fmt::format("纸片{}", MAX_RUN_ITEMS + 499));
+}
+
+TEST(SaveFile, EachActiveRelicIsKeptOnce) {
+  // A file that repeats an unlocked relic a hundred thousand times loads it once, beside the
+  // other it holds, in the file's order; a relic of an ending not reached is still dropped.
+  MetaProgress meta;
+  meta.unlocked_endings = {"空腹纸人", "独自归途"};
+  json relics = json::array();
+  for (int i = 0; i < 100'000; ++i) relics.push_back("缺角饭票");
+  relics.push_back("母亲的旧护符");
+  relics.push_back("缺角饭票");
+  json file = json::object();
+  file["active_relics"] = relics;
+  Game g(false, &meta);
+  g.platform.write_text_atomic(SAVE_FILE, file.dump());
+  g.game.load_game();
+  ASSERT_TRUE(is_relic_unlocked(g.game.meta(), "缺角饭票"));
+  ASSERT_FALSE(is_relic_unlocked(g.game.meta(), "母亲的旧护符"));
+  EXPECT_EQ(g.run().active_relics, (std::vector<std::string>{"缺角饭票"}));
 }
 
 TEST(SaveFile, ABagAtTheBoundOpensWholeInItsOrder) {

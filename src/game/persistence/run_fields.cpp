@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/difficulty.h"
+#include "core/lists.h"
 #include "meta/relics.h"
 #include "persistence/save_file.h"
 
@@ -106,8 +107,10 @@ void load_relics(RunState& r, const json& f, const RunFieldContext& c) {
   r.active_relics.clear();
   // A save from before relics were recorded runs with what is equipped now.
   const auto names = member(f, "active_relics").is_array() ? string_list(f["active_relics"]) : c.meta.equipped_relics;
+  // A run is given each equipped relic once, so a name held twice is damage; keeping each once
+  // also bounds the list by the relics the game has, however long the file's list is.
   for (const auto& name : names)
-    if (is_relic_unlocked(c.meta, name)) r.active_relics.push_back(name);
+    if (is_relic_unlocked(c.meta, name) && !contains(r.active_relics, name)) r.active_relics.push_back(name);
 }
 std::string set_relics(RunState& r, const json& v) {
   r.active_relics = string_list(v);
