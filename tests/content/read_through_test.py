@@ -15,9 +15,9 @@ TOOL = os.path.join(REPO, "scripts", "content.py")
 FLAGS = os.path.join(REPO, "src", "game", "core", "flag_keys.def")
 CONTENT = os.path.join(REPO, "content")
 
-spec = importlib.util.spec_from_file_location("content_tool", TOOL)
-tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tool)
+found = importlib.util.spec_from_file_location("content_tool", TOOL)
+tool = importlib.util.module_from_spec(found)
+found.loader.exec_module(tool)
 
 with tempfile.TemporaryDirectory() as tmp:
     out = os.path.join(tmp, "story.md")
