@@ -111,6 +111,19 @@ void sync_directory(const QString&) {}
 // followed, and the file is created exclusively, so a link planted again in between makes
 // the write fail rather than reach its target. A file that cannot be written whole is
 // removed again: a failed write leaves nothing behind.
+// The written file takes the name's place; rename replaces a link at the name itself, never
+// what it points to. On failure the written file is removed, so nothing is left behind.
+bool move_into_place(const QString& made, const QString& path, const QString& dir) {
+  std::error_code ec;
+  std::filesystem::rename(fs_path(made), fs_path(path), ec);
+  if (ec) {
+    std::filesystem::remove(fs_path(made), ec);
+    return false;
+  }
+  sync_directory(dir);
+  return true;
+}
+
 bool write_new_file(const QString& path, const std::string& text) {
   std::error_code ec;
   std::filesystem::remove(fs_path(path), ec);
@@ -329,15 +342,7 @@ bool QtPlatform::write_text_atomic(const std::string& name, const std::string& t
     if (path.isEmpty() || !QDir().mkpath(data_dir_)) return false;
     const QString made = path + QStringLiteral(".tmp");
     if (!write_new_file(made, text)) return false;
-    // rename replaces a link at the name itself, never what it points to.
-    std::error_code ec;
-    std::filesystem::rename(fs_path(made), fs_path(path), ec);
-    if (ec) {
-      std::filesystem::remove(fs_path(made), ec);
-      return false;
-    }
-    sync_directory(data_dir_);
-    return true;
+    return move_into_place(made, path, data_dir_);
   } catch (...) {
     return false;
   }
@@ -397,14 +402,7 @@ bool QtPlatform::write_text_keeping(const std::string& name, const std::string& 
     std::error_code ec;
     const QFileInfo old(target);
     if (old.isFile() && !old.isSymLink()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
-    ec.clear();
-    std::filesystem::rename(fs_path(made), fs_path(target), ec);
-    if (ec) {
-      std::filesystem::remove(fs_path(made), ec);
-      return false;
-    }
-    sync_directory(data_dir_);
-    return true;
+    return move_into_place(made, target, data_dir_);
   } catch (...) {
     return false;
   }

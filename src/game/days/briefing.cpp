@@ -8,11 +8,11 @@
 #include "game_controller.h"
 #include "narrative/story_content.h"
 #include "screens/markup.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
 namespace {
-std::string words(content::TextId id) { return std::string(content::text(id)); }
 }  // namespace
 
 void GameController::show_daily_intro() {
@@ -34,7 +34,7 @@ void GameController::show_daily_intro() {
     const std::string ban = run_.flag_text(flag::ban_name);
     broadcast += '\n';
     broadcast += content::fill(tx::briefing::ban,
-                               {{"ban", ban.empty() ? words(tx::briefing::no_ban) : markup_literal(ban)}});
+                               {{"ban", ban.empty() ? copy_text(tx::briefing::no_ban) : markup_literal(ban)}});
   }
   if (const std::string trait = run_trait_text(run_); !trait.empty()) {
     broadcast += '\n';
@@ -49,7 +49,7 @@ void GameController::show_daily_intro() {
       broadcast += content::text(tx::briefing::last_day_unready);
   }
   pages.push_back(broadcast);
-  show_story_pages(words(chapter.title), std::move(pages), StoryFinish::StartDay);
+  show_story_pages(copy_text(chapter.title), std::move(pages), StoryFinish::StartDay);
 }
 
 void GameController::finish_daily_intro() {
@@ -67,48 +67,48 @@ void GameController::trigger_story_day() {
     run_.set_flag(flag::day3_inspection, true);
     // The doll hidden is the one from the workshop: without it there is nothing to hide.
     const bool holds_doll = has_item(run_, tx::items::faceless_doll::key);
-    EventChoice hide(words(tx::briefing::inspection::choices::hide::label), !holds_doll,
-                     holds_doll ? std::string() : words(tx::briefing::inspection::choices::hide::tooltip));
+    EventChoice hide(copy_text(tx::briefing::inspection::choices::hide::label), !holds_doll,
+                     holds_doll ? std::string() : copy_text(tx::briefing::inspection::choices::hide::tooltip));
     hide.remove_item = tx::items::faceless_doll::key;
     hide.effects = {{Stat::Sanity, -5}, {Stat::Pollution, 4}};
     hide.item = tx::items::inspection_stamp::key;
     hide.log = content::text(tx::briefing::inspection::choices::hide::log);
-    EventChoice deaf(words(tx::briefing::inspection::choices::deaf::label));
+    EventChoice deaf(copy_text(tx::briefing::inspection::choices::deaf::label));
     deaf.effects = {{Stat::Yang, -8}};
     deaf.log = content::text(tx::briefing::inspection::choices::deaf::log);
-    show_event(words(tx::briefing::inspection::title),
-               words(tx::briefing::inspection::text), choice_list(std::move(hide), std::move(deaf)));
+    show_event(copy_text(tx::briefing::inspection::title),
+               copy_text(tx::briefing::inspection::text), choice_list(std::move(hide), std::move(deaf)));
     return;
   }
   if (run_.day == d.blackout_day && !run_.flag_bool(flag::day7_blackout)) {
     run_.set_flag(flag::day7_blackout, true);
     run_.set_flag(flag::timing, true);
-    EventChoice note(words(tx::briefing::blackout::choices::record::label));
+    EventChoice note(copy_text(tx::briefing::blackout::choices::record::label));
     note.effects = {{Stat::Sanity, -5}};
     note.item = tx::items::shift_timetable::key;
     note.log = content::text(tx::briefing::blackout::choices::record::log);
-    EventChoice help(words(tx::briefing::blackout::choices::help::label));
+    EventChoice help(copy_text(tx::briefing::blackout::choices::help::label));
     help.effects = {{Stat::Stamina, -12}, {Stat::Yang, -5}};
     help.item = tx::items::blood_keycard::key;
     help.log = content::text(tx::briefing::blackout::choices::help::log);
     show_event(content::fill(tx::briefing::blackout::title, {{"day", run_.day}}),
-               words(tx::briefing::blackout::text), choice_list(std::move(note), std::move(help)));
+               copy_text(tx::briefing::blackout::text), choice_list(std::move(note), std::move(help)));
     return;
   }
   if (run_.day == d.purge_day && !run_.flag_bool(flag::day12_purge)) {
     run_.set_flag(flag::day12_purge, true);
-    EventChoice tell(words(tx::briefing::purge::choices::tell::label));
+    EventChoice tell(copy_text(tx::briefing::purge::choices::tell::label));
     tell.effects = {{Stat::Sanity, 8}};
     tell.trust_of(Companion::Xiaoman) = 1;
     tell.trust_of(Companion::Laochen) = 1;
     tell.trust_of(Companion::Ayu) = 1;
     tell.log = content::text(tx::briefing::purge::choices::tell::log);
-    EventChoice hide(words(tx::briefing::purge::choices::hide::label));
+    EventChoice hide(copy_text(tx::briefing::purge::choices::hide::label));
     hide.effects = {{Stat::Sanity, -5}};
     hide.coins = 80;
     hide.log = content::fill(tx::briefing::purge::choices::hide::log, {{"coins", hide.coins}});
     show_event(content::fill(tx::briefing::purge::title, {{"day", run_.day}}),
-               words(tx::briefing::purge::text), choice_list(std::move(tell), std::move(hide)));
+               copy_text(tx::briefing::purge::text), choice_list(std::move(tell), std::move(hide)));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "escape/plans.h"
 #include "game_controller.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -14,8 +15,6 @@ std::string plan_name(const std::string& id, content::TextId none) {
   const EscapePlan* p = find_plan(id);
   return std::string(p ? p->name : content::text(none));
 }
-
-std::string words(content::TextId id) { return std::string(content::text(id)); }
 
 }  // namespace
 
@@ -37,10 +36,10 @@ void GameController::show_escape_board() {
                                                               {"met", progress.met},
                                                               {"total", progress.total},
                                                               {"description", content::text(p.desc)}}),
-                       locked, locked ? words(tx::board::locked_reason) : "", EscapePlanDetail{id}});
+                       locked, locked ? copy_text(tx::board::locked_reason) : "", EscapePlanDetail{id}});
   }
-  choices.push_back({words(tx::board::close), false, {}, CancelEvent{}});
-  show_event(words(tx::board::title),
+  choices.push_back({copy_text(tx::board::close), false, {}, CancelEvent{}});
+  show_event(copy_text(tx::board::title),
              content::fill(tx::board::intro, {{"main", plan_name(main, tx::board::main_none)},
                                               {"backup", plan_name(backup, tx::board::backup_none)}}),
              std::move(choices));
@@ -59,30 +58,30 @@ void GameController::show_escape_plan_detail(const std::string& id) {
   const std::string main = run_.flag_text(flag::escape_plan);
   std::vector<EventChoice> choices;
   if (!find_plan(main)) {
-    choices.push_back({words(tx::board::detail::lock), false, {}, ConfirmEscapePlan{id}});
+    choices.push_back({copy_text(tx::board::detail::lock), false, {}, ConfirmEscapePlan{id}});
   } else if (main == id) {
     const bool drilled = run_.flag_bool(flag_drill(id));
-    choices.push_back({drilled ? words(tx::board::detail::drilled)
+    choices.push_back({drilled ? copy_text(tx::board::detail::drilled)
                                : content::fill(tx::board::detail::drill, {{"hours", DRILL_HOURS}}),
-                       drilled, drilled ? words(tx::board::detail::drill_once) : "", EscapeDrill{id}});
+                       drilled, drilled ? copy_text(tx::board::detail::drill_once) : "", EscapeDrill{id}});
   } else if (!find_plan(run_.flag_text(flag::backup_plan))) {
-    choices.push_back({words(tx::board::detail::backup), false, {}, ConfirmBackupPlan{id}});
+    choices.push_back({copy_text(tx::board::detail::backup), false, {}, ConfirmBackupPlan{id}});
   }
-  choices.push_back({words(tx::board::detail::back), false, {}, EscapeBoard{true}});
+  choices.push_back({copy_text(tx::board::detail::back), false, {}, EscapeBoard{true}});
   show_event(std::string(p->name), text, std::move(choices));
 }
 
 void GameController::confirm_escape_plan(const std::string& id) {
   show_event(content::fill(tx::board::confirm::title, {{"plan", plan_name(id, tx::board::confirm::plan_none)}}),
-             words(tx::board::confirm::text),
-             {{words(tx::board::confirm::rethink), false, {}, EscapeBoard{true}},
-              {words(tx::board::confirm::confirm), false, {}, SelectEscapePlan{id}}});
+             copy_text(tx::board::confirm::text),
+             {{copy_text(tx::board::confirm::rethink), false, {}, EscapeBoard{true}},
+              {copy_text(tx::board::confirm::confirm), false, {}, SelectEscapePlan{id}}});
 }
 
 void GameController::confirm_backup_plan(const std::string& id) {
-  show_event(words(tx::board::confirm_backup::title), words(tx::board::confirm_backup::text),
-             {{words(tx::board::confirm_backup::back), false, {}, EscapeBoard{true}},
-              {words(tx::board::confirm_backup::confirm), false, {}, SelectBackupPlan{id}}});
+  show_event(copy_text(tx::board::confirm_backup::title), copy_text(tx::board::confirm_backup::text),
+             {{copy_text(tx::board::confirm_backup::back), false, {}, EscapeBoard{true}},
+              {copy_text(tx::board::confirm_backup::confirm), false, {}, SelectBackupPlan{id}}});
 }
 
 // A main plan is for the whole run: a second one, or one the board does not know, is
@@ -94,7 +93,7 @@ void GameController::select_escape_plan(const std::string& id) {
     run_.set_flag(flag::route_locked_day, run_.day);
     run_.set_flag(flag::route_event_stage, 0);
     log(content::fill(tx::board::locked::log, {{"plan", p->name}}));
-    archive_add(std::string(tx::board::archive::key), std::string(p->name), words(p->desc));
+    archive_add(std::string(tx::board::archive::key), std::string(p->name), copy_text(p->desc));
     // The confirmation is closed first: a step's end holds its save while a choice is open.
     close_modal();
     end_step({});
@@ -112,11 +111,11 @@ void GameController::select_backup_plan(const std::string& id) {
     log(content::fill(tx::board::backup_set::log, {{"plan", p->name}}));
     archive_add(std::string(tx::board::archive::key),
                 content::fill(tx::board::backup_set::archive_title, {{"plan", p->name}}),
-                words(tx::board::backup_set::archive_text));
+                copy_text(tx::board::backup_set::archive_text));
     close_modal();
     end_step({});
     if (run_ended_) return;
-    toast(words(tx::board::backup_set::toast));
+    toast(copy_text(tx::board::backup_set::toast));
   }
   show_escape_board();
 }
@@ -126,11 +125,11 @@ void GameController::start_escape_drill(const std::string& id) {
   const EscapePlan* p = find_plan(id);
   if (!p || run_.flag_text(flag::escape_plan) != id) return;
   if (run_.flag_bool(flag_drill(id))) {
-    toast(words(tx::board::drill::done_toast));
+    toast(copy_text(tx::board::drill::done_toast));
     return;
   }
   if (run_.hour + DRILL_HOURS > 22) {
-    toast(words(tx::board::drill::no_time));
+    toast(copy_text(tx::board::drill::no_time));
     return;
   }
   std::optional<ResultSnapshot> before = snapshot();
@@ -142,10 +141,10 @@ void GameController::start_escape_drill(const std::string& id) {
   run_.set_flag(flag::route_ready_bonus, true);
   effect({{Stat::Stamina, -8}, {Stat::Suspicion, 3}});
   log(content::fill(tx::board::drill::log, {{"plan", p->name}, {"quality", quality}}));
-  EventChoice note(words(tx::board::drill::choices::record::label));
+  EventChoice note(copy_text(tx::board::drill::choices::record::label));
   note.effects = {{Stat::Sanity, 3}};
-  note.log = words(tx::board::drill::choices::record::log);
-  show_event(words(tx::board::drill::title), content::fill(tx::board::drill::text, {{"plan", p->name}}),
+  note.log = copy_text(tx::board::drill::choices::record::log);
+  show_event(copy_text(tx::board::drill::title), content::fill(tx::board::drill::text, {{"plan", p->name}}),
              choice_list(std::move(note)));
   end_step({std::move(before), Feedback::None, {}, nullptr, true});
 }

@@ -12,11 +12,9 @@ namespace greylamp {
 
 namespace {
 
-std::string words(content::TextId id) { return std::string(content::text(id)); }
-
 EscapeChoice choice(std::string_view id, content::TextId label, int needs_trust, int park_alert, int worker_trust,
                     int anomaly_gaze, StatChanges effects = {}, std::optional<FlagKey> flag = {}) {
-  return {id, words(label), needs_trust, park_alert, worker_trust, anomaly_gaze, std::move(effects), flag};
+  return {id, copy_text(label), needs_trust, park_alert, worker_trust, anomaly_gaze, std::move(effects), flag};
 }
 
 // The three stages. They only colour the epilogue: once under way, no escape fails.
@@ -100,12 +98,12 @@ void GameController::escape() {
   const EscapePlan* backup = find_plan(run_.flag_text(flag::backup_plan));
   const EscapePlan* primary = find_plan(main);
   if (backup && primary) {
-    show_event(words(tx::final_escape::choose_plan::title), words(tx::final_escape::choose_plan::text),
+    show_event(copy_text(tx::final_escape::choose_plan::title), copy_text(tx::final_escape::choose_plan::text),
                {{content::fill(tx::final_escape::choose_plan::main, {{"plan", primary->name}}), false, {},
                  EscapePlanChoice{main}},
                 {content::fill(tx::final_escape::choose_plan::backup, {{"plan", backup->name}}), false, {},
                  EscapePlanChoice{std::string(backup->id)}},
-                {words(tx::final_escape::choose_plan::wait), false, {}, CancelEvent{}}});
+                {copy_text(tx::final_escape::choose_plan::wait), false, {}, CancelEvent{}}});
     return;
   }
   begin_escape_with_plan(main);
@@ -116,15 +114,15 @@ void GameController::begin_escape_with_plan(const std::string& id) {
   const EscapePlan* p = find_plan(id);
   const Difficulty& d = difficulty_data(run_.difficulty);
   if (!p) {
-    show_event(words(tx::final_escape::no_plan::title), words(tx::final_escape::no_plan::text),
-               {{words(tx::final_escape::no_plan::open_board), false, {}, EscapeBoard{}},
-                {words(tx::final_escape::no_plan::wait), false, {}, CancelEvent{}}});
+    show_event(copy_text(tx::final_escape::no_plan::title), copy_text(tx::final_escape::no_plan::text),
+               {{copy_text(tx::final_escape::no_plan::open_board), false, {}, EscapeBoard{}},
+                {copy_text(tx::final_escape::no_plan::wait), false, {}, CancelEvent{}}});
     return;
   }
   if (id != "ransom" && run_.day < d.blackout_day) {
-    EventChoice wait(words(tx::final_escape::not_yet::choices::wait::label));
-    wait.log = words(tx::final_escape::not_yet::choices::wait::log);
-    show_event(words(tx::final_escape::not_yet::title),
+    EventChoice wait(copy_text(tx::final_escape::not_yet::choices::wait::label));
+    wait.log = copy_text(tx::final_escape::not_yet::choices::wait::log);
+    show_event(copy_text(tx::final_escape::not_yet::title),
                content::fill(tx::final_escape::not_yet::text, {{"day", d.blackout_day}, {"ransom", d.ransom}}),
                {wait});
     return;
@@ -132,8 +130,8 @@ void GameController::begin_escape_with_plan(const std::string& id) {
   if (!escape_requirements_met(run_, id)) {
     show_event(content::fill(tx::final_escape::unready::title, {{"plan", p->name}}),
                content::fill(tx::final_escape::unready::text, {{"missing", escape_missing_lines(run_, id)}}),
-               {{words(tx::final_escape::unready::back), false, {}, CancelEvent{}},
-                {words(tx::final_escape::unready::board), false, {}, EscapeBoard{}}});
+               {{copy_text(tx::final_escape::unready::back), false, {}, CancelEvent{}},
+                {copy_text(tx::final_escape::unready::board), false, {}, EscapeBoard{}}});
     return;
   }
   start_final_escape(id);
@@ -151,7 +149,7 @@ void GameController::show_final_stage() {
   const int trust = district_value(run_, flag::worker_trust);
   std::string text;
   if (stage->text) {
-    text = words(*stage->text);
+    text = copy_text(*stage->text);
   } else {
     const EscapePlan* p = find_plan(run_.flag_text(flag::final_escape_plan));
     text = content::fill(tx::final_escape::enter::text,
@@ -167,7 +165,7 @@ void GameController::show_final_stage() {
     std::string reason = locked ? content::fill(tx::final_escape::trust_short, {{"trust", c.needs_trust}}) : "";
     choices.push_back({c.label, locked, std::move(reason), FinalEscape{std::string(c.id)}});
   }
-  show_event(words(stage->title), text, std::move(choices));
+  show_event(copy_text(stage->title), text, std::move(choices));
 }
 
 // No failure test runs between the stages: a stat worn to nothing on the way out does not

@@ -8,6 +8,7 @@
 #include "escape/plans.h"
 #include "game_controller.h"
 #include "meta/endings.h"
+#include "screens/label_text.h"
 
 namespace greylamp {
 
@@ -29,8 +30,6 @@ int first_clear_bonus(std::string_view difficulty) {
 // A failure this early pays a floor and no echo.
 constexpr int EARLY_DAYS = 5;
 constexpr int EARLY_GAIN = 5;
-
-std::string words(content::TextId id) { return std::string(content::text(id)); }
 
 // An epilogue fragment: its heading in 【】 and its sentences on the next line.
 std::string fragment(content::TextId heading, std::string_view text) {
@@ -159,7 +158,7 @@ void GameController::ending(const std::string& title, int day_survived, const st
   l.picture = info ? fmt::format("endings/{}", info->picture) : std::string();
   l.text = text;
   pending_summary_ = {title, gain, note, echoes, days};
-  l.button = Button{words(tx::endings::screen::button), true, {}, Command::ShowRunSummary};
+  l.button = Button{copy_text(tx::endings::screen::button), true, {}, Command::ShowRunSummary};
   l.visible = true;
   bump(LayerId::Ending);
 }
@@ -210,11 +209,11 @@ void GameController::show_run_summary(const RunSummary& summary) {
     if (!names.empty()) names += content::text(tx::endings::summary::name_separator);
     names += who.key;
   }
-  const std::string advice = names.empty() ? words(tx::endings::summary::advice_done)
+  const std::string advice = names.empty() ? copy_text(tx::endings::summary::advice_done)
                                            : content::fill(tx::endings::summary::advice_trust, {{"names", names}});
   page2 += fmt::format("\n\n[color=#8a6028]{}[/color]",
                        content::fill(tx::endings::summary::advice, {{"advice", advice}}));
-  show_story_pages(words(tx::endings::summary::title), {page1, page2}, StoryFinish::EndingSummary);
+  show_story_pages(copy_text(tx::endings::summary::title), {page1, page2}, StoryFinish::EndingSummary);
 }
 
 void GameController::close_game_overlays() {
