@@ -30,10 +30,14 @@
 #include "platform.h"
 #include "screens/screen_memo.h"
 #include "screens/screen_model.h"
+#include "settings/settings.h"
 
 namespace greylamp {
 
-enum class Key { Space, Enter, KeypadEnter, Escape };
+enum class Key { Space, Enter, KeypadEnter, Escape, V, Tab, ShiftTab, Up, Down, Left, Right };
+// A game controller's buttons as the window's pad layer and the driver name them: the D-pad
+// and the left stick give the four directions.
+enum class PadButton { Up, Down, Left, Right, A, B, X, Y, Start, LB, RB };
 
 struct ActionInfo;
 struct ItemInfo;
@@ -70,6 +74,8 @@ class GameController {
   bool press(const Button& button);  // false when the button takes no input now
   void key(Key key);
   void back();
+  // A pad button, as the keyboard's matching key (screens/focus.cpp).
+  void pad(PadButton button);
   void click_dialogue();
   void app_pause();
   void app_resume();
@@ -78,6 +84,7 @@ class GameController {
   void refresh_after_setup();
 
   const ScreenModel& screen() const { return screen_; }
+  const Settings& settings() const { return settings_; }
   RunState& run() { return run_; }
   const RunState& run() const { return run_; }
   MetaProgress& meta() { return meta_; }
@@ -382,6 +389,7 @@ class GameController {
   RunState run_;
   MetaProgress meta_;
   ScreenModel screen_;
+  Settings settings_;
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;

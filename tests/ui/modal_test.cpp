@@ -44,7 +44,7 @@ greylamp::ScreenModel task_record(int tabs_per_row, bool loose = true) {
     m.modal.modal_choices.push_back(choice("另一条路"));
     m.modal.modal_choices.push_back(choice("再等等"));
   }
-  m.modal.choice_groups = {ChoiceGroup{7, tabs_per_row}, ChoiceGroup{3, 2}};
+  m.modal.choice_groups = {ChoiceGroup{7, tabs_per_row, {}}, ChoiceGroup{3, 2, {}}};
   return m;
 }
 

@@ -322,7 +322,7 @@ void GameController::show_task_panel(const std::string& section) {
 
   show_event(std::string(task_section_title(section)), task_section_text(run_, meta_, section), std::move(choices));
   ModalLayer& m = screen_.modal;
-  m.choice_groups = {{tab_count, mobile_ ? 4 : 3}, {action_count, action_count > 1 ? 2 : 1}};
+  m.choice_groups = {{tab_count, mobile_ ? 4 : 3, {}}, {action_count, action_count > 1 ? 2 : 1, {}}};
   lock_modal_for(TASK_PANEL_LOCK_MS);
 }
 

@@ -65,7 +65,7 @@ void GameController::show_map_shortcuts() {
   show_event(copy_text(tx::mobile::map::title), copy_text(tx::mobile::map::body), std::move(choices));
   // One place under another, the park runs off a landscape phone's screen: two to a row it
   // stays in sight whole, the way back across beneath.
-  screen_.modal.choice_groups = {{places, 2}};
+  screen_.modal.choice_groups = {{places, 2, {}}};
 }
 
 }  // namespace greylamp

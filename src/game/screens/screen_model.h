@@ -147,6 +147,7 @@ struct MenuLayer : Layer {
 struct ChoiceGroup {
   std::size_t count = 0;
   int per_row = 1;
+  std::string label;  // a settings row's name and value, said above its choices
 };
 
 struct ModalLayer : Layer {
@@ -155,6 +156,9 @@ struct ModalLayer : Layer {
   // Groups from the first choice on; choices past the groups stand one to a row.
   std::vector<ChoiceGroup> choice_groups;
   std::int64_t unlock_at_ms = 0;  // choices take no input before this
+  // A line that types at the chosen speed, under the settings screen's text speed row.
+  std::string sample_text;
+  std::size_t sample_visible_chars = 0, sample_total_chars = 0;
 };
 
 struct StoryPageLayer : Layer {
@@ -207,6 +211,38 @@ struct ItemNoticeLayer : Layer {
   Button item_notice_button;
 };
 
+// The keyboard's and the pad's one focus ring: the layer it stands on and the button, as an
+// index into that layer's focus order (see focus_order). Hidden until the first key or pad
+// input; a pointer press hides it again.
+struct FocusRing {
+  std::optional<LayerId> layer;
+  std::size_t index = 0;
+  bool shown = false;
+  std::uint64_t revision = 0;
+};
+
+// What is to be read aloud, in order. An utterance that interrupts cuts off whatever is
+// still being said; the others wait their turn. Consumers keep their own place by serial:
+// `first_serial` is the serial of utterances.front(), and the list keeps only the newest.
+struct Utterance {
+  std::string text;  // plain text, markup removed
+  bool interrupts = true;
+};
+struct SpeechQueue {
+  bool enabled = false;
+  std::uint64_t first_serial = 0;
+  std::vector<Utterance> utterances;
+  std::uint64_t next_serial() const { return first_serial + utterances.size(); }
+};
+
+// What the window draws every layer with: the player's text size and motion.
+struct ViewSettings {
+  int text_scale = 100;
+  bool reduced_motion = false;
+  bool fullscreen = false;
+  std::uint64_t revision = 0;
+};
+
 // Append-only; the generation changes when the log is cleared so the view can append.
 struct StoryLog {
   std::uint64_t generation = 0;
@@ -231,6 +267,10 @@ struct ScreenModel {
   // Every text passed to the log since the program started, oldest first.
   std::vector<std::string> feedback_messages;
   std::size_t item_notice_queue = 0;
+
+  FocusRing focus;
+  SpeechQueue speech;
+  ViewSettings view;
 
   const Layer& layer(LayerId id) const;
   Layer& layer(LayerId id);

@@ -1,0 +1,47 @@
+#pragma once
+// How this player likes the game to play: typing speed, auto mode, volumes, window, motion,
+// text size, reading aloud, language. A file of its own in the user's configuration folder,
+// apart from progress: losing one never costs the other. The defaults are the game as it
+// plays for a player who never opens the settings screen.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "persistence/json_read.h"
+
+namespace greylamp {
+
+inline constexpr std::string_view SETTINGS_FILE = "greylamp_settings.json";
+inline constexpr std::string_view SETTINGS_BACKUP = "greylamp_settings.json.bak";
+inline constexpr std::size_t SETTINGS_FILE_MAX_BYTES = 64 * 1024;
+
+// Dialogue types at this many characters a second; story pages keep their own pace in the
+// same proportion. 0 shows each text whole at once.
+inline constexpr int DESIGN_TEXT_SPEED = 42;
+inline constexpr int TEXT_SCALES[] = {100, 115, 130};
+
+// The desktop window's last size and place, in screen pixels.
+struct WindowPlace {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const WindowPlace&) const = default;
+};
+
+struct Settings {
+  int text_speed = DESIGN_TEXT_SPEED;  // characters a second; 0 = instant
+  double auto_forward_s = 1.0;         // auto mode's base wait; 0.025 s a character is added
+  int music_volume = 100;              // 0..100 of the design's level
+  int ambience_volume = 100;
+  bool sound_enabled = true;
+  bool fullscreen = false;
+  bool reduced_motion = false;
+  int text_scale = 100;  // percent: one of TEXT_SCALES
+  bool self_voicing = false;
+  std::string language = "zh";
+  std::optional<WindowPlace> window;
+  // Keys this version does not know, written back as they were read.
+  json unknown = json::object();
+  bool operator==(const Settings&) const = default;
+};
+
+}  // namespace greylamp
