@@ -76,6 +76,15 @@ class GameController {
   void back();
   // A pad button, as the keyboard's matching key (screens/focus.cpp).
   void pad(PadButton button);
+  // The window moved the ring by the buttons' places on screen: it stands on this button of
+  // the layer's focus order now (screens/focus.cpp).
+  void set_focus(LayerId layer, std::size_t index);
+  // Settings as the settings screen or the driver sets them: applied at once and written
+  // (settings/apply.cpp).
+  void apply_settings(Settings settings);
+  // The window says whether a speech engine answered; without one the settings row says so.
+  void set_speech_engine(bool present) { speech_engine_ = present; }
+  bool speech_engine() const { return speech_engine_; }
   void click_dialogue();
   void app_pause();
   void app_resume();
@@ -390,6 +399,7 @@ class GameController {
   MetaProgress meta_;
   ScreenModel screen_;
   Settings settings_;
+  bool speech_engine_ = true;
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;

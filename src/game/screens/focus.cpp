@@ -11,4 +11,11 @@ void GameController::pad(PadButton button) {
   }
 }
 
+void GameController::set_focus(LayerId layer, std::size_t index) {
+  screen_.focus.layer = layer;
+  screen_.focus.index = index;
+  screen_.focus.shown = true;
+  ++screen_.focus.revision;
+}
+
 }  // namespace greylamp
