@@ -16,7 +16,7 @@
 #include "meta/endings.h"
 #include "meta/growth.h"
 #include "persistence/meta_file.h"
-#include "screens/markup.h"
+#include "screen_texts.h"
 
 using namespace greylamp;
 
@@ -32,19 +32,11 @@ MetaProgress without_brackets(MetaProgress meta) {
   return meta;
 }
 
-// The bytes of a marked-up text that the tag parser reads as tags.
-std::size_t tag_bytes(const std::string& text) { return text.size() - plain_text(text).size(); }
+using fuzzing::tag_bytes;
 
 struct Seen {
   std::vector<std::string> texts;
-  void add(const GameController& game) {
-    const ScreenModel& s = game.screen();
-    for (const std::string* t : {&s.modal.modal_title, &s.modal.modal_text, &s.long_text.ending_book_title,
-                                 &s.long_text.ending_book_text, &s.toast.text, &s.menu.notice, &s.menu.memory_label})
-      texts.push_back(*t);
-    for (const auto* buttons : {&s.modal.modal_choices, &s.menu.buttons})
-      for (const auto& b : *buttons) texts.insert(texts.end(), {b.text, b.tooltip});
-  }
+  void add(const GameController& game) { fuzzing::add_screen_texts(texts, game.screen()); }
 };
 
 const Button* menu_button(const GameController& game, Command command) {
