@@ -145,10 +145,10 @@ std::unique_ptr<SpeechEngine> make_qt_speech_engine(const QString& engine_name) 
   return std::make_unique<QtSpeechEngine>(engine_name);
 }
 
-Speech::Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present)
+Speech::Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present, int open_timeout_ms)
     : factory_(std::move(factory)), engine_present_(std::move(engine_present)) {
   open_timeout_.setSingleShot(true);
-  open_timeout_.setInterval(OPEN_TIMEOUT_MS);
+  open_timeout_.setInterval(open_timeout_ms);
   QObject::connect(&open_timeout_, &QTimer::timeout, [this] { give_up(); });
 }
 

@@ -39,17 +39,18 @@ std::unique_ptr<SpeechEngine> make_qt_speech_engine(const QString& engine_name =
 
 class Speech {
  public:
+  // How long an engine may take to answer before it counts as absent.
+  static constexpr int OPEN_TIMEOUT_MS = 8000;
+
   // `engine_present` hears whether the engine answered, each time one is opened.
-  Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present);
+  Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present,
+         int open_timeout_ms = OPEN_TIMEOUT_MS);
   ~Speech();
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
 
   // The queue as the model has it now; an engine is opened the first time it is enabled.
   void follow(const greylamp::SpeechQueue& queue);
-
-  // How long an engine may take to answer before it counts as absent.
-  static constexpr int OPEN_TIMEOUT_MS = 8000;
 
  private:
   void opened(bool usable);
