@@ -205,6 +205,48 @@ class PadTest : public QObject {
     QCOMPARE(s_.focused(), chain()[0]);
   }
 
+  void the_ring_a_pad_brings_is_drawn_on_the_game_screen_a_modal_and_a_dialogue() {
+    QVERIFY(s_.reach_game_screen());
+    auto* game = s_.layer<GameLayerWidget>(LayerId::Game);
+    QVERIFY(!s_.focused());
+    press(SDL_CONTROLLER_BUTTON_Y);
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    QPushButton* on = s_.focused();
+    QCOMPARE(on, game->action_buttons()[1]);
+    s_.wait_ms(400);
+    QVERIFY(gold_edge(s_.window.get(), on) > 0.9);
+    shoot(s_.window.get(), QStringLiteral("pad-ring-game.png"));
+
+    press(SDL_CONTROLLER_BUTTON_START);
+    s_.wait_ms(400);
+    s_.window->finish_motion();
+    QVERIFY(modal()->isAncestorOf(s_.focused()));
+    press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    QCOMPARE(s_.focused(), modal()->choices()[1]);
+    QVERIFY(gold_edge(s_.window.get(), s_.focused()) > 0.9);
+    QVERIFY(gold_edge(s_.window.get(), modal()->choices()[0]) < 0.1);
+    shoot(s_.window.get(), QStringLiteral("pad-ring-modal.png"));
+    press(SDL_CONTROLLER_BUTTON_B);
+    QCOMPARE(top(), LayerId::Game);
+
+    s_.game->show_dialogue("pad", {{"小满", "饭趁热吃。纸灰我已经替你挑干净了。", "warm"}, {"你", "……谢谢。", "calm"}});
+    s_.settle();
+    QCOMPARE(top(), LayerId::Dialogue);
+    press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    s_.wait_ms(400);
+    s_.window->finish_motion();
+    QVERIFY(s_.layer<LayerWidget>(LayerId::Dialogue)->isAncestorOf(s_.focused()));
+    QVERIFY(gold_edge(s_.window.get(), s_.focused()) > 0.9);
+    shoot(s_.window.get(), QStringLiteral("pad-ring-dialogue.png"));
+    // Walked to the last button, A reads on as that button does: the line whole, then the next.
+    const QList<QPushButton*> buttons = chain();
+    while (s_.focused() != buttons.back()) press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    press(SDL_CONTROLLER_BUTTON_A);
+    QCOMPARE(s_.model().dialogue.visible_chars, s_.model().dialogue.total_chars);
+    press(SDL_CONTROLLER_BUTTON_A);
+    QCOMPARE(s_.model().dialogue.speaker, std::string("你"));
+  }
+
   void the_window_and_the_core_keep_one_ring() {
     const greylamp::FocusRing& ring = s_.model().focus;
     // The window moves it: the core hears where, as a place in the layer's focus order.
