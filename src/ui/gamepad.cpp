@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -51,10 +50,9 @@ Gamepad::Gamepad(std::function<void(Input)> on_input, QObject* parent)
   // signal handlers would turn Ctrl+C into an event nobody reads.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    std::fprintf(stderr, "greylamp: no gamepad support (%s); the keyboard and the pointer play on\n", SDL_GetError());
-    return;
-  }
+  // Without it (no joystick support in this SDL, no device access) the game plays on
+  // without a pad, as it does with none plugged in.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   up_ = true;
   clock_.start();
   timer_.setInterval(POLL_MS);
