@@ -145,11 +145,13 @@ std::unique_ptr<SpeechEngine> make_qt_speech_engine(const QString& engine_name) 
   return std::make_unique<QtSpeechEngine>(engine_name);
 }
 
-Speech::Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present, int open_timeout_ms)
-    : factory_(std::move(factory)), engine_present_(std::move(engine_present)) {
+Speech::Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present, SpeechPatience patience)
+    : factory_(std::move(factory)), engine_present_(std::move(engine_present)), patience_(patience) {
   open_timeout_.setSingleShot(true);
-  open_timeout_.setInterval(open_timeout_ms);
+  open_timeout_.setInterval(patience_.open_ms);
   QObject::connect(&open_timeout_, &QTimer::timeout, [this] { give_up(); });
+  said_timeout_.setSingleShot(true);
+  QObject::connect(&said_timeout_, &QTimer::timeout, [this] { finished(); });
 }
 
 Speech::~Speech() = default;
@@ -158,6 +160,7 @@ void Speech::follow(const greylamp::SpeechQueue& queue) {
   const std::uint64_t end = queue.next_serial();
   if (!queue.enabled) {
     if (enabled_ && ready_ && speaking_) engine_->stop();
+    said_timeout_.stop();
     enabled_ = false;
     speaking_ = false;
     waiting_.clear();
@@ -206,12 +209,14 @@ void Speech::opened(bool usable) {
 }
 
 void Speech::finished() {
+  said_timeout_.stop();
   speaking_ = false;
   say_next();
 }
 
 void Speech::give_up() {
   open_timeout_.stop();
+  said_timeout_.stop();
   failed_ = true;
   ready_ = false;
   speaking_ = false;
@@ -226,6 +231,7 @@ void Speech::say_next() {
   speaking_ = true;
   const QString text = waiting_.front();
   waiting_.pop_front();
+  said_timeout_.start(patience_.said_ms + patience_.said_per_char_ms * int(text.size()));
   engine_->say(text);
 }
 

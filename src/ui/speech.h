@@ -37,14 +37,19 @@ using SpeechEngineFactory = std::function<std::unique_ptr<SpeechEngine>()>;
 // A Chinese voice is taken where the engine has one. An empty name is the default engine.
 std::unique_ptr<SpeechEngine> make_qt_speech_engine(const QString& engine_name = {});
 
+// How long an engine may take to answer before it counts as absent, and to say a text
+// before it counts as said: a speech server that hangs or has no sound device may never
+// report the end, and what waits must not wait for ever.
+struct SpeechPatience {
+  int open_ms = 8000;
+  int said_ms = 3000;
+  int said_per_char_ms = 500;  // about half the speed Mandarin is read at
+};
+
 class Speech {
  public:
-  // How long an engine may take to answer before it counts as absent.
-  static constexpr int OPEN_TIMEOUT_MS = 8000;
-
   // `engine_present` hears whether the engine answered, each time one is opened.
-  Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present,
-         int open_timeout_ms = OPEN_TIMEOUT_MS);
+  Speech(SpeechEngineFactory factory, std::function<void(bool)> engine_present, SpeechPatience patience = {});
   ~Speech();
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
@@ -61,7 +66,9 @@ class Speech {
   SpeechEngineFactory factory_;
   std::function<void(bool)> engine_present_;
   std::unique_ptr<SpeechEngine> engine_;
+  SpeechPatience patience_;
   QTimer open_timeout_;
+  QTimer said_timeout_;
   bool enabled_ = false;
   bool ready_ = false;     // the engine answered with a voice
   bool failed_ = false;    // it did not; tried again when reading aloud is next turned on

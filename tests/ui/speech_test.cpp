@@ -59,6 +59,8 @@ class SpeechTest : public QObject {
   Heard heard_;
   QList<bool> present_;
   RecordingEngine* engine_ = nullptr;  // the last one made
+  // Far longer than a test takes, but for the test that waits it out.
+  SpeechPatience patience_{50, 60'000, 0};
 
   std::unique_ptr<Speech> make(bool usable = true, bool answers = true) {
     heard_ = {};
@@ -69,7 +71,7 @@ class SpeechTest : public QObject {
           engine_ = e.get();
           return e;
         },
-        [this](bool present) { present_ << present; }, 50);
+        [this](bool present) { present_ << present; }, patience_);
   }
 
  private Q_SLOTS:
@@ -157,6 +159,18 @@ class SpeechTest : public QObject {
     QVERIFY(present_.isEmpty());
     QTRY_COMPARE(present_, QList<bool>{false});
     QVERIFY(heard_.calls.isEmpty());
+  }
+
+  void an_utterance_whose_end_never_comes_counts_as_said_in_time() {
+    patience_.said_ms = 50;
+    auto speech = make();
+    patience_ = {50, 60'000, 0};
+    Queue queue;
+    queue.add("声音卡住了", true).add("下一句", false);
+    speech->follow(queue.q);
+    QCOMPARE(heard_.calls, QStringList{QStringLiteral("say:声音卡住了")});
+    QTRY_COMPARE(heard_.calls.size(), 2);
+    QCOMPARE(heard_.calls.back(), QStringLiteral("say:下一句"));
   }
 
   void qt_without_such_an_engine_answers_that_it_has_none() {
