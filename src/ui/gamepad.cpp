@@ -41,7 +41,9 @@ std::optional<Input> button_input(std::uint8_t button) {
   }
 }
 
-bool is_direction(Input in) { return in == Input::Up || in == Input::Down || in == Input::Left || in == Input::Right; }
+bool is_direction(Input in) {
+  return in == Input::Up || in == Input::Down || in == Input::Left || in == Input::Right;
+}
 }  // namespace
 
 Gamepad::Gamepad(std::function<void(Input)> on_input, QObject* parent)

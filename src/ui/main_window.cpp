@@ -783,7 +783,8 @@ void MainWindow::follow_core_focus() {
   const QList<QPushButton*> chain = top->focus_chain();
   if (ring.index >= std::size_t(chain.size())) return;
   keyboard_ = true;
-  if (focusWidget() != chain[qsizetype(ring.index)]) chain[qsizetype(ring.index)]->setFocus(Qt::TabFocusReason);
+  QPushButton* target = chain[qsizetype(ring.index)];
+  if (focusWidget() != target) target->setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace greylamp::ui
