@@ -92,6 +92,10 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
                      }
                    });
 
+  set_speech_engine([] { return make_qt_speech_engine(); });
+  // The pads are looked for once the window is up, not before its first paint.
+  QTimer::singleShot(REST_AFTER_MS, this, [this] { gamepad(); });
+
   sync();
   frame_timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&frame_timer_, &QTimer::timeout, this, [this] { frame(); });
@@ -315,6 +319,8 @@ void MainWindow::sync() {
   if (changed < greylamp::LAYER_COUNT) pictures_.let_go();
   keep_focus_on_top();
   settle_openings();
+  follow_core_focus();
+  if (speech_) speech_->follow(model.speech);
 }
 
 void MainWindow::mark_over_night() {
@@ -493,8 +499,12 @@ void MainWindow::keep_focus_on_top() {
     const bool left_usable = left && left->isVisible() && left->isEnabled() && top->isAncestorOf(left);
     target = new_top && left_usable ? left : top->default_button();
   }
-  if (target) target->setFocus(Qt::TabFocusReason);
-  else top->setFocus(Qt::OtherFocusReason);
+  if (target) {
+    target->setFocus(Qt::TabFocusReason);
+    tell_core_focus(target);
+  } else {
+    top->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool MainWindow::focusNextPrevChild(bool) {
@@ -520,6 +530,7 @@ QPushButton* MainWindow::focused_button() {
 void MainWindow::focus_button(QPushButton* button) {
   keyboard_ = true;
   if (button) button->setFocus(Qt::TabFocusReason);
+  tell_core_focus(button);
 }
 
 void MainWindow::step_focus(bool next) {
@@ -611,6 +622,12 @@ bool MainWindow::handle_key(QKeyEvent* event) {
     case Qt::Key_Down: move_focus(0, 1); return true;
     case Qt::Key_PageUp: scroll_page(-1); return true;
     case Qt::Key_PageDown: scroll_page(1); return true;
+    case Qt::Key_V:
+      if (!repeat) {
+        controller_.key(greylamp::Key::V);  // reading aloud on or off
+        after_input();
+      }
+      return true;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -700,6 +717,74 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   root_->setGeometry(rect());
   for (LayerWidget* l : layers_)
     if (l) l->setGeometry(root_->rect());
+}
+
+Gamepad* MainWindow::gamepad() {
+  if (!pad_) pad_ = std::make_unique<Gamepad>([this](Gamepad::Input input) { pad_input(input); });
+  return pad_.get();
+}
+
+void MainWindow::send_key(Qt::Key key) {
+  QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+  handle_key(&event);
+}
+
+void MainWindow::pad_input(Gamepad::Input input) {
+  using In = Gamepad::Input;
+  const bool first = !keyboard_;
+  switch (input) {
+    case In::Up: move_focus(0, -1); break;
+    case In::Down: move_focus(0, 1); break;
+    case In::Left: move_focus(-1, 0); break;
+    case In::Right: move_focus(1, 0); break;
+    case In::A: send_key(Qt::Key_Return); break;
+    case In::B: send_key(Qt::Key_Escape); break;
+    case In::ScrollUp: scroll_page(-1); break;
+    case In::ScrollDown: scroll_page(1); break;
+    case In::Start:
+      // Over the bare game screen it is the keyboard's Esc, the pause menu; elsewhere the core
+      // says what it does.
+      if (controller_.screen().top_input_layer() == LayerId::Game) send_key(Qt::Key_Escape);
+      else controller_.pad(greylamp::PadButton::Start);
+      break;
+    case In::LB: controller_.pad(greylamp::PadButton::LB); break;
+    case In::RB: controller_.pad(greylamp::PadButton::RB); break;
+    case In::X: controller_.pad(greylamp::PadButton::X); break;
+    case In::Y: controller_.pad(greylamp::PadButton::Y); break;
+  }
+  // The ring shows from the first pad input on, as it does once the keyboard is used.
+  if (first && !keyboard_) set_keyboard_mode(true);
+  after_input();
+}
+
+void MainWindow::set_speech_engine(SpeechEngineFactory factory) {
+  speech_ = std::make_unique<Speech>(std::move(factory),
+                                     [this](bool present) { controller_.set_speech_engine(present); });
+}
+
+void MainWindow::tell_core_focus(QPushButton* button) {
+  LayerWidget* top = top_input_widget();
+  if (!top || !button || !top->isAncestorOf(button)) return;
+  const qsizetype at = top->focus_chain().indexOf(button);
+  if (at < 0) return;
+  const greylamp::FocusRing& ring = controller_.screen().focus;
+  if (!(ring.shown && ring.layer == top->layer_id() && ring.index == std::size_t(at)))
+    controller_.set_focus(top->layer_id(), std::size_t(at));
+  core_focus_seen_ = controller_.screen().focus.revision;
+}
+
+void MainWindow::follow_core_focus() {
+  // The core moved the ring itself (the driver, a key it handles): the focus goes there.
+  const greylamp::FocusRing& ring = controller_.screen().focus;
+  if (ring.revision == core_focus_seen_) return;
+  core_focus_seen_ = ring.revision;
+  LayerWidget* top = top_input_widget();
+  if (!ring.shown || !ring.layer || !top || top->layer_id() != *ring.layer) return;
+  const QList<QPushButton*> chain = top->focus_chain();
+  if (ring.index >= std::size_t(chain.size())) return;
+  keyboard_ = true;
+  QPushButton* target = chain[qsizetype(ring.index)];
+  if (focusWidget() != target) target->setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace greylamp::ui

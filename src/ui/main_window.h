@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "game_controller.h"
+#include "gamepad.h"
 #include "layer_widget.h"
 #include "pictures.h"
+#include "speech.h"
 
 namespace greylamp::ui {
 
@@ -57,6 +60,11 @@ class MainWindow : public QWidget {
   // focus on its default button (or where it was left); a mouse press ends it.
   bool keyboard_mode() const { return keyboard_; }
   void set_keyboard_mode(bool on);
+
+  // The game controllers, started on first use (the window starts them once it is shown).
+  Gamepad* gamepad();
+  // Reading aloud through this engine instead of Qt's: before it is first turned on.
+  void set_speech_engine(SpeechEngineFactory factory);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -101,6 +109,13 @@ class MainWindow : public QWidget {
   void move_focus(int dx, int dy);
   void pick_choice(int n);
   void scroll_page(int direction);
+  // A pad's input, as the key it stands for.
+  void pad_input(Gamepad::Input input);
+  void send_key(Qt::Key key);
+  // The core's ring kept on the button the window's focus is on, and the other way round
+  // when the core moved it.
+  void tell_core_focus(QPushButton* button);
+  void follow_core_focus();
 
   greylamp::GameController& controller_;
   PictureCache pictures_;
@@ -121,6 +136,9 @@ class MainWindow : public QWidget {
   bool rest_scheduled_ = false;
   bool suspended_ = false;
   std::size_t quiet_close_ = greylamp::LAYER_COUNT;  // closed this frame for its picture's sake
+  std::unique_ptr<Gamepad> pad_;
+  std::unique_ptr<Speech> speech_;
+  std::uint64_t core_focus_seen_ = 0;  // the core ring's revision the window last matched
 };
 
 }  // namespace greylamp::ui

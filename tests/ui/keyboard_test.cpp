@@ -24,23 +24,6 @@ using namespace greylamp::ui::test;
 
 namespace {
 
-// The share of the button's top and bottom edge, in the middle third, that is drawn gold.
-double gold_edge(QWidget* window, QPushButton* b) {
-  const QImage shot = window->grab().toImage();
-  const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
-  const QColor gold(palette::gold);
-  int hits = 0, seen = 0;
-  for (int x = r.left() + r.width() / 3; x < r.right() - r.width() / 3; ++x) {
-    for (int y : {r.top() + 1, r.bottom() - 1}) {
-      const QColor c = shot.pixelColor(x, y);
-      ++seen;
-      hits += std::abs(c.red() - gold.red()) + std::abs(c.green() - gold.green()) +
-                  std::abs(c.blue() - gold.blue()) < 45;
-    }
-  }
-  return seen ? double(hits) / seen : 0.0;
-}
-
 // A turn of the wheel, delivered where the pointer is and passed up from there.
 void wheel_at(QWidget* window, QPoint pos, int notches) {
   QWidget* target = window->childAt(pos);

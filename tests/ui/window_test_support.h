@@ -3,10 +3,12 @@
 // pointer would land, and writing a screenshot for review.
 
 #include <QDir>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <array>
+#include <cstdlib>
 #include <string>
 
 #include "screens/screen_model.h"
@@ -35,6 +37,23 @@ inline void click_at(QWidget* window, QPoint pos) {
 inline void shoot(QWidget* window, const QString& name) {
   QDir().mkpath(QStringLiteral(GREYLAMP_UI_SHOT_DIR));
   QVERIFY(window->grab().save(QStringLiteral(GREYLAMP_UI_SHOT_DIR "/") + name));
+}
+
+// The share of the button's top and bottom edge, in the middle third, that is drawn gold.
+inline double gold_edge(QWidget* window, QPushButton* b) {
+  const QImage shot = window->grab().toImage();
+  const QRect r(b->mapTo(window, QPoint(0, 0)), b->size());
+  const QColor gold(palette::gold);
+  int hits = 0, seen = 0;
+  for (int x = r.left() + r.width() / 3; x < r.right() - r.width() / 3; ++x) {
+    for (int y : {r.top() + 1, r.bottom() - 1}) {
+      const QColor c = shot.pixelColor(x, y);
+      ++seen;
+      hits += std::abs(c.red() - gold.red()) + std::abs(c.green() - gold.green()) +
+                  std::abs(c.blue() - gold.blue()) < 45;
+    }
+  }
+  return seen ? double(hits) / seen : 0.0;
 }
 
 inline std::array<std::uint64_t, greylamp::LAYER_COUNT> revisions(const greylamp::ScreenModel& m) {
