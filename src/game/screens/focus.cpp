@@ -324,7 +324,10 @@ void GameController::step_tabs(int direction) {
   if (tabs.size() < 2) return;
   const std::size_t n = tabs.size();
   const std::size_t to = current ? (*current + (direction > 0 ? 1 : n - 1)) % n : (direction > 0 ? 0 : n - 1);
-  press_now(Button(*tabs[to]));  // a copy: the press refills the tabs
+  const Button tab = *tabs[to];  // a copy: the press refills the tabs
+  // The companion on show is the tab the ring cannot stand on: its name is said instead. A
+  // task panel's tab opens a new page, which says itself.
+  if (press_now(tab) && *top == LayerId::Game) say(tab.text, true);
 }
 
 void GameController::key_input_done() {
@@ -435,6 +438,9 @@ void GameController::settle_focus() {
   const bool new_top = top != m.top;
   const bool fresh = new_top || (top == LayerId::Modal && m.modal_page != m.focused_modal_page);
   if (new_top && m.top) m.left[std::size_t(*m.top)] = m.at;
+  // Only a layer still shown beneath another is returned to; one that closed starts afresh.
+  for (std::size_t i = 0; i < LAYER_COUNT; ++i)
+    if (!screen_.layer(LayerId(i)).visible) m.left[i].reset();
   bool landed = false;
   if (fresh || !find_place(order, m.at)) {
     // Back on a layer that was covered: where the player left it; else the layer's default.

@@ -42,7 +42,6 @@ struct FocusStop {
   int part = 0;
   std::size_t slot = 0;
   int row = 0, col = 0;
-  bool operator==(const FocusStop&) const = default;
 };
 
 std::vector<FocusStop> focus_order(const ScreenModel& screen, LayerId layer);
