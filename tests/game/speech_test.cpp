@@ -5,6 +5,10 @@
 #include "game_fixture.h"
 #include "screens/focus.h"
 #include "screens/markup.h"
+#include "runner.h"
+#include "snapshot.h"
+
+#include <sstream>
 
 using namespace greylamp;
 using greylamp::testing::Game;
@@ -184,4 +188,29 @@ TEST(Speech, TurningItOnReadsNothingAlreadyOnScreen) {
   EXPECT_EQ(l.take(), (std::vector<Said>{{"朗读已开启", true}}));
   g.game.key(Key::V);
   EXPECT_TRUE(l.take().empty());  // off: not even that it went off
+}
+
+// The driver shows each utterance in one dump only; a dump of other sections, or an expect,
+// leaves them for the next dump that shows the speech.
+TEST(Speech, TheDriverShowsWhatWasSaidSinceTheLastDumpOfIt) {
+  ScriptRunner runner({});
+  std::ostringstream out;
+  std::string why;
+  const auto line = [&](const std::string& l) {
+    out.str("");
+    EXPECT_EQ(runner.run_line(l, out, why), 0) << l << ": " << why;
+    return out.str().empty() ? json() : json::parse(out.str());
+  };
+  line(R"({"key": "v"})");
+  line(R"({"key": "tab"})");
+  EXPECT_EQ(line(R"({"dump": ["layers"]})").size(), 1u);
+  line(R"({"expect": {"/speech/spoken": ["朗读已开启", "开始新游戏"], "/focus/text": "开始新游戏"}})");
+  EXPECT_EQ(line(R"({"key": "down", "dump": ["speech", "focus"]})"),
+            json::parse(R"({"speech": {"enabled": true, "spoken": ["朗读已开启", "开始新游戏", "结局图鉴  0 / 10"]},
+                            "focus": {"layer": "menu_layer", "text": "结局图鉴  0 / 10"}})"));
+  EXPECT_EQ(line(R"({"dump": true})")["speech"]["spoken"], json::array());
+  // A pointer's press puts the ring away.
+  EXPECT_EQ(line(R"({"press": "开始新游戏", "dump": ["focus"]})")["focus"], nullptr);
+  line(R"({"restart": {}})");
+  EXPECT_EQ(line(R"({"dump": ["speech"]})")["speech"]["spoken"], json::array());  // a new program, a new queue
 }
