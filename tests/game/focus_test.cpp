@@ -310,3 +310,28 @@ TEST(Focus, VTurnsReadingAloudOnAndOffAndSaysSo) {
   EXPECT_EQ(g.s().toast.text, "朗读已关闭");
   EXPECT_FALSE(g.s().focus.shown);  // V is no move of the ring
 }
+
+TEST(Focus, TheBagIsWalkedSlotBySlotThenItsButtons) {
+  Game g;
+  to_first_morning(g);
+  g.game.add_item("面包", 1, false);
+  g.game.add_item("清水", 1, false);
+  g.game.show_bag();
+  g.game.key(Key::Tab);
+  const BagLayer& bag = g.s().bag;
+  ASSERT_GE(bag.slots.size(), 2u);
+  EXPECT_EQ(focused(g), bag.slots[0].text);
+  g.game.key(Key::Right);
+  EXPECT_EQ(focused(g), bag.slots[1].text);
+  g.game.key(Key::Enter);  // selects the item: its use button comes up, the ring stays
+  ASSERT_TRUE(bag.bag_use_button.has_value());
+  EXPECT_EQ(bag.bag_selected_item, bag.slots[1].name);
+  EXPECT_EQ(focused(g), bag.slots[1].text);
+  const auto order = texts(focus_order(g.s(), LayerId::Bag));
+  EXPECT_EQ(order.size(), bag.slots.size() + 2);
+  EXPECT_EQ(order[order.size() - 2], bag.bag_use_button->text);
+  EXPECT_EQ(order.back(), bag.bag_close.text);
+  g.game.key(Key::ShiftTab);
+  g.game.key(Key::ShiftTab);  // back past the first slot: the last stop
+  EXPECT_EQ(focused(g), bag.bag_close.text);
+}

@@ -410,16 +410,16 @@ void GameController::speak_new_screens(std::optional<LayerId> top, bool& first) 
 void GameController::settle_focus() {
   FocusMemory& m = focus_memory_;
   // Nothing shown or hidden, nothing refilled: the ring and the speech have nothing new.
-  std::vector<std::uint64_t> seen;
-  seen.reserve(2 * LAYER_COUNT + 1);
+  std::array<std::uint64_t, 2 * LAYER_COUNT + 1> seen{};
   for (std::size_t i = 0; i < LAYER_COUNT; ++i) {
     const Layer& l = screen_.layer(LayerId(i));
-    seen.push_back(l.visible);
-    seen.push_back(l.revision);
+    seen[2 * i] = l.visible;
+    seen[2 * i + 1] = l.revision;
   }
-  seen.push_back(screen_.speech.enabled);
-  if (seen == m.layers_seen) return;
-  m.layers_seen = std::move(seen);
+  seen.back() = screen_.speech.enabled;
+  if (m.settled && seen == m.layers_seen) return;
+  m.layers_seen = seen;
+  m.settled = true;
 
   const ModalLayer& md = screen_.modal;
   if (!md.visible) m.modal_seen = false;

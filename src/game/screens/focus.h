@@ -27,7 +27,10 @@
 // under a full one, or a button across the whole width, stands between the cells above it.
 // A phone's game layer is told by its bottom nav, which only phones have.
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -82,7 +85,8 @@ struct FocusMemory {
   std::string spoken_toast_text;
   std::optional<std::uint64_t> spoken_notice;
   // Every layer's shown flag and revision as last settled, and whether speech was on.
-  std::vector<std::uint64_t> layers_seen;
+  std::array<std::uint64_t, 2 * LAYER_COUNT + 1> layers_seen{};
+  bool settled = false;
 };
 
 }  // namespace greylamp
