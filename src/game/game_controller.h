@@ -398,6 +398,7 @@ class GameController {
   void settle_focus();
   void speak_new_screens(std::optional<LayerId> top, bool& first);
   bool say(std::string_view text, bool interrupts);  // false while reading aloud is off
+  void say_stop(const FocusStop& stop, bool interrupts);  // its group's label when new, then its text
   bool focus_key(Key key);  // true when the ring or the reading took the key
   void key_input_done();
   bool reveal_ring();  // shows a hidden ring where it stands; false when it was shown or on no button

@@ -214,3 +214,27 @@ TEST(Speech, TheDriverShowsWhatWasSaidSinceTheLastDumpOfIt) {
   line(R"({"restart": {}})");
   EXPECT_EQ(line(R"({"dump": ["speech"]})")["speech"]["spoken"], json::array());  // a new program, a new queue
 }
+
+// A settings row's label is said as the ring enters the row, and again when its value changes.
+TEST(Speech, ARowsLabelIsSaidAsTheRingEntersItAndWhenItChanges) {
+  Game g;
+  to_first_morning(g);
+  read_aloud(g);
+  g.game.show_event("设置", "", {EventChoice("慢", false, {}, CancelEvent{}), EventChoice("快", false, {}, CancelEvent{}),
+                                  EventChoice("关", false, {}, CancelEvent{}), EventChoice("开", false, {}, CancelEvent{})});
+  auto& modal = const_cast<ScreenModel&>(g.s()).modal;  // rows as the settings screen sets them
+  modal.choice_groups = {{2, 2, "文字速度：42"}, {2, 2, "朗读：关"}};
+  Listener l{g};
+  g.game.tick(0);
+  l.take();
+  g.game.key(Key::Down);
+  EXPECT_EQ(l.take(), (std::vector<Said>{{"文字速度：42", true}, {"慢", false}}));
+  g.game.key(Key::Right);
+  EXPECT_EQ(l.take(), (std::vector<Said>{{"快", true}}));
+  g.game.key(Key::Down);
+  EXPECT_EQ(l.take(), (std::vector<Said>{{"朗读：关", true}, {"开", false}}));
+  modal.choice_groups[1].label = "朗读：开";
+  ++modal.revision;
+  g.game.tick(0);
+  EXPECT_EQ(l.take(), (std::vector<Said>{{"朗读：开", true}}));
+}

@@ -62,13 +62,16 @@ void modal_order(const ModalLayer& m, OrderBuilder& o) {
   for (const ChoiceGroup& g : m.choice_groups) widest = std::max(widest, g.per_row);
   std::size_t at = 0;
   int row = 0;
+  const std::string* label = nullptr;
   const auto stop = [&](std::size_t i, int r, int c) {
     const Button& b = m.modal_choices[i];
     o.add(b, 0, i, r, c, b.enabled || !b.locked);
+    if (label && !o.stops.empty() && o.stops.back().slot == i) o.stops.back().group_label = *label;
   };
   const std::size_t n = m.modal_choices.size();
   for (const ChoiceGroup& g : m.choice_groups) {
     const int per_row = std::max(1, g.per_row);
+    label = &g.label;
     const std::size_t end = std::min(n, at + g.count);
     while (at < end) {
       const int k = int(std::min<std::size_t>(std::size_t(per_row), end - at));
@@ -79,6 +82,7 @@ void modal_order(const ModalLayer& m, OrderBuilder& o) {
       ++row;
     }
   }
+  label = nullptr;
   for (; at < n; ++at) stop(at, row++, widest - 1);
 }
 
@@ -214,7 +218,15 @@ void GameController::show_ring_at(const std::vector<FocusStop>& order, std::opti
     r.shown = true;
     ++r.revision;
   }
-  if (at != NO_FOCUS) say(order[at].button.text, interrupts);
+  if (at != NO_FOCUS) say_stop(order[at], interrupts);
+}
+
+void GameController::say_stop(const FocusStop& stop, bool interrupts) {
+  FocusMemory& m = focus_memory_;
+  if (!stop.group_label.empty() && stop.group_label != m.spoken_group_label && say(stop.group_label, interrupts))
+    interrupts = false;
+  m.spoken_group_label = stop.group_label;
+  say(stop.button.text, interrupts);
 }
 
 void GameController::step_ring(bool next) {
@@ -467,7 +479,12 @@ void GameController::settle_focus() {
     ++r.revision;
   }
   // Landing as a screen opens, the ring's button is said after the screen's own words.
-  if (landed && r.shown && at) say(order[*at].button.text, first);
+  if (landed && r.shown && at) say_stop(order[*at], first);
+  else if (r.shown && at && order[*at].group_label != m.spoken_group_label) {
+    // The ring stays on a row whose value the press changed: the new value is said.
+    m.spoken_group_label = order[*at].group_label;
+    say(m.spoken_group_label, first);
+  }
 }
 
 }  // namespace greylamp

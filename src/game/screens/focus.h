@@ -45,6 +45,9 @@ struct FocusStop {
   int part = 0;
   std::size_t slot = 0;
   int row = 0, col = 0;
+  // A modal choice's group label (a settings row's name and value), said as the ring enters
+  // the row and again when the value changes.
+  std::string group_label;
 };
 
 std::vector<FocusStop> focus_order(const ScreenModel& screen, LayerId layer);
@@ -84,6 +87,7 @@ struct FocusMemory {
   std::optional<std::int64_t> spoken_toast_at;
   std::string spoken_toast_text;
   std::optional<std::uint64_t> spoken_notice;
+  std::string spoken_group_label;
   // Every layer's shown flag and revision as last settled, and whether speech was on.
   std::array<std::uint64_t, 2 * LAYER_COUNT + 1> layers_seen{};
   bool settled = false;
