@@ -31,6 +31,7 @@ void GameController::startup() {
   set_visible(LayerId::Menu, true);
   show_continue(platform_.file_exists(SAVE_FILE) || platform_.file_exists(SAVE_BACKUP_FILE) ||
                 platform_.file_exists(Platform::keeping_temp_name(SAVE_FILE)));
+  settle_focus();
 }
 
 void GameController::build_layers() {
@@ -62,6 +63,7 @@ void GameController::refresh_after_setup() {
     update_ui();
   }
   bump(LayerId::Game);
+  settle_focus();
 }
 
 void GameController::run_deferred() {
@@ -79,12 +81,16 @@ void GameController::tick(double seconds) {
   tick_dialogue(seconds);
   feed_ambience();
   run_deferred();
+  settle_focus();
 }
 
 bool GameController::press(const Button& button) {
-  // Input ends its frame: what it deferred runs before the next look at the screen.
+  // Input ends its frame: what it deferred runs before the next look at the screen. A
+  // pointer's press puts the keyboard's ring away.
+  hide_ring();
   const bool pressed = press_now(button);
   run_deferred();
+  settle_focus();
   return pressed;
 }
 
@@ -155,10 +161,14 @@ void GameController::run_command(Command command, const Button& button) {
 }
 
 void GameController::key(Key key) {
+  if (focus_key(key)) {
+    key_input_done();
+    return;
+  }
   if (key == Key::Escape) escape_key();
   else if (screen_.dialogue.visible && !screen_.long_text.visible && !screen_.item_notice.visible)
     advance_dialogue();  // Space, Enter and keypad Enter read on
-  run_deferred();
+  key_input_done();
 }
 
 void GameController::escape_key() {
@@ -194,12 +204,13 @@ void GameController::back() {
     close_modal();
   } else if (screen_.story.visible) toast(std::string(content::text(tx::controls::story_open)));
   else if (run_in_play()) show_pause_menu();
-  run_deferred();
+  key_input_done();
 }
 
 void GameController::click_dialogue() {
+  hide_ring();
   if (screen_.dialogue.visible && screen_.top_input_layer() == LayerId::Dialogue) advance_dialogue();
-  run_deferred();
+  key_input_done();
 }
 
 void GameController::app_pause() {

@@ -28,6 +28,7 @@
 #include "meta/relics.h"
 #include "meta/meta_progress.h"
 #include "platform.h"
+#include "screens/focus.h"
 #include "screens/screen_memo.h"
 #include "screens/screen_model.h"
 #include "settings/settings.h"
@@ -392,6 +393,20 @@ class GameController {
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
   void fill_action_buttons(const Location& location);
+  // The focus ring and reading aloud (screens/focus.cpp). settle_focus runs after every input
+  // and frame: it reads aloud what is new on screen and puts the ring where the screen wants it.
+  void settle_focus();
+  void speak_new_screens(std::optional<LayerId> top, bool& first);
+  bool say(std::string_view text, bool interrupts);  // false while reading aloud is off
+  void say_stop(const FocusStop& stop, bool interrupts);  // its group's label when new, then its text
+  bool focus_key(Key key);  // true when the ring or the reading took the key
+  void key_input_done();
+  bool reveal_ring();  // shows a hidden ring where it stands; false when it was shown or on no button
+  void hide_ring();
+  void show_ring_at(const std::vector<FocusStop>& order, std::optional<std::size_t> index, bool interrupts);
+  void step_ring(bool next);
+  void move_ring(int dx, int dy);
+  void step_tabs(int direction);
 
   Platform& platform_;
   bool mobile_ = false;
@@ -443,6 +458,7 @@ class GameController {
 
   ScreenMemo memo_;
   bool full_refresh_ = false;
+  FocusMemory focus_memory_;
 };
 
 // The screen a new run opens on (the first morning, its chapter's first page up), played

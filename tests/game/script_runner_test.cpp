@@ -60,6 +60,8 @@ TEST(ScriptRunner, ExitStatusSaysWhatWentWrong) {
       {"{\"press\": \"开始新游戏\"}\n{\"press\": \"返回\", \"wait\": 0}\n", 2, "is disabled"},
       {"{\"expect\": {\"no-slash\": 1}}\n", 2, "bad JSON pointer"},
       {"{\"key\": \"f13\"}\n", 2, "unknown key"},
+      {"{\"pad\": \"select\"}\n", 2, "unknown pad button \"select\""},
+      {"{\"pad\": 1}\n", 2, "unknown pad button"},
   };
   for (const auto& c : cases) {
     const Result r = play(c.script);

@@ -212,8 +212,9 @@ struct ItemNoticeLayer : Layer {
 };
 
 // The keyboard's and the pad's one focus ring: the layer it stands on and the button, as an
-// index into that layer's focus order (see focus_order). Hidden until the first key or pad
-// input; a pointer press hides it again.
+// index into that layer's focus order (see focus_order), NO_FOCUS while it rests on the layer
+// itself (a dialogue, where Enter reads on). Hidden until the first move by key or pad; a
+// pointer press hides it again.
 struct FocusRing {
   std::optional<LayerId> layer;
   std::size_t index = 0;

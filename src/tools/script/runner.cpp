@@ -48,6 +48,7 @@ void ScriptRunner::start(bool mobile) {
   platform_->mobile = mobile;
   game_.reset();
   game_ = std::make_unique<GameController>(*platform_);
+  speech_dumped_ = 0;  // a new program's speech starts over
   game_->startup();
   if (restart && hooks_.after_restart) hooks_.after_restart();
 }
@@ -95,8 +96,15 @@ int ScriptRunner::press(const std::string& text, std::string& why) {
   return 0;
 }
 
+json ScriptRunner::current_snapshot() {
+  return snapshot(*game_, platform_->monotonic_msec(), speech_dumped_);
+}
+
 void ScriptRunner::dump(const json& sections, std::ostream& out) {
-  const json snap = snapshot_sections(snapshot(*game_, platform_->monotonic_msec()), sections);
+  const json snap = snapshot_sections(current_snapshot(), sections);
+  // What a dump has shown of the speech is not shown again; a dump without the section (or
+  // an expect) leaves it for the next one.
+  if (snap.contains("speech")) speech_dumped_ = game_->screen().speech.next_serial();
   out << (options_.pretty ? snap.dump(2, ' ', false, json::error_handler_t::replace) : compact_json(snap))
       << '\n';
   out.flush();
@@ -133,12 +141,42 @@ std::string ScriptRunner::apply_meta(const json& f) {
   return {};
 }
 
+int ScriptRunner::run_key(const json& name, std::string& why) {
+  static constexpr std::pair<std::string_view, Key> KEYS[] = {
+      {"space", Key::Space}, {"enter", Key::Enter}, {"keypad_enter", Key::KeypadEnter},
+      {"escape", Key::Escape}, {"v", Key::V}, {"tab", Key::Tab}, {"shift_tab", Key::ShiftTab},
+      {"up", Key::Up}, {"down", Key::Down}, {"left", Key::Left}, {"right", Key::Right}};
+  const std::string k = name.is_string() ? name.get<std::string>() : "";
+  for (const auto& [n, key] : KEYS)
+    if (n == k) {
+      game_->key(key);
+      return 0;
+    }
+  why = "unknown key \"" + k + "\"";
+  return 2;
+}
+
+int ScriptRunner::run_pad(const json& name, std::string& why) {
+  static constexpr std::pair<std::string_view, PadButton> BUTTONS[] = {
+      {"up", PadButton::Up}, {"down", PadButton::Down}, {"left", PadButton::Left}, {"right", PadButton::Right},
+      {"a", PadButton::A},   {"b", PadButton::B},       {"x", PadButton::X},       {"y", PadButton::Y},
+      {"start", PadButton::Start}, {"lb", PadButton::LB}, {"rb", PadButton::RB}};
+  const std::string b = name.is_string() ? name.get<std::string>() : "";
+  for (const auto& [n, button] : BUTTONS)
+    if (n == b) {
+      game_->pad(button);
+      return 0;
+    }
+  why = "unknown pad button \"" + b + "\"";
+  return 2;
+}
+
 int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::string& why) {
   auto parsed = parse_command(line, why);
   if (!parsed) return 2;
   json& cmd = *parsed;
   if (check_line_keys(cmd,
-                      {"press", "tick", "key", "back", "click", "app", "set", "meta", "write_file", "delete_file",
+                      {"press", "tick", "key", "pad", "back", "click", "app", "set", "meta", "write_file", "delete_file",
                        "music_ended", "restart"},
                       why))
     return 2;
@@ -152,15 +190,9 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
     wait_seconds(timed.seconds);
     if (timed.press) status = press(*timed.press, why);
   } else if (cmd.contains("key")) {
-    const std::string k = cmd["key"].is_string() ? cmd["key"].get<std::string>() : "";
-    if (k == "space") game_->key(Key::Space);
-    else if (k == "enter") game_->key(Key::Enter);
-    else if (k == "keypad_enter") game_->key(Key::KeypadEnter);
-    else if (k == "escape") game_->key(Key::Escape);
-    else {
-      why = "unknown key \"" + k + "\"";
-      return 2;
-    }
+    if (run_key(cmd["key"], why)) return 2;
+  } else if (cmd.contains("pad")) {
+    if (run_pad(cmd["pad"], why)) return 2;
   } else if (cmd.contains("back")) {
     game_->back();
   } else if (cmd.contains("click")) {
@@ -216,7 +248,7 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
                         cmd["restart"]["mobile"].get<bool>();
     start(mobile);
   } else if (is_expectation(cmd)) {
-    status = check_expectations(cmd, snapshot(*game_, platform_->monotonic_msec()), why);
+    status = check_expectations(cmd, current_snapshot(), why);
   } else if (cmd.contains("dump")) {
     dump(cmd["dump"], out);
     return 0;

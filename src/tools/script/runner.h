@@ -53,11 +53,18 @@ class ScriptRunner {
   void dump(const json& sections, std::ostream& out);
   std::string apply_set(const json& fields);  // why a field was refused, or empty
   std::string apply_meta(const json& fields);  // why a key was refused, or empty
+  // The ring's and the pad's commands: 0, or 2 with the reason.
+  int run_key(const json& name, std::string& why);
+  int run_pad(const json& name, std::string& why);
+  // The snapshot with the speech said since the last dump that showed it.
+  json current_snapshot();
 
   RunnerOptions options_;
   std::unique_ptr<FakePlatform> platform_;
   std::unique_ptr<GameController> game_;
   long frames_total_ = 0;
+  // The serial of the first utterance not yet dumped.
+  std::uint64_t speech_dumped_ = 0;
   Hooks hooks_;
 };
 

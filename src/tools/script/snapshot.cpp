@@ -3,6 +3,7 @@
 #include "fake_platform.h"
 #include "persistence/meta_file.h"
 #include "persistence/save_file.h"
+#include "screens/focus.h"
 
 namespace greylamp {
 
@@ -90,7 +91,7 @@ json button_json(const Button& b) {
   return json{{"text", b.text}, {"enabled", b.enabled}, {"tooltip", b.tooltip}};
 }
 
-json snapshot(const GameController& game, std::int64_t clock_ms) {
+json snapshot(const GameController& game, std::int64_t clock_ms, std::uint64_t speech_since) {
   const ScreenModel& s = game.screen();
   json layers = json::array();
   for (std::size_t i = 0; i < LAYER_COUNT; ++i)
@@ -193,7 +194,24 @@ json snapshot(const GameController& game, std::int64_t clock_ms) {
   out["item_notice_queue"] = s.item_notice_queue;
   out["feedback_messages_count"] = s.feedback_messages.size();
   out["audio"] = audio_json(game);
+  out["speech"] = speech_json(s.speech, speech_since);
+  out["focus"] = focus_json(s);
   return out;
+}
+
+json speech_json(const SpeechQueue& speech, std::uint64_t since) {
+  json spoken = json::array();
+  for (std::uint64_t i = std::max(since, speech.first_serial); i < speech.next_serial(); ++i)
+    spoken.push_back(speech.utterances[std::size_t(i - speech.first_serial)].text);
+  return json{{"enabled", speech.enabled}, {"spoken", spoken}};
+}
+
+json focus_json(const ScreenModel& s) {
+  const FocusRing& r = s.focus;
+  if (!r.shown || !r.layer) return nullptr;
+  const std::vector<FocusStop> order = focus_order(s, *r.layer);
+  if (r.index >= order.size()) return nullptr;
+  return json{{"layer", LAYER_NAMES[std::size_t(*r.layer)]}, {"text", order[r.index].button.text}};
 }
 
 }  // namespace greylamp

@@ -6,7 +6,12 @@
 
 namespace greylamp {
 
-json snapshot(const GameController& game, std::int64_t clock_ms);
+// `speech_since`: the serial of the first utterance the "speech" section lists.
+json snapshot(const GameController& game, std::int64_t clock_ms, std::uint64_t speech_since = 0);
 json button_json(const Button& b);
+// {"enabled", "spoken": the plain texts from serial `since` on, in order}.
+json speech_json(const SpeechQueue& speech, std::uint64_t since);
+// {"layer", "text"} of the button the ring stands on, or null while no ring is shown.
+json focus_json(const ScreenModel& screen);
 
 }  // namespace greylamp
