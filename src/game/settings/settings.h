@@ -44,4 +44,15 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
+// The settings in a file's text. Every known key is taken as far as it can be: a value out of
+// range is clamped, one of the wrong type takes the default, an unknown key is kept for the
+// write back. Only text that is not a JSON object is unreadable (`*readable` false, and the
+// defaults are returned).
+Settings settings_from_text(const std::string& text, bool* readable);
+// The same for an object already parsed (a driver's command merged over the current ones).
+Settings settings_from_json(const json& object);
+// Known keys in a fixed order, the window's place when known, then the unknown keys.
+json settings_to_json(const Settings& settings);
+std::string settings_to_text(const Settings& settings);
+
 }  // namespace greylamp
