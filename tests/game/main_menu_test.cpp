@@ -48,7 +48,7 @@ TEST(MainMenu, StartUpShowsOnlyTheBackgroundAndTheMenu) {
   for (const auto& b : g.s().menu.buttons) labels.push_back(b.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"开始新游戏", "继续上次进度", "结局图鉴  0 / 10",
                                               "园区档案  0 条", "遗物柜  已装备 0",
-                                              "残忆养成  0 / 15级", "玩法说明", "隐私政策"}));
+                                              "残忆养成  0 / 15级", "玩法说明", "隐私政策", "设置"}));
   EXPECT_EQ(g.s().menu.memory_label, "残忆  0");
 }
 

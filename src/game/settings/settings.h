@@ -19,6 +19,11 @@ inline constexpr std::size_t SETTINGS_FILE_MAX_BYTES = 64 * 1024;
 // Dialogue types at this many characters a second; story pages keep their own pace in the
 // same proportion. 0 shows each text whole at once.
 inline constexpr int DESIGN_TEXT_SPEED = 42;
+// A text's typing speed (characters a second) at the player's speed, from the speed the
+// design gives it at DESIGN_TEXT_SPEED; 0 for whole at once.
+inline double typing_speed(int text_speed, double design_cps) {
+  return text_speed == DESIGN_TEXT_SPEED ? design_cps : design_cps * text_speed / DESIGN_TEXT_SPEED;
+}
 inline constexpr int TEXT_SCALES[] = {100, 115, 130};
 
 // The desktop window's last size and place, in screen pixels.
