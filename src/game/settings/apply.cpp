@@ -43,8 +43,10 @@ void GameController::apply_settings(Settings settings) {
     ++screen_.view.revision;
   }
   screen_.speech.enabled = settings_.self_voicing;
-  // A line being typed goes on at the new speed; at the instant one it is there whole.
+  // A line being typed goes on at the new speed (the ticks read it); the sample starts over.
   if (settings_.text_speed != before.text_speed) sample_progress_ = 0.0;
+  // The line auto mode waits on waits by the new delay.
+  dialogue_auto_wait_ += settings_.auto_forward_s - before.auto_forward_s;
   write_settings();
   if (settings_open_ && screen_.modal.visible) show_settings(settings_from_pause_);
 }

@@ -16,6 +16,7 @@ namespace greylamp {
 struct RunnerOptions {
   std::uint64_t seed = 1;
   std::filesystem::path data_dir;
+  std::filesystem::path config_dir;  // the settings file's folder; empty: the data directory
   bool mobile = false;
   bool pretty = false;
 };
@@ -53,6 +54,7 @@ class ScriptRunner {
   void dump(const json& sections, std::ostream& out);
   std::string apply_set(const json& fields);  // why a field was refused, or empty
   std::string apply_meta(const json& fields);  // why a key was refused, or empty
+  std::string apply_settings(const json& fields);  // why a key was refused, or empty
 
   RunnerOptions options_;
   std::unique_ptr<FakePlatform> platform_;

@@ -8,5 +8,7 @@ namespace greylamp {
 
 json snapshot(const GameController& game, std::int64_t clock_ms);
 json button_json(const Button& b);
+// The snapshot's "settings" section: every setting but the window's place.
+json settings_json(const Settings& settings);
 
 }  // namespace greylamp
