@@ -204,10 +204,13 @@ QtPlatform::QtPlatform(bool mobile) : mobile_(mobile) {
                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                   : env_path("GREYLAMP_DATA_DIR");
   data_ = QtFolder(data_dir_);
-  config_ = QtFolder(qEnvironmentVariableIsEmpty("GREYLAMP_CONFIG_DIR")
-                         ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                               QStringLiteral("/greylamp")
-                         : env_path("GREYLAMP_CONFIG_DIR"));
+  // A data directory named for a test or a replay takes the settings too, so that neither
+  // reads nor writes the player's own.
+  config_ = QtFolder(!qEnvironmentVariableIsEmpty("GREYLAMP_CONFIG_DIR") ? env_path("GREYLAMP_CONFIG_DIR")
+                     : !qEnvironmentVariableIsEmpty("GREYLAMP_DATA_DIR")
+                         ? data_dir_
+                         : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/greylamp"));
   asset_dir_ = find_asset_dir();
   if (qApp) first_paint_ = std::make_unique<FirstPaint>([this] { start_audio(); });
 }

@@ -41,8 +41,9 @@ class QtPlatform : public greylamp::Platform {
  public:
   // The data directory is GREYLAMP_DATA_DIR when set, else the per-user application data
   // location (so the organisation and application names must be set first). The
-  // configuration folder is GREYLAMP_CONFIG_DIR when set, else the user's configuration
-  // location's "greylamp" ($XDG_CONFIG_HOME/greylamp).
+  // configuration folder is GREYLAMP_CONFIG_DIR when set, else the data directory when
+  // GREYLAMP_DATA_DIR names one, else the user's configuration location's "greylamp"
+  // ($XDG_CONFIG_HOME/greylamp).
   explicit QtPlatform(bool mobile);
   ~QtPlatform() override;
 
