@@ -403,6 +403,8 @@ class GameController {
   void tick_story(double seconds);
   void render_dialogue_line();
   void tick_dialogue(double seconds);
+  void tick_settings(double seconds);  // the settings screen's sample line (settings/screen.cpp)
+  void write_settings();                // settings/apply.cpp
   std::string final_plan_name(std::string_view none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
@@ -425,9 +427,7 @@ class GameController {
   bool settings_open_ = false;
   bool settings_from_pause_ = false;
   double sample_progress_ = 0.0;
-  bool settings_write_reported_ = false;
-  void tick_settings(double seconds);
-  void write_settings();
+  bool settings_write_reported_ = false;  // one toast for a settings file that cannot be written
   bool music_loaded_ = false;
   bool ambience_fed_ = false;  // the ambience's fill handle
   AmbienceSynth ambience_{AMBIENCE_SEED};

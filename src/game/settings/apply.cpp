@@ -13,7 +13,8 @@ void GameController::load_settings() {
   Settings loaded = readable ? settings_from_text(file.text, &readable) : Settings{};
   settings_ = std::move(loaded);
   sound_on_ = settings_.sound_enabled;
-  screen_.view = {settings_.text_scale, settings_.reduced_motion, settings_.fullscreen && !mobile_, 0};
+  screen_.view = {settings_.text_scale, settings_.reduced_motion, settings_.fullscreen && !mobile_,
+                  screen_.view.revision + 1};
   screen_.speech.enabled = settings_.self_voicing;
   if (readable || file.status == ReadStatus::Missing) return;  // a first start says nothing
   // Moved aside rather than overwritten by the next write, so it can still be read by hand;
