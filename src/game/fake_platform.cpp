@@ -22,9 +22,9 @@ std::uint64_t FakePlatform::entropy() {
 namespace fs = std::filesystem;
 
 FakePlatform::FakePlatform(fs::path data_dir, bool mobile_mode)
-    : mobile(mobile_mode), dir_(std::move(data_dir)) {}
+    : mobile(mobile_mode), data_(data_dir, read_only), config_(data_dir, read_only) {}
 
-ReadResult FakePlatform::read_text(const std::string& name, std::size_t max_bytes) {
+ReadResult FakeFolder::read_text(const std::string& name, std::size_t max_bytes) {
   if (dir_.empty()) {
     auto it = memory_.find(name);
     if (it == memory_.end()) return {ReadStatus::Missing, {}};
@@ -72,8 +72,8 @@ bool write_new_file(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-bool FakePlatform::write_text_atomic(const std::string& name, const std::string& text) {
-  if (read_only) return false;
+bool FakeFolder::write_text_atomic(const std::string& name, const std::string& text) {
+  if (*read_only_) return false;
   if (dir_.empty()) {
     memory_[name] = text;
     return true;
@@ -92,20 +92,20 @@ bool FakePlatform::write_text_atomic(const std::string& name, const std::string&
 }
 
 bool FakePlatform::lock_data_folder() {
-  if (dir_.empty()) return true;
-  held_elsewhere_ = lock_.take(dir_) == FolderLock::Result::HeldElsewhere;
+  if (data_.dir().empty()) return true;
+  held_elsewhere_ = lock_.take(data_.dir()) == FolderLock::Result::HeldElsewhere;
   return !held_elsewhere_;
 }
 
-bool FakePlatform::file_exists(const std::string& name) {
+bool FakeFolder::file_exists(const std::string& name) {
   if (dir_.empty()) return memory_.count(name) > 0;
   std::error_code ec;
   // A link in a file's place is not the game's file: it is replaced by a write, never kept.
   return fs::is_regular_file(fs::symlink_status(dir_ / name, ec));
 }
 
-bool FakePlatform::rename_file(const std::string& from, const std::string& to) {
-  if (read_only) return false;
+bool FakeFolder::rename_file(const std::string& from, const std::string& to) {
+  if (*read_only_) return false;
   if (dir_.empty()) {
     auto it = memory_.find(from);
     if (it == memory_.end()) return false;
@@ -118,13 +118,13 @@ bool FakePlatform::rename_file(const std::string& from, const std::string& to) {
   return !ec;
 }
 
-bool FakePlatform::remove_file(const std::string& name) {
+bool FakeFolder::remove_file(const std::string& name) {
   if (dir_.empty()) return memory_.erase(name) > 0;
   std::error_code ec;
   return fs::remove(dir_ / name, ec);
 }
 
-std::vector<std::string> FakePlatform::list_files(const std::string& prefix) {
+std::vector<std::string> FakeFolder::list_files(const std::string& prefix) {
   std::vector<std::string> out;
   const auto take = [&](const std::string& n) {
     if (n.compare(0, prefix.size(), prefix) == 0) out.push_back(n);

@@ -11,10 +11,34 @@
 
 namespace greylamp {
 
+// Files in a real directory, or in memory when it has none. Every write fails while
+// `read_only` says so.
+class FakeFolder : public FileFolder {
+ public:
+  FakeFolder(std::filesystem::path dir, const bool& read_only) : dir_(std::move(dir)), read_only_(&read_only) {}
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
+  bool write_text_atomic(const std::string& name, const std::string& text) override;
+  bool file_exists(const std::string& name) override;
+  bool rename_file(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& name) override;
+  std::vector<std::string> list_files(const std::string& prefix) override;
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  const bool* read_only_;  // the platform's switch
+  std::map<std::string, std::string> memory_;
+};
+
 class FakePlatform : public Platform {
  public:
-  // An empty directory keeps files in memory.
+  // An empty directory keeps files in memory. The configuration folder is the data
+  // directory unless set_config_dir names another; in memory it is a store of its own.
   explicit FakePlatform(std::filesystem::path data_dir = {}, bool mobile = false);
+  // Files the configuration folder writes go here from now on (empty: in memory).
+  void set_config_dir(std::filesystem::path dir) { config_ = FakeFolder(std::move(dir), read_only); }
+  FileFolder& config_folder() override { return config_; }
+  FakeFolder& config() { return config_; }
 
   std::int64_t unix_seconds() override { return unix_base + clock_usec / 1000000; }
   std::int64_t monotonic_usec() override { return clock_usec; }
@@ -24,12 +48,16 @@ class FakePlatform : public Platform {
   // is set.
   std::uint64_t entropy() override;
 
-  ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
-  bool write_text_atomic(const std::string& name, const std::string& text) override;
-  bool file_exists(const std::string& name) override;
-  bool rename_file(const std::string& from, const std::string& to) override;
-  bool remove_file(const std::string& name) override;
-  std::vector<std::string> list_files(const std::string& prefix) override;
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) override {
+    return data_.read_text(name, max_bytes);
+  }
+  bool write_text_atomic(const std::string& name, const std::string& text) override {
+    return data_.write_text_atomic(name, text);
+  }
+  bool file_exists(const std::string& name) override { return data_.file_exists(name); }
+  bool rename_file(const std::string& from, const std::string& to) override { return data_.rename_file(from, to); }
+  bool remove_file(const std::string& name) override { return data_.remove_file(name); }
+  std::vector<std::string> list_files(const std::string& prefix) override { return data_.list_files(prefix); }
 
   bool keeps_saves() const override { return !discards_saves; }
   // Takes the data directory's lock for the life of this platform, as a copy of the game
@@ -90,10 +118,10 @@ class FakePlatform : public Platform {
   std::filesystem::path asset_dir;  // empty: every asset exists
 
  private:
-  std::filesystem::path dir_;
+  FakeFolder data_;
+  FakeFolder config_;
   FolderLock lock_;
   bool held_elsewhere_ = false;
-  std::map<std::string, std::string> memory_;
   std::function<void()> music_finished_;
   void drain_ambience();
   std::int64_t ambience_clock_usec_ = 0;  // last drained at

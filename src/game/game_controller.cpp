@@ -25,7 +25,13 @@ void GameController::set_visible(LayerId id, bool visible) {
 
 void GameController::startup() {
   load_meta();
+  load_settings();
   build_layers();
+  // Sound the settings turned off stays off from the first frame.
+  if (!sound_on_) {
+    platform_.pause_audio();
+    label_sound_button();
+  }
   set_visible(LayerId::Background, true);
   set_visible(LayerId::Game, false);
   set_visible(LayerId::Menu, true);
@@ -79,6 +85,7 @@ void GameController::tick(double seconds) {
   unlock_modal_buttons();
   tick_story(seconds);
   tick_dialogue(seconds);
+  tick_settings(seconds);
   feed_ambience();
   run_deferred();
   settle_focus();
@@ -134,6 +141,7 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::ShowGrowthTree: show_growth_tree(); break;
     case Command::ShowTutorial: show_tutorial(); break;
     case Command::ShowPrivacyPolicy: show_privacy_policy(); break;
+    case Command::ShowSettings: show_settings(false); break;
     case Command::CloseLongText: close_long_text(); break;
     case Command::DismissItemNotice: dismiss_item_notice(); break;
     case Command::UseSelectedItem: use_selected_item(); break;
@@ -199,6 +207,7 @@ void GameController::back() {
   else if (screen_.bag.visible) hide_bag();
   else if (screen_.long_text.visible) close_long_text();
   else if (screen_.dialogue.visible) toast(std::string(content::text(tx::controls::dialogue_open)));
+  else if (screen_.modal.visible && settings_open_) close_settings();
   else if (screen_.modal.visible) {
     pending_result_.reset();
     close_modal();

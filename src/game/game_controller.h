@@ -83,6 +83,14 @@ class GameController {
   // Settings as the settings screen or the driver sets them: applied at once and written
   // (settings/apply.cpp).
   void apply_settings(Settings settings);
+  // The settings file at start-up, before the menu is built: missing gives the defaults,
+  // damaged the defaults too, the file set aside and the player told once.
+  void load_settings();
+  // The settings screen in the modal's frame (settings/screen.cpp), from the main menu or
+  // the pause menu, which its close choice returns to.
+  void show_settings(bool from_pause);
+  void set_setting(const std::string& key, const json& value);
+  void close_settings();
   // The window says whether a speech engine answered; without one the settings row says so.
   void set_speech_engine(bool present) { speech_engine_ = present; }
   bool speech_engine() const { return speech_engine_; }
@@ -346,6 +354,13 @@ class GameController {
   void feed_ambience();  // every frame
   void toggle_audio();
   void teardown_audio();
+  // The music at this design level (dB), as the player's music volume scales it.
+  void set_music_level(double design_db);
+  // Both sources' volumes as the settings now ask (the ambience stream restarts for it).
+  void apply_volumes();
+  // The sound on or off, with its toast and the side button's label; nothing written.
+  void switch_sound(bool on);
+  void label_sound_button();
   bool sound_enabled() const { return sound_on_; }
 
   // Bag, item notices and toast (screens/bag.cpp, screens/item_notices.cpp, screens/toast.cpp).
@@ -389,6 +404,8 @@ class GameController {
   void tick_story(double seconds);
   void render_dialogue_line();
   void tick_dialogue(double seconds);
+  void tick_settings(double seconds);  // the settings screen's sample line (settings/screen.cpp)
+  void write_settings();                // settings/apply.cpp
   std::string final_plan_name(std::string_view none) const;
   // One toast for the first failed write to the data directory in this program's life.
   void report_write_failure();
@@ -418,7 +435,14 @@ class GameController {
   std::vector<std::function<void()>> deferred_;
   bool write_failure_reported_ = false;
   bool modal_buttons_pending_ = false;
-  bool sound_on_ = true;  // every launch starts with sound; never saved
+  bool sound_on_ = true;  // as the settings say at launch; the switch writes them
+  double music_level_db_ = MUSIC_DB;  // the design's level for what plays now
+  // The settings screen is open (from the pause menu when `from_pause`), its sample line
+  // typing at the chosen speed.
+  bool settings_open_ = false;
+  bool settings_from_pause_ = false;
+  double sample_progress_ = 0.0;
+  bool settings_write_reported_ = false;  // one toast for a settings file that cannot be written
   bool music_loaded_ = false;
   bool ambience_fed_ = false;  // the ambience's fill handle
   AmbienceSynth ambience_{AMBIENCE_SEED};

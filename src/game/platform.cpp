@@ -17,7 +17,7 @@ int Platform::uniform_int(int lo, int hi) {
   return int(std::int64_t(lo) + std::int64_t(v % span));
 }
 
-bool Platform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
+bool FileFolder::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
   const std::string fresh = keeping_temp_name(name);
   if (!write_text_atomic(fresh, text)) return false;
   if (file_exists(name)) rename_file(name, backup);

@@ -23,10 +23,31 @@ struct ReadResult {
   std::string text;
 };
 
-class Platform {
+// The files of one folder, by bare file name. A platform is one (its data folder) and has
+// another (its configuration folder).
+class FileFolder {
  public:
-  virtual ~Platform() = default;
+  virtual ~FileFolder() = default;
 
+  virtual ReadResult read_text(const std::string& name, std::size_t max_bytes) = 0;
+  // Temporary file in the same directory, flush, sync, rename: a crash leaves the old file.
+  virtual bool write_text_atomic(const std::string& name, const std::string& text) = 0;
+  virtual bool file_exists(const std::string& name) = 0;
+  virtual bool rename_file(const std::string& from, const std::string& to) = 0;
+  virtual bool remove_file(const std::string& name) = 0;
+  // The bare names of the regular files in the folder that start with `prefix`.
+  virtual std::vector<std::string> list_files(const std::string& prefix) = 0;
+  // An atomic write that first moves the file it replaces to `backup`: the new text is
+  // complete on disk before either rename, so a crash leaves the old file, or its backup.
+  virtual bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
+  // The complete new text write_text_keeping puts beside `name` before its renames: a crash
+  // between the two can leave it there, newer than `name`.
+  static std::string keeping_temp_name(const std::string& name) { return name + ".new"; }
+};
+
+// Its own file calls are the per-user data folder's, where the saves live.
+class Platform : public FileFolder {
+ public:
   // Clocks.
   virtual std::int64_t unix_seconds() = 0;
   virtual std::int64_t monotonic_usec() = 0;
@@ -44,21 +65,9 @@ class Platform {
   template <class T>
   const T& pick(const std::vector<T>& list) { return list[uniform_int(0, int(list.size()) - 1)]; }
 
-  // Files in the per-user data directory, by bare file name.
-  virtual ReadResult read_text(const std::string& name, std::size_t max_bytes) = 0;
-  // Temporary file in the same directory, flush, sync, rename: a crash leaves the old file.
-  virtual bool write_text_atomic(const std::string& name, const std::string& text) = 0;
-  virtual bool file_exists(const std::string& name) = 0;
-  virtual bool rename_file(const std::string& from, const std::string& to) = 0;
-  virtual bool remove_file(const std::string& name) = 0;
-  // The bare names of the regular files in the data directory that start with `prefix`.
-  virtual std::vector<std::string> list_files(const std::string& prefix) = 0;
-  // An atomic write that first moves the file it replaces to `backup`: the new text is
-  // complete on disk before either rename, so a crash leaves the old file, or its backup.
-  virtual bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text);
-  // The complete new text write_text_keeping puts beside `name` before its renames: a crash
-  // between the two can leave it there, newer than `name`.
-  static std::string keeping_temp_name(const std::string& name) { return name + ".new"; }
+  // The per-user configuration folder, apart from the data folder (this platform's own
+  // file calls): the settings live there, so that losing one never costs the other.
+  virtual FileFolder& config_folder() = 0;
   // Whether the game's saves (the run's and the cross-run record's) are kept for a later
   // launch. Every platform the game runs on keeps them; only a stand-in that plays runs by
   // the thousand and never reads one back says no, and the game then takes each save as

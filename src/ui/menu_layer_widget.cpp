@@ -192,7 +192,7 @@ void MenuLayerWidget::sync_buttons(const std::vector<greylamp::Button>& buttons)
       QObject::connect(b, &QPushButton::clicked, this, [this, i] {
         if (i < buttons_.size()) press(buttons_[i]);
       });
-      const bool paired = i >= COLUMN_BUTTONS && i < COLUMN_BUTTONS + 2;
+      const bool paired = i >= COLUMN_BUTTONS;
       if (paired) pair_row_->addWidget(b);
       else column_->addWidget(b);
       button_widgets_.push_back(b);

@@ -203,6 +203,14 @@ QtPlatform::QtPlatform(bool mobile) : mobile_(mobile) {
   data_dir_ = qEnvironmentVariableIsEmpty("GREYLAMP_DATA_DIR")
                   ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                   : env_path("GREYLAMP_DATA_DIR");
+  data_ = QtFolder(data_dir_);
+  // A data directory named for a test or a replay takes the settings too, so that neither
+  // reads nor writes the player's own.
+  config_ = QtFolder(!qEnvironmentVariableIsEmpty("GREYLAMP_CONFIG_DIR") ? env_path("GREYLAMP_CONFIG_DIR")
+                     : !qEnvironmentVariableIsEmpty("GREYLAMP_DATA_DIR")
+                         ? data_dir_
+                         : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                               QStringLiteral("/greylamp"));
   asset_dir_ = find_asset_dir();
   if (qApp) first_paint_ = std::make_unique<FirstPaint>([this] { start_audio(); });
 }
@@ -311,17 +319,17 @@ std::int64_t QtPlatform::monotonic_usec() { return monotonic_.nsecsElapsed() / 1
 
 std::uint64_t QtPlatform::entropy() { return QRandomGenerator::system()->generate64(); }
 
-QString QtPlatform::data_file(const std::string& name) const {
+QString QtFolder::file(const std::string& name) const {
   const QString n = QString::fromStdString(name);
   // The game asks for bare names only; anything with a path in it is refused.
   if (n.isEmpty() || n == QLatin1String(".") || n == QLatin1String("..") ||
-      n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || data_dir_.isEmpty())
+      n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || dir_.isEmpty())
     return {};
-  return data_dir_ + QLatin1Char('/') + n;
+  return dir_ + QLatin1Char('/') + n;
 }
 
-ReadResult QtPlatform::read_text(const std::string& name, std::size_t max_bytes) {
-  const QString path = data_file(name);
+ReadResult QtFolder::read_text(const std::string& name, std::size_t max_bytes) {
+  const QString path = file(name);
   if (path.isEmpty()) return {ReadStatus::Missing, {}};
   const QFileInfo info(path);
   if (!info.exists()) return {ReadStatus::Missing, {}};
@@ -336,13 +344,67 @@ ReadResult QtPlatform::read_text(const std::string& name, std::size_t max_bytes)
   return {ReadStatus::Ok, bytes.toStdString()};
 }
 
-bool QtPlatform::write_text_atomic(const std::string& name, const std::string& text) {
+bool QtFolder::write_text_atomic(const std::string& name, const std::string& text) {
   try {
-    const QString path = data_file(name);
-    if (path.isEmpty() || !QDir().mkpath(data_dir_)) return false;
+    const QString path = file(name);
+    if (path.isEmpty() || !QDir().mkpath(dir_)) return false;
     const QString made = path + QStringLiteral(".tmp");
     if (!write_new_file(made, text)) return false;
-    return move_into_place(made, path, data_dir_);
+    return move_into_place(made, path, dir_);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool QtFolder::file_exists(const std::string& name) {
+  const QString path = file(name);
+  return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool QtFolder::rename_file(const std::string& from, const std::string& to) {
+  const QString a = file(from), b = file(to);
+  if (a.isEmpty() || b.isEmpty() || !QFileInfo(a).isFile()) return false;
+  // std::filesystem::rename replaces an existing target; QFile::rename refuses to.
+  std::error_code ec;
+  std::filesystem::rename(fs_path(a), fs_path(b), ec);
+  if (ec) return false;
+  sync_directory(dir_);
+  return true;
+}
+
+bool QtFolder::remove_file(const std::string& name) {
+  const QString path = file(name);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+  std::error_code ec;
+  const bool removed = std::filesystem::remove(fs_path(path), ec);
+  if (removed) sync_directory(dir_);
+  return removed && !ec;
+}
+
+std::vector<std::string> QtFolder::list_files(const std::string& prefix) {
+  std::vector<std::string> out;
+  if (dir_.isEmpty()) return out;
+  const QDir dir(dir_);
+  for (const QString& n : dir.entryList({QString::fromStdString(prefix) + QLatin1Char('*')},
+                                        QDir::Files | QDir::Hidden, QDir::Name)) {
+    const std::string s = n.toStdString();
+    if (s.compare(0, prefix.size(), prefix) == 0) out.push_back(s);
+  }
+  return out;
+}
+
+bool QtFolder::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
+  try {
+    const QString target = file(name), kept = file(backup), made = file(keeping_temp_name(name));
+    if (target.isEmpty() || kept.isEmpty() || made.isEmpty() || !QDir().mkpath(dir_)) return false;
+    if (!write_new_file(made, text)) return false;  // the new text is synced to disk
+    // Both renames, then one sync of the directory for the two of them. Nothing is written
+    // through a link; one in the file's place is not the game's file and is not kept as its
+    // backup, only replaced.
+    std::error_code ec;
+    const QFileInfo old(target);
+    if (old.isFile() && !old.isSymLink()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
+    return move_into_place(made, target, dir_);
   } catch (...) {
     return false;
   }
@@ -352,60 +414,6 @@ bool QtPlatform::lock_data_folder() {
   if (data_dir_.isEmpty()) return true;
   held_elsewhere_ = lock_.take(fs_path(data_dir_)) == FolderLock::Result::HeldElsewhere;
   return !held_elsewhere_;
-}
-
-bool QtPlatform::file_exists(const std::string& name) {
-  const QString path = data_file(name);
-  return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-bool QtPlatform::rename_file(const std::string& from, const std::string& to) {
-  const QString a = data_file(from), b = data_file(to);
-  if (a.isEmpty() || b.isEmpty() || !QFileInfo(a).isFile()) return false;
-  // std::filesystem::rename replaces an existing target; QFile::rename refuses to.
-  std::error_code ec;
-  std::filesystem::rename(fs_path(a), fs_path(b), ec);
-  if (ec) return false;
-  sync_directory(data_dir_);
-  return true;
-}
-
-bool QtPlatform::remove_file(const std::string& name) {
-  const QString path = data_file(name);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-  std::error_code ec;
-  const bool removed = std::filesystem::remove(fs_path(path), ec);
-  if (removed) sync_directory(data_dir_);
-  return removed && !ec;
-}
-
-std::vector<std::string> QtPlatform::list_files(const std::string& prefix) {
-  std::vector<std::string> out;
-  if (data_dir_.isEmpty()) return out;
-  const QDir dir(data_dir_);
-  for (const QString& n : dir.entryList({QString::fromStdString(prefix) + QLatin1Char('*')},
-                                        QDir::Files | QDir::Hidden, QDir::Name)) {
-    const std::string s = n.toStdString();
-    if (s.compare(0, prefix.size(), prefix) == 0) out.push_back(s);
-  }
-  return out;
-}
-
-bool QtPlatform::write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) {
-  try {
-    const QString target = data_file(name), kept = data_file(backup), made = data_file(keeping_temp_name(name));
-    if (target.isEmpty() || kept.isEmpty() || made.isEmpty() || !QDir().mkpath(data_dir_)) return false;
-    if (!write_new_file(made, text)) return false;  // the new text is synced to disk
-    // Both renames, then one sync of the directory for the two of them. Nothing is written
-    // through a link; one in the file's place is not the game's file and is not kept as its
-    // backup, only replaced.
-    std::error_code ec;
-    const QFileInfo old(target);
-    if (old.isFile() && !old.isSymLink()) std::filesystem::rename(fs_path(target), fs_path(kept), ec);
-    return move_into_place(made, target, data_dir_);
-  } catch (...) {
-    return false;
-  }
 }
 
 QString QtPlatform::asset_file(const QString& dir, const std::string& relative) {

@@ -16,10 +16,34 @@ namespace greylamp::ui {
 
 class AudioOut;
 
+// The files of one folder on disk, by bare file name: read with a size cap, written through
+// a temporary file made new (never through a link) and renamed into place, synced.
+class QtFolder : public greylamp::FileFolder {
+ public:
+  explicit QtFolder(QString dir = {}) : dir_(std::move(dir)) {}
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
+  // The folder is made when first written.
+  bool write_text_atomic(const std::string& name, const std::string& text) override;
+  bool file_exists(const std::string& name) override;
+  bool rename_file(const std::string& from, const std::string& to) override;
+  bool remove_file(const std::string& name) override;
+  std::vector<std::string> list_files(const std::string& prefix) override;
+  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override;
+  const QString& dir() const { return dir_; }
+
+ private:
+  // The full path of a bare file name in the folder; empty for anything else.
+  QString file(const std::string& name) const;
+  QString dir_;
+};
+
 class QtPlatform : public greylamp::Platform {
  public:
   // The data directory is GREYLAMP_DATA_DIR when set, else the per-user application data
-  // location (so the organisation and application names must be set first).
+  // location (so the organisation and application names must be set first). The
+  // configuration folder is GREYLAMP_CONFIG_DIR when set, else the data directory when
+  // GREYLAMP_DATA_DIR names one, else the user's configuration location's "greylamp"
+  // ($XDG_CONFIG_HOME/greylamp).
   explicit QtPlatform(bool mobile);
   ~QtPlatform() override;
 
@@ -27,13 +51,20 @@ class QtPlatform : public greylamp::Platform {
   std::int64_t monotonic_usec() override;
   std::uint64_t entropy() override;
 
-  ReadResult read_text(const std::string& name, std::size_t max_bytes) override;
-  bool write_text_atomic(const std::string& name, const std::string& text) override;
-  bool file_exists(const std::string& name) override;
-  bool rename_file(const std::string& from, const std::string& to) override;
-  bool remove_file(const std::string& name) override;
-  std::vector<std::string> list_files(const std::string& prefix) override;
-  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override;
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) override {
+    return data_.read_text(name, max_bytes);
+  }
+  bool write_text_atomic(const std::string& name, const std::string& text) override {
+    return data_.write_text_atomic(name, text);
+  }
+  bool file_exists(const std::string& name) override { return data_.file_exists(name); }
+  bool rename_file(const std::string& from, const std::string& to) override { return data_.rename_file(from, to); }
+  bool remove_file(const std::string& name) override { return data_.remove_file(name); }
+  std::vector<std::string> list_files(const std::string& prefix) override { return data_.list_files(prefix); }
+  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override {
+    return data_.write_text_keeping(name, backup, text);
+  }
+  greylamp::FileFolder& config_folder() override { return config_; }
   // Takes the data directory's lock for the life of this platform (see folder_lock.h);
   // false when another copy of the game holds it. The program asks once at start-up; a
   // replay, in a folder of its own, and the tests need not.
@@ -68,18 +99,18 @@ class QtPlatform : public greylamp::Platform {
   void warn(const std::string& message) override;
 
   const QString& data_dir() const { return data_dir_; }
+  const QString& config_dir() const { return config_.dir(); }
   const QString& asset_dir() const { return asset_dir_; }
 
  private:
-  // The full path of a bare file name in the data directory; empty for anything else.
-  QString data_file(const std::string& name) const;
-
   // Sound starts a moment after the first paint (see audio_out.h).
   // Until then the platform keeps what the game asked of it, and hands it on then.
   void start_audio();
 
   bool mobile_;
   QString data_dir_;
+  QtFolder data_;
+  QtFolder config_;
   greylamp::FolderLock lock_;
   bool held_elsewhere_ = false;
   QString asset_dir_;

@@ -114,17 +114,24 @@ TEST(Focus, TabWrapsBothWaysAndArrowsMoveOnTheGrid) {
   EXPECT_EQ(focused(g), order[1]);
   g.game.key(Key::Up);
   EXPECT_EQ(focused(g), order.front());
-  // The pair that shares a row: right and left go across it, down leaves it.
-  g.game.key(Key::ShiftTab);
-  g.game.key(Key::ShiftTab);
+  // The three that share a row: right and left go across it, up leaves it for the column.
+  for (int i = 0; i < 3; ++i) g.game.key(Key::ShiftTab);
   EXPECT_EQ(focused(g), "玩法说明");
   g.game.key(Key::Right);
+  EXPECT_EQ(focused(g), "设置");
+  g.game.key(Key::Right);
   EXPECT_EQ(focused(g), "隐私政策");
+  g.game.key(Key::Left);
+  EXPECT_EQ(focused(g), "设置");
+  g.game.key(Key::Up);
+  EXPECT_EQ(focused(g), order[order.size() - 4]);
+  g.game.key(Key::Down);
+  EXPECT_EQ(focused(g), "设置");
   g.game.key(Key::Left);
   EXPECT_EQ(focused(g), "玩法说明");
   // No stop lies to the left: the arrow walks the order back.
   g.game.key(Key::Left);
-  EXPECT_EQ(focused(g), order[order.size() - 3]);
+  EXPECT_EQ(focused(g), order[order.size() - 4]);
 }
 
 TEST(Focus, OnTheGameScreenArrowsCrossFromPanelToPanel) {

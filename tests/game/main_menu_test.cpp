@@ -48,7 +48,7 @@ TEST(MainMenu, StartUpShowsOnlyTheBackgroundAndTheMenu) {
   for (const auto& b : g.s().menu.buttons) labels.push_back(b.text);
   EXPECT_EQ(labels, (std::vector<std::string>{"开始新游戏", "继续上次进度", "结局图鉴  0 / 10",
                                               "园区档案  0 条", "遗物柜  已装备 0",
-                                              "残忆养成  0 / 15级", "玩法说明", "隐私政策"}));
+                                              "残忆养成  0 / 15级", "玩法说明", "设置", "隐私政策"}));
   EXPECT_EQ(g.s().menu.memory_label, "残忆  0");
 }
 
@@ -177,7 +177,7 @@ TEST(LongTextOverlay, EachOpenerSetsTitleCloseLabelAndBody) {
       {6, "生 存 手 册", "知道了",
        {"[b]难度[/b]", "[b]逃生计划[/b]", "[b]每日局势[/b]", "[b]每日指标与怀疑[/b]", "[b]技巧[/b]",
         "[b]补给[/b]", "[b]局外成长[/b]", "[b]保存[/b]"}},
-      {7, "隐 私 政 策", "关闭",
+      {8, "隐 私 政 策", "关闭",
        {"greylamp_save.json", "greylamp_meta.json", "16岁", "[b]八、联系我们[/b]"}},
   };
   for (const auto& c : cases) {

@@ -10,7 +10,7 @@
 namespace greylamp {
 
 void GameController::start_game() {
-  platform_.set_music_volume_db(MUSIC_DB);
+  set_music_level(MUSIC_DB);
   const Difficulty& d = difficulty_data(run_.difficulty);
   const int p = d.start_penalty;
   const std::string difficulty = run_.difficulty;

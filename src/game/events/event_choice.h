@@ -69,6 +69,14 @@ struct GrowthResetConfirm {};
 // Continues the run kept in `file`: the save before a damaged one, or one a crash kept from
 // taking its place.
 struct ContinueFromBackup { std::string file; };
+// A row of the settings screen: the setting by its file key, and the value it takes.
+struct SetSetting {
+  std::string key;
+  json value;
+};
+// The settings screen from the pause menu, and out of it to the menu it was opened from.
+struct SettingsMenu {};
+struct SettingsClose {};
 
 using EventRoute =
     std::variant<CancelMenu, CancelEvent, JumpLocation, ActionPreview, PerformAction, IdentityCheck,
@@ -78,11 +86,13 @@ using EventRoute =
                  PauseLoad, PauseMainConfirm, PauseQuitConfirm, PauseMain, PauseQuit, WorkMode,
                  EndDayConfirm, NightPatrol, StartGame, RelicCabinet, RelicDetail, ToggleRelic,
                  UpgradeRelic, GrowthDetail, UpgradeGrowth, GrowthResetConfirm, ContinueFromBackup,
-                 EscapePlanDetail, ConfirmEscapePlan, ConfirmBackupPlan, EscapeDrill>;
+                 EscapePlanDetail, ConfirmEscapePlan, ConfirmBackupPlan, EscapeDrill, SetSetting,
+                 SettingsMenu, SettingsClose>;
 
 // The routes that lead back out of a modal (Esc takes the first one a modal offers).
 inline bool leads_back(const EventRoute& r) {
   return std::holds_alternative<CancelEvent>(r) || std::holds_alternative<CancelMenu>(r) ||
+         std::holds_alternative<SettingsClose>(r) ||
          std::holds_alternative<RelicCabinet>(r) || std::holds_alternative<GrowthMenu>(r) ||
          (std::holds_alternative<TaskSection>(r) && std::get<TaskSection>(r).back) ||
          (std::holds_alternative<EscapeBoard>(r) && std::get<EscapeBoard>(r).back);

@@ -24,6 +24,9 @@ void GameController::show_event(const std::string& title, const std::string& tex
   ModalLayer& m = screen_.modal;
   m.visible = true;
   choice_open_ = true;
+  settings_open_ = false;  // show_settings says so again after this
+  m.sample_text.clear();
+  m.sample_visible_chars = m.sample_total_chars = 0;
   lock_modal_for(MODAL_LOCK_MS);
   m.modal_title = title;
   m.modal_text = text;
@@ -71,6 +74,7 @@ void GameController::unlock_modal_buttons() {
 void GameController::close_modal() {
   modal_buttons_pending_ = false;
   choice_open_ = false;
+  settings_open_ = false;
   set_visible(LayerId::Modal, false);
 }
 
@@ -165,6 +169,12 @@ void GameController::resolve_route(const EventRoute& route) {
           upgrade_growth(r.route);
         } else if constexpr (std::is_same_v<R, GrowthResetConfirm>) {
           confirm_growth_reset();
+        } else if constexpr (std::is_same_v<R, SetSetting>) {
+          set_setting(r.key, r.value);
+        } else if constexpr (std::is_same_v<R, SettingsMenu>) {
+          show_settings(true);
+        } else if constexpr (std::is_same_v<R, SettingsClose>) {
+          close_settings();
         } else if constexpr (std::is_same_v<R, ContinueFromBackup>) {
           load_backup_save(r.file);
         } else if constexpr (std::is_same_v<R, TaskSection>) {

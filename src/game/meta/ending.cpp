@@ -112,7 +112,7 @@ void GameController::ending(const std::string& title, int day_survived, const st
               content::fill(tx::endings::archive::text,
                             {{"day", days},
                              {"plan", final_plan_name(content::text(tx::endings::archive::plan_none))}}));
-  platform_.set_music_volume_db(ENDING_MUSIC_DB);
+  set_music_level(ENDING_MUSIC_DB);
 
   const EndingInfo* info = find_ending(title);
   const bool settled = contains(meta_.settled_runs, run_.run_id);

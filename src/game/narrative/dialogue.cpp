@@ -11,7 +11,7 @@
 namespace greylamp {
 
 namespace {
-constexpr double DIALOGUE_CHARS_PER_SECOND = 42.0;
+constexpr double DIALOGUE_CHARS_PER_SECOND = DESIGN_TEXT_SPEED;  // at the default speed
 constexpr std::size_t HISTORY_SHOWN = 40;
 
 std::string auto_label(bool on) {
@@ -54,9 +54,10 @@ void GameController::render_dialogue_line() {
   d.portrait = is_companion(speaker) ? std::string(companion_info(speaker).portrait) : std::string();
   d.text = line.text;
   d.total_chars = visible_count(line.text);
-  d.visible_chars = 0;
-  dialogue_progress_ = 0.0;
-  dialogue_auto_wait_ = 1.0 + 0.025 * double(d.total_chars);
+  // At the instant speed a line is there whole as it opens.
+  d.visible_chars = settings_.text_speed == 0 ? d.total_chars : 0;
+  dialogue_progress_ = double(d.visible_chars);
+  dialogue_auto_wait_ = settings_.auto_forward_s + 0.025 * double(d.total_chars);
   static constexpr const char* MOODS[] = {"calm", "uneasy", "alert", "abnormal", "warm"};
   d.mood = std::find(std::begin(MOODS), std::end(MOODS), line.mood) != std::end(MOODS) ? line.mood : "calm";
   const bool last = dialogue_index_ + 1 == dialogue_lines_.size();
@@ -82,7 +83,8 @@ void GameController::tick_dialogue(double seconds) {
   DialogueLayer& d = screen_.dialogue;
   if (!d.visible) return;
   if (d.visible_chars < d.total_chars) {
-    dialogue_progress_ += DIALOGUE_CHARS_PER_SECOND * seconds;
+    const double cps = typing_speed(settings_.text_speed, DIALOGUE_CHARS_PER_SECOND);
+    dialogue_progress_ = cps > 0 ? dialogue_progress_ + cps * seconds : double(d.total_chars);
     const auto shown = std::min(d.total_chars, std::size_t(std::floor(dialogue_progress_ + 1e-9)));
     if (shown != d.visible_chars) {
       d.visible_chars = shown;

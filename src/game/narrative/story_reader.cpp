@@ -9,7 +9,7 @@
 namespace greylamp {
 
 namespace {
-constexpr double STORY_CHARS_PER_SECOND = 38.0;
+constexpr double STORY_CHARS_PER_SECOND = 38.0;  // at the default speed
 }
 
 std::string_view story_finish_name(StoryFinish finish) {
@@ -38,8 +38,8 @@ void GameController::render_story_page() {
   const std::string& text = story_pages_[story_page_index_];
   s.story_page_text = text;
   s.total_chars = visible_count(text);
-  s.visible_chars = 0;
-  story_progress_ = 0.0;
+  s.visible_chars = settings_.text_speed == 0 ? s.total_chars : 0;
+  story_progress_ = double(s.visible_chars);
   s.story_page_indicator = content::fill(
       tx::reader::indicator, {{"page", int(story_page_index_ + 1)}, {"pages", int(story_pages_.size())}});
   s.story_page_previous =
@@ -57,7 +57,8 @@ void GameController::render_story_page() {
 void GameController::tick_story(double seconds) {
   StoryPageLayer& s = screen_.story;
   if (!story_open_ || s.visible_chars >= s.total_chars) return;
-  story_progress_ += STORY_CHARS_PER_SECOND * seconds;
+  const double cps = typing_speed(settings_.text_speed, STORY_CHARS_PER_SECOND);
+  story_progress_ = cps > 0 ? story_progress_ + cps * seconds : double(s.total_chars);
   const auto shown = std::min(s.total_chars, std::size_t(std::floor(story_progress_ + 1e-9)));
   if (shown != s.visible_chars) {
     s.visible_chars = shown;

@@ -47,20 +47,24 @@ std::pair<std::string, long> aside_key(const std::string& name, std::size_t pref
 }  // namespace
 
 std::string set_aside_damaged(Platform& platform, const std::string& name) {
+  return set_aside_damaged(platform, platform, name);
+}
+
+std::string set_aside_damaged(Platform& platform, FileFolder& folder, const std::string& name) {
   // A copy that does not hold the folder leaves the files of the one that does as they are.
   if (!platform.holds_data_folder()) return name;
   const std::string prefix = name + ".damaged-";
   const std::string base = prefix + utc_stamp(platform.unix_seconds());
   std::string aside = base;
-  for (int n = 2; platform.file_exists(aside); ++n) aside = base + "-" + std::to_string(n);
-  if (!platform.rename_file(name, aside)) return {};
-  std::vector<std::string> kept = platform.list_files(prefix);
+  for (int n = 2; folder.file_exists(aside); ++n) aside = base + "-" + std::to_string(n);
+  if (!folder.rename_file(name, aside)) return {};
+  std::vector<std::string> kept = folder.list_files(prefix);
   std::sort(kept.begin(), kept.end(), [&](const std::string& a, const std::string& b) {
     return aside_key(a, prefix.size()) > aside_key(b, prefix.size());
   });
   std::size_t count = 0;
   for (const std::string& f : kept)
-    if (f != aside && ++count >= DAMAGED_FILES_KEPT) platform.remove_file(f);
+    if (f != aside && ++count >= DAMAGED_FILES_KEPT) folder.remove_file(f);
   return aside;
 }
 
@@ -202,7 +206,7 @@ void GameController::load_backup_save(const std::string& file) {
 }
 
 void GameController::continue_run(const json& file) {
-  platform_.set_music_volume_db(MUSIC_DB);  // back from an ending's quieter music
+  set_music_level(MUSIC_DB);  // back from an ending's quieter music
   run_ = run_from_json(file);
   run_ended_ = false;
   clear_log();

@@ -23,6 +23,8 @@ inline constexpr std::size_t DAMAGED_FILES_KEPT = 5;
 // "-2", "-3"… after it when the name is taken), and removes all but the newest
 // DAMAGED_FILES_KEPT of NAME's. Returns the new name, or empty when the rename failed.
 std::string set_aside_damaged(Platform& platform, const std::string& name);
+// The same in another of the platform's folders (the configuration folder).
+std::string set_aside_damaged(Platform& platform, FileFolder& folder, const std::string& name);
 
 
 }  // namespace greylamp

@@ -18,7 +18,7 @@ namespace {
 enum GamePart { PAUSE, MAP, SIDE, ACTIONS, TABS, TASK, NAV };
 enum StoryPart { PREVIOUS, NEXT };
 enum BagPart { SLOTS, USE, CLOSE };
-constexpr int MENU_COLUMN = 6;  // the menu's first buttons stand in a column; two then share a row
+constexpr int MENU_COLUMN = 6;  // the menu's first buttons stand in a column; the rest share a row
 constexpr int BAG_COLUMNS = 4;
 
 struct OrderBuilder {
@@ -95,10 +95,11 @@ std::vector<FocusStop> focus_order(const ScreenModel& s, LayerId layer) {
     case LayerId::Menu: {
       int row = 0;
       for (std::size_t i = 0; i < s.menu.buttons.size(); ++i) {
-        const bool paired = i >= MENU_COLUMN && i < MENU_COLUMN + 2;
-        const int col = paired ? 2 * int(i - MENU_COLUMN) : 1;
+        // The column stands over the middle of the row the rest share.
+        const bool in_row = i >= MENU_COLUMN;
+        const int col = in_row ? 2 * int(i - MENU_COLUMN) : int(s.menu.buttons.size() - MENU_COLUMN) - 1;
         o.add(s.menu.buttons[i], 0, i, row, col, s.menu.buttons[i].enabled);
-        if (!paired || i == MENU_COLUMN + 1 || i + 1 == s.menu.buttons.size()) ++row;
+        if (!in_row || i + 1 == s.menu.buttons.size()) ++row;
       }
       break;
     }

@@ -199,6 +199,7 @@ void GameController::show_pause_menu() {
                                    {copy_text(tx::menu::pause::history), false, {}, DialogueHistory{}},
                                    {copy_text(tx::menu::pause::save), false, {}, PauseSave{}},
                                    {copy_text(tx::menu::pause::load), false, {}, PauseLoad{}},
+                                   {copy_text(tx::settings::menu_button), false, {}, SettingsMenu{}},
                                    {copy_text(tx::menu::pause::main_menu), false, {}, PauseMainConfirm{}}};
   if (!mobile_) choices.push_back({copy_text(tx::menu::pause::quit), false, {}, PauseQuitConfirm{}});
   show_event(copy_text(tx::menu::pause::title),

@@ -15,8 +15,10 @@ namespace greylamp {
 
 namespace {
 
+// The window sets the buttons from the tutorial on side by side in one row under the column
+// of the others: the tutorial, the settings beside it, the privacy page.
 enum MenuButton : std::size_t {
-  START, CONTINUE, ENDINGS, ARCHIVE, RELICS, GROWTH, TUTORIAL, PRIVACY, MENU_BUTTONS
+  START, CONTINUE, ENDINGS, ARCHIVE, RELICS, GROWTH, TUTORIAL, SETTINGS, PRIVACY, MENU_BUTTONS
 };
 
 }  // namespace
@@ -36,6 +38,7 @@ void GameController::build_main_menu() {
   m.buttons[RELICS] = {"", true, copy_text(tx::menu::buttons::relics_tooltip), Command::ShowRelicCabinet};
   m.buttons[GROWTH] = {"", true, copy_text(tx::menu::buttons::growth_tooltip), Command::ShowGrowthTree};
   m.buttons[TUTORIAL] = {copy_text(tx::menu::buttons::tutorial), true, {}, Command::ShowTutorial};
+  m.buttons[SETTINGS] = {copy_text(tx::settings::menu_button), true, {}, Command::ShowSettings};
   m.buttons[PRIVACY] = {copy_text(tx::menu::buttons::privacy), true, {}, Command::ShowPrivacyPolicy};
   refresh_menu_counters();
   refresh_meta_labels();

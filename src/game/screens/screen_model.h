@@ -46,6 +46,7 @@ enum class Command {
   NavMap,
   NavActions,
   NavPeople,
+  ShowSettings,
 };
 
 struct ActionPress {
@@ -136,7 +137,7 @@ struct GameLayer : Layer {
 
 struct MenuLayer : Layer {
   std::string emblem, title, subtitle, tagline;
-  // start, continue, ending collection, archive, relic cabinet, growth, tutorial, privacy
+  // start, continue, ending collection, archive, relic cabinet, growth, tutorial, privacy, settings
   std::vector<Button> buttons;
   std::string memory_label;
   // Said under the buttons while it is not empty: this copy of the game plays without saving.

@@ -19,6 +19,11 @@ inline constexpr std::size_t SETTINGS_FILE_MAX_BYTES = 64 * 1024;
 // Dialogue types at this many characters a second; story pages keep their own pace in the
 // same proportion. 0 shows each text whole at once.
 inline constexpr int DESIGN_TEXT_SPEED = 42;
+// A text's typing speed (characters a second) at the player's speed, from the speed the
+// design gives it at DESIGN_TEXT_SPEED; 0 for whole at once.
+inline double typing_speed(int text_speed, double design_cps) {
+  return text_speed == DESIGN_TEXT_SPEED ? design_cps : design_cps * text_speed / DESIGN_TEXT_SPEED;
+}
 inline constexpr int TEXT_SCALES[] = {100, 115, 130};
 
 // The desktop window's last size and place, in screen pixels.
@@ -43,5 +48,16 @@ struct Settings {
   json unknown = json::object();
   bool operator==(const Settings&) const = default;
 };
+
+// The settings in a file's text. Every known key is taken as far as it can be: a value out of
+// range is clamped, one of the wrong type takes the default, an unknown key is kept for the
+// write back. Only text that is not a JSON object is unreadable (`*readable` false, and the
+// defaults are returned).
+Settings settings_from_text(const std::string& text, bool* readable);
+// The same for an object already parsed (a driver's command merged over the current ones).
+Settings settings_from_json(const json& object);
+// Known keys in a fixed order, the window's place when known, then the unknown keys.
+json settings_to_json(const Settings& settings);
+std::string settings_to_text(const Settings& settings);
 
 }  // namespace greylamp

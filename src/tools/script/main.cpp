@@ -1,4 +1,4 @@
-// greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT
+// greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT
 // greylamp-script --showcase [--pretty] SCRIPT   the standalone inventory screen instead
 #include <fstream>
 #include <iostream>
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     } else if (a == "--data-dir" && i + 1 < argc) {
       options.data_dir = argv[++i];
       own_dir = false;
+    } else if (a == "--config-dir" && i + 1 < argc) {
+      options.config_dir = argv[++i];
     } else if (a == "--mobile") {
       options.mobile = true;
     } else if (a == "--pretty") {
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     } else if (a == "--showcase") {
       showcase = true;
     } else if (a == "-h" || a == "--help") {
-      std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n"
+      std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT\n"
                    "       greylamp-script --showcase [--pretty] SCRIPT\n"
                    "SCRIPT is a file of JSON lines, or - for standard input.\n";
       return 0;
@@ -45,12 +47,12 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) {
-    std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--mobile] [--pretty] SCRIPT\n";
+    std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT\n";
     return 2;
   }
 
-  if (showcase && (!own_dir || options.mobile)) {
-    std::cerr << "greylamp-script: --data-dir and --mobile belong to the game, not --showcase\n";
+  if (showcase && (!own_dir || options.mobile || !options.config_dir.empty())) {
+    std::cerr << "greylamp-script: --data-dir, --config-dir and --mobile belong to the game, not --showcase\n";
     return 2;
   }
   std::ifstream file;

@@ -36,6 +36,7 @@ void collect(const ScreenModel& s, LayerId id, const std::string& text, std::vec
 
 ScriptRunner::ScriptRunner(RunnerOptions options) : options_(std::move(options)) {
   platform_ = std::make_unique<FakePlatform>(options_.data_dir, options_.mobile);
+  if (!options_.config_dir.empty()) platform_->set_config_dir(options_.config_dir);
   // Held across restarts, as one program's: a second program on the folder writes nothing.
   platform_->lock_data_folder();
   platform_->seed(options_.seed);
@@ -171,13 +172,24 @@ int ScriptRunner::run_pad(const json& name, std::string& why) {
   return 2;
 }
 
+std::string ScriptRunner::apply_settings(const json& f) {
+  // The keys of the snapshot's section: the window's place is the window's own business.
+  const json known = settings_json(game_->settings());
+  for (auto it = f.begin(); it != f.end(); ++it)
+    if (!known.contains(it.key())) return "there is no setting \"" + it.key() + "\"";
+  json merged = settings_to_json(game_->settings());
+  for (auto it = f.begin(); it != f.end(); ++it) merged[it.key()] = it.value();
+  game_->apply_settings(settings_from_json(merged));
+  return {};
+}
+
 int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::string& why) {
   auto parsed = parse_command(line, why);
   if (!parsed) return 2;
   json& cmd = *parsed;
   if (check_line_keys(cmd,
                       {"press", "tick", "key", "pad", "back", "click", "app", "set", "meta", "write_file", "delete_file",
-                       "music_ended", "restart"},
+                       "music_ended", "restart", "settings"},
                       why))
     return 2;
   const bool dump_after = wants_dump(cmd);
@@ -224,6 +236,15 @@ int ScriptRunner::run_line(const std::string& line, std::ostream& out, std::stri
     }
     if (std::string refused = apply_meta(cmd["meta"]); !refused.empty()) {
       why = "meta: " + refused;
+      return 2;
+    }
+  } else if (cmd.contains("settings")) {
+    if (!cmd["settings"].is_object()) {
+      why = "settings takes an object";
+      return 2;
+    }
+    if (std::string refused = apply_settings(cmd["settings"]); !refused.empty()) {
+      why = "settings: " + refused;
       return 2;
     }
   } else if (cmd.contains("write_file")) {

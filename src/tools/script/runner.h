@@ -16,6 +16,7 @@ namespace greylamp {
 struct RunnerOptions {
   std::uint64_t seed = 1;
   std::filesystem::path data_dir;
+  std::filesystem::path config_dir;  // the settings file's folder; empty: the data directory
   bool mobile = false;
   bool pretty = false;
 };
@@ -58,6 +59,7 @@ class ScriptRunner {
   int run_pad(const json& name, std::string& why);
   // The snapshot with the speech said since the last dump that showed it.
   json current_snapshot();
+  std::string apply_settings(const json& fields);  // why a key was refused, or empty
 
   RunnerOptions options_;
   std::unique_ptr<FakePlatform> platform_;

@@ -1,5 +1,7 @@
 #include "snapshot.h"
 
+#include <cmath>
+
 #include "fake_platform.h"
 #include "persistence/meta_file.h"
 #include "persistence/save_file.h"
@@ -65,6 +67,9 @@ json game_json(const GameLayer& g, const ScreenModel& s, bool mobile) {
               {"latest_feedback_text", s.latest_feedback_text}};
 }
 
+// A level in dB; silence (minus infinity) is null, as JSON has no infinity.
+json db_json(double db) { return std::isfinite(db) ? json(db) : json(); }
+
 // What the game asked of the fake sound output, and the warnings written so far.
 json audio_json(const GameController& game) {
   const auto* fake = dynamic_cast<const FakePlatform*>(&game.platform());
@@ -76,13 +81,37 @@ json audio_json(const GameController& game) {
                          {"loaded", m.loaded},
                          {"playing", m.playing},
                          {"paused", m.paused},
-                         {"volume_db", m.volume_db},
+                         {"volume_db", db_json(m.volume_db)},
                          {"starts", m.starts}}},
               {"ambience", {{"running", a.running},
                             {"paused", a.paused},
-                            {"volume_db", a.volume_db},
+                            {"volume_db", db_json(a.volume_db)},
                             {"frames_generated", a.frames_generated}}},
               {"warnings", fake->warnings}};
+}
+
+}  // namespace
+
+json settings_json(const Settings& s) {
+  return json{{"text_speed", s.text_speed},         {"auto_forward_s", s.auto_forward_s},
+              {"music_volume", s.music_volume},     {"ambience_volume", s.ambience_volume},
+              {"sound_enabled", s.sound_enabled},   {"fullscreen", s.fullscreen},
+              {"reduced_motion", s.reduced_motion}, {"text_scale", s.text_scale},
+              {"self_voicing", s.self_voicing},     {"language", s.language}};
+}
+
+namespace {
+
+// Only on the settings screen, so every other window dumps as it always did: each row's
+// label and how many choices it holds, and the sample line as far as it has typed.
+void add_settings_rows(const ModalLayer& m, json& out) {
+  if (m.sample_text.empty()) return;
+  json rows = json::array();
+  for (const ChoiceGroup& g : m.choice_groups) rows.push_back(json{{"label", g.label}, {"count", g.count}});
+  out["choice_groups"] = rows;
+  out["sample_text"] = m.sample_text;
+  out["sample_visible_chars"] = m.sample_visible_chars;
+  out["sample_total_chars"] = m.sample_total_chars;
 }
 
 }  // namespace
@@ -127,6 +156,7 @@ json snapshot(const GameController& game, std::int64_t clock_ms, std::uint64_t s
                         {"modal_text", s.modal.modal_text},
                         {"modal_choices", choices},
                         {"unlock_at_ms", s.modal.unlock_at_ms}};
+    add_settings_rows(s.modal, out["modal"]);
   } else {
     out["modal"] = nullptr;
   }
@@ -196,6 +226,7 @@ json snapshot(const GameController& game, std::int64_t clock_ms, std::uint64_t s
   out["audio"] = audio_json(game);
   out["speech"] = speech_json(s.speech, speech_since);
   out["focus"] = focus_json(s);
+  out["settings"] = settings_json(game.settings());
   return out;
 }
 

@@ -13,5 +13,7 @@ json button_json(const Button& b);
 json speech_json(const SpeechQueue& speech, std::uint64_t since);
 // {"layer", "text"} of the button the ring stands on, or null while no ring is shown.
 json focus_json(const ScreenModel& screen);
+// The snapshot's "settings" section: every setting but the window's place.
+json settings_json(const Settings& settings);
 
 }  // namespace greylamp
