@@ -92,7 +92,7 @@ class GameController {
   void set_setting(const std::string& key, const json& value);
   void close_settings();
   // The window says whether a speech engine answered; without one the settings row says so.
-  void set_speech_engine(bool present) { speech_engine_ = present; }
+  void set_speech_engine(bool present);
   bool speech_engine() const { return speech_engine_; }
   void click_dialogue();
   void app_pause();

@@ -376,6 +376,15 @@ TEST(SettingsScreenTest, TheReadAloudRowSaysWhenNoSpeechEngineAnswered) {
   EXPECT_TRUE(g.s().speech.enabled);
 }
 
+TEST(SettingsScreenTest, AnEngineThatAnswersLateIsToldOnTheOpenScreen) {
+  SettingsScreen g;
+  g.open_from_menu();
+  g.game.set_speech_engine(false);  // the window's engine gave up while the screen was open
+  const ChoiceGroup* row = row_starting(g.s().modal, "朗读");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->label, content::text(tx::settings::voicing::row_no_engine));
+}
+
 TEST(SettingsDriver, TheSettingsCommandTakesTheSectionsKeysAndWritesToTheConfigFolder) {
   namespace fs = std::filesystem;
   const auto root = fs::temp_directory_path() / "greylamp-settings-driver";

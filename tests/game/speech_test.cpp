@@ -76,6 +76,9 @@ TEST(Speech, EachKindOfScreenSaysItsWords) {
        [](Game& g) { g.game.show_event("标题", "[color=#aa0000]正文[/color]", {EventChoice("好", false, {}, CancelEvent{})}); },
        {{"标题", true}, {"正文", false}}},
       {"a toast", [](Game& g) { g.game.toast("一行字"); }, {{"一行字", true}}},
+      {"a long page: its title, then the whole page",
+       [](Game& g) { g.game.show_long_text("玩 法", "知道了", "[b]第一条[/b]\n第二条"); },
+       {{"玩 法", true}, {"第一条\n第二条", false}}},
       {"an item notice: the item, then the count",
        [](Game& g) { g.game.add_item("面包", 2); },
        {{"面包", true}, {"本次获得 ×2    背包当前共 2 个", false}}},
@@ -91,6 +94,26 @@ TEST(Speech, EachKindOfScreenSaysItsWords) {
     g.game.tick(0);
     EXPECT_EQ(l.take(), c.expected);
   }
+}
+
+TEST(Speech, AnEndingIsReadWhenItComesUp) {
+  Game g;
+  to_first_morning(g);
+  read_aloud(g);
+  Listener l{g};
+  g.game.ending("灯灭之后", "灯灭了。");
+  for (int i = 0; i < 40 && !g.s().ending.visible; ++i) {
+    g.frames(1.0);
+    if (g.s().story.visible) g.game.story_next_page();
+  }
+  ASSERT_TRUE(g.s().ending.visible);
+  g.game.tick(0);
+  // Its heading, then its words, one after the other (a toast may follow them).
+  const auto said = l.take();
+  const auto heading = std::find(said.begin(), said.end(), Said{plain_text(g.s().ending.heading), true});
+  ASSERT_NE(heading, said.end());
+  ASSERT_NE(heading + 1, said.end());
+  EXPECT_EQ(heading[1], (Said{plain_text(g.s().ending.text), false}));
 }
 
 TEST(Speech, EachStoryPageIsReadWithItsTitle) {

@@ -404,6 +404,22 @@ void GameController::speak_new_screens(std::optional<LayerId> top, bool& first) 
     next(screen_.modal.modal_title);
     next(screen_.modal.modal_text);
   }
+  // An ending and a long page (the tutorial, the privacy page, the collections) are read
+  // whole: a player who cannot see them has no other way to them.
+  const EndingLayer& e = screen_.ending;
+  if (!e.visible) m.spoken_ending.reset();
+  else if (top == LayerId::Ending && m.spoken_ending != e.revision) {
+    m.spoken_ending = e.revision;
+    next(e.heading);
+    next(e.text);
+  }
+  const LongTextLayer& lt = screen_.long_text;
+  if (!lt.visible) m.spoken_long_text.reset();
+  else if (top == LayerId::LongText && m.spoken_long_text != lt.revision) {
+    m.spoken_long_text = lt.revision;
+    next(lt.ending_book_title);
+    next(lt.ending_book_text);
+  }
   const ItemNoticeLayer& n = screen_.item_notice;
   if (!n.visible) m.spoken_notice.reset();
   else if (top == LayerId::ItemNotice && m.spoken_notice != n.revision) {

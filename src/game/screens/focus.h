@@ -87,6 +87,7 @@ struct FocusMemory {
   std::optional<std::int64_t> spoken_toast_at;
   std::string spoken_toast_text;
   std::optional<std::uint64_t> spoken_notice;
+  std::optional<std::uint64_t> spoken_ending, spoken_long_text;
   std::string spoken_group_label;
   // Every layer's shown flag and revision as last settled, and whether speech was on.
   std::array<std::uint64_t, 2 * LAYER_COUNT + 1> layers_seen{};

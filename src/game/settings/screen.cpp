@@ -135,6 +135,13 @@ void GameController::set_setting(const std::string& key, const json& value) {
   apply_settings(settings_from_json(changed));
 }
 
+void GameController::set_speech_engine(bool present) {
+  if (present == speech_engine_) return;
+  speech_engine_ = present;
+  // The answer comes in while the screen may be open: its reading-aloud row says it at once.
+  if (settings_open_ && screen_.modal.visible) show_settings(settings_from_pause_);
+}
+
 void GameController::close_settings() {
   const bool to_pause = settings_from_pause_;
   settings_open_ = false;
