@@ -230,7 +230,7 @@ void DialogueLayerWidget::render(const greylamp::ScreenModel& model) {
   portrait_->set_picture(picture, d.mood);
   if (new_line) {
     portrait_->set_shake(0.0);
-    if (d.mood == "abnormal") shake_cue_.request();
+    if (d.mood == "abnormal" && !reduced_motion()) shake_cue_.request();
     else shake_cue_.stop();
   }
   if (buttons_.sync(d.buttons)) style_buttons();
@@ -262,8 +262,7 @@ void DialogueLayerWidget::mousePressEvent(QMouseEvent* event) {
 
 void DialogueLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   auto* row = static_cast<QHBoxLayout*>(panel_->layout());
   row->setContentsMargins(px(22, s), px(20, s), px(26, s), px(20, s));
   row->setSpacing(px(26, s));

@@ -481,8 +481,7 @@ void GameLayerWidget::style_group_buttons() {
 
 void GameLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   const bool phone = mobile();
 
   if (phone && window()) margins_ = phone_margins(window()->size(), safe_rect_of(window()), 1.0 / s);

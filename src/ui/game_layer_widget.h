@@ -164,7 +164,6 @@ class GameLayerWidget : public LayerWidget {
   QHBoxLayout* nav_row_ = nullptr;
   ButtonGroup nav_buttons_;
 
-  double applied_scale_ = 0.0;
   PhoneMargins margins_;  // phone mode only: clear of the notch and the system bars
 };
 

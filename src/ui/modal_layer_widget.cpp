@@ -367,8 +367,7 @@ bool ModalLayerWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   panel()->setFixedWidth(panel_width());
   style_panel(s, {36, 28, 36, 30}, 12, 30);
   choice_rows_->setSpacing(px(9, s));

@@ -53,7 +53,6 @@ class ModalLayerWidget : public CentredPanelLayer {
   std::string text_;
   MotionEffect* fade_;
   Cue fade_cue_;
-  double applied_scale_ = 0.0;
   std::uint64_t page_ = 0;  // one more for every window opened in the modal
 };
 
