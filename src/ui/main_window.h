@@ -51,7 +51,15 @@ class MainWindow : public QWidget {
   // Clicks the button with this label on the topmost layer that takes input, as the
   // player would. For screenshots of a given screen; false when there is no such button.
   bool click_label(const QString& label);
+  // F11: full screen or back, and the settings told so that they agree with the window.
   void toggle_fullscreen();
+
+  // The player's display settings: text size, reduced motion, full screen. Applied from the
+  // model whenever its view moves; a test may hand one in itself.
+  void apply_view(const greylamp::ViewSettings& view);
+  // On the desktop: the window's size and place are written to the settings a moment after
+  // it is moved or resized, and as it closes.
+  void remember_place(bool on);
 
   // While the player plays with the keyboard, every layer that comes to the top puts the
   // focus on its default button (or where it was left); a mouse press ends it.
@@ -61,6 +69,8 @@ class MainWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,6 +111,11 @@ class MainWindow : public QWidget {
   void move_focus(int dx, int dy);
   void pick_choice(int n);
   void scroll_page(int direction);
+  void set_fullscreen(bool on);
+  // Every built layer styled and laid out again for a new text size, and refilled.
+  void restyle_layers();
+  void place_moved();
+  void write_place();
 
   greylamp::GameController& controller_;
   PictureCache pictures_;
@@ -121,6 +136,9 @@ class MainWindow : public QWidget {
   bool rest_scheduled_ = false;
   bool suspended_ = false;
   std::size_t quiet_close_ = greylamp::LAYER_COUNT;  // closed this frame for its picture's sake
+  std::uint64_t applied_view_ = ~std::uint64_t(0);    // the model's view revision last applied
+  bool remember_place_ = false;
+  QTimer place_timer_;  // a drag or a resize is written once it rests
 };
 
 }  // namespace greylamp::ui
