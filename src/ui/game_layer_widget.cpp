@@ -587,6 +587,7 @@ void GameLayerWidget::apply_scale() {
   nav_row_->setSpacing(px(10, s));
 
   style_group_buttons();
+  fit_header();
   // The log's spans carry sizes in pixels of the scale they were made at.
   if (model_) {
     // Cleared, the log would seem scrolled up to reread: it keeps following if it did.
@@ -674,6 +675,20 @@ void GameLayerWidget::place_nav_bar() {
   nav_bar_->raise();
 }
 
+void GameLayerWidget::fit_header() {
+  // As the design has it, or wider and higher where a larger text size needs it: the day
+  // beside the pause button, and the three lines under one another, are read whole.
+  const double s = scale();
+  const bool phone = mobile();
+  auto* left = static_cast<QGridLayout*>(header_left_->layout());
+  const int day_row = day_->sizeHint().width() + left->horizontalSpacing() + pause_->width();
+  header_left_->setFixedWidth(std::max(px(phone ? LEFT_BLOCK_W_PHONE : LEFT_BLOCK_W, s), day_row));
+  left->invalidate();
+  const QMargins m = header_->layout()->contentsMargins();
+  const int left_h = left->minimumSize().height() + m.top() + m.bottom();
+  header_->setMinimumHeight(std::max(px(phone ? HEADER_H_PHONE : HEADER_H, s), left_h));
+}
+
 void GameLayerWidget::fit_picture() {
   const double s = scale();
   if (mobile()) {
@@ -689,8 +704,10 @@ void GameLayerWidget::fit_picture() {
   const int log_keeps = int(std::ceil(LOG_LINES * log_line_pitch(log_->font()))) + px(LOG_FADE, s) +
                         2 * int(std::ceil(log_->document()->documentMargin()));
   const int shared = picture_->height() + log_->height();
+  // At a larger text size the picture gives more: the player asked for the words.
+  const double text = text_scale() / 100.0;
   picture_->setFixedHeight(
-      std::clamp(shared - log_keeps, px(PICTURE_H * PICTURE_SHARE_AT_LEAST, s), px(PICTURE_H, s)));
+      std::clamp(shared - log_keeps, px(PICTURE_H * PICTURE_SHARE_AT_LEAST / (text * text), s), px(PICTURE_H, s)));
 }
 
 void GameLayerWidget::fit_companion() {

@@ -99,6 +99,7 @@ class GameLayerWidget : public LayerWidget {
   void render_log(const greylamp::StoryLog& log);
   void place_action_buttons();
   void place_nav_bar();
+  void fit_header();
   void fit_picture();
   void fit_companion();
 

@@ -736,6 +736,11 @@ void MainWindow::restyle_layers() {
     QCoreApplication::sendEvent(l, &same);
     l->render(model);
   }
+  // Laid out at the new size of their words, the layers that fit parts to one another (the
+  // picture to the log) fit them once more to the laid-out panels.
+  for (int pass = 0; pass < 2; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (LayerWidget* l : layers_)
+    if (l) l->render(model);
   refresh_beneath(0);
 }
 

@@ -349,8 +349,11 @@ void ModalLayerWidget::fit_body() {
   // Grouped choices are the window's tabs and ways on: they keep more of it, and the text
   // scrolls first. Choices that would be whole with the text keeping a quarter of the room
   // are kept whole: a way out below the fold is one the player never sees.
+  // At a larger text size the text keeps proportionally less: its choices, grown with it,
+  // stay whole on the windows they were whole on.
   int text_share = choice_rows_->grouped() ? room / 3 : room / 2;
-  if (!mobile() && room - choices_h >= std::min(text_h, room / 4))
+  const double text = text_scale() / 100.0;
+  if (!mobile() && room - choices_h >= std::min(text_h, int(room / (4 * text * text))))
     text_share = std::min(text_share, room - choices_h);
   const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, text_share)));
   const int choice_room = std::max(0, std::min(choices_h, room - text_room));

@@ -9,7 +9,9 @@
 #include <array>
 #include <string>
 
+#include "main_window.h"
 #include "screens/screen_model.h"
+#include "settings/settings.h"
 #include "style.h"
 
 namespace greylamp::ui::test {
@@ -36,6 +38,15 @@ inline void shoot(QWidget* window, const QString& name) {
   QDir().mkpath(QStringLiteral(GREYLAMP_UI_SHOT_DIR));
   QVERIFY(window->grab().save(QStringLiteral(GREYLAMP_UI_SHOT_DIR "/") + name));
 }
+
+// The window at one of the player's text sizes, as the display settings hand it over.
+inline void show_text_size(MainWindow& window, int percent) {
+  greylamp::ViewSettings view;
+  view.text_scale = percent;
+  window.apply_view(view);
+}
+
+inline QString text_size_name(int percent) { return QStringLiteral("text %1%").arg(percent); }
 
 inline std::array<std::uint64_t, greylamp::LAYER_COUNT> revisions(const greylamp::ScreenModel& m) {
   std::array<std::uint64_t, greylamp::LAYER_COUNT> r{};
