@@ -477,6 +477,13 @@ void GameLayerWidget::style_group_buttons() {
   chosen.chosen_when_disabled = true;
   for (PaperButton* b : tabs_.widgets()) style_button(b, ButtonKind::Plain, {30, 15}, s, phone, chosen);
   for (PaperButton* b : nav_buttons_.widgets()) style_button(b, ButtonKind::Plain, {52, 17}, s, phone);
+  if (map_panel_) {
+    // As wide as the design has it, or as its longest place needs at a larger text size.
+    const QMargins m = map_panel_->layout()->contentsMargins();
+    int widest = 0;
+    for (PaperButton* b : map_buttons_.widgets()) widest = std::max(widest, b->sizeHint().width());
+    map_panel_->setFixedWidth(std::max(px(MAP_WIDTH, s), widest + m.left() + m.right()));
+  }
 }
 
 void GameLayerWidget::apply_scale() {
@@ -512,7 +519,6 @@ void GameLayerWidget::apply_scale() {
   overview_->setFont(sans_font(px(11.5, s, 10)));
   set_text_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
   style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
-  pause_->setFixedWidth(px(phone ? 92 : 72, s));
   coin_->setFixedWidth(px(COIN_W, s));
 
   // Map.
@@ -587,6 +593,8 @@ void GameLayerWidget::apply_scale() {
   nav_row_->setSpacing(px(10, s));
 
   style_group_buttons();
+  // Measured at the new fonts: the grid would answer from what it worked out before.
+  header_left_->layout()->invalidate();
   fit_header();
   // The log's spans carry sizes in pixels of the scale they were made at.
   if (model_) {
@@ -681,9 +689,11 @@ void GameLayerWidget::fit_header() {
   const double s = scale();
   const bool phone = mobile();
   auto* left = static_cast<QGridLayout*>(header_left_->layout());
+  // Its words' own width: the hint never reports less than the width last fixed.
+  pause_->setMinimumWidth(0);
+  pause_->setFixedWidth(std::max(px(phone ? 92 : 72, s), pause_->sizeHint().width()));
   const int day_row = day_->sizeHint().width() + left->horizontalSpacing() + pause_->width();
   header_left_->setFixedWidth(std::max(px(phone ? LEFT_BLOCK_W_PHONE : LEFT_BLOCK_W, s), day_row));
-  left->invalidate();
   const QMargins m = header_->layout()->contentsMargins();
   const int left_h = left->minimumSize().height() + m.top() + m.bottom();
   header_->setMinimumHeight(std::max(px(phone ? HEADER_H_PHONE : HEADER_H, s), left_h));
@@ -752,6 +762,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   overview_->setToolTip(plain_tooltip(g.survival_overview_label));
   pause_button_ = g.pause_button;
   show_button(pause_, pause_button_);
+  fit_header();
 
   // Seven stat cards, then the money.
   while (stat_cards_.size() > g.stat_labels.size()) {

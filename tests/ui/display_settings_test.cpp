@@ -128,7 +128,59 @@ class DisplaySettingsTest : public QObject {
       s.settle();
       QCOMPARE(title->font().pixelSize(), int(std::lround(menu_px * percent / 100.0)));
       QCOMPARE(modal->body()->font().pixelSize(), int(std::lround(modal_px * percent / 100.0)));
+      shoot(s.window.get(), QStringLiteral("menu_text%1.png").arg(percent));
     }
+  }
+
+  // The first morning at the largest text, on the smallest window and the design's: every
+  // screen the run opens with, shot for review.
+  void the_first_morning_at_the_largest_text_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("mobile");
+    QTest::addRow("desktop 960x540") << QSize(960, 540) << false;
+    QTest::addRow("desktop 1280x720") << QSize(1280, 720) << false;
+  }
+  void the_first_morning_at_the_largest_text() {
+    QFETCH(QSize, size);
+    Session s;
+    QVERIFY(s.open(dir_.path(), size));
+    show_text_size(*s.window, 130);
+    s.start_run();
+    for (int step = 0; step < 40 && s.model().top_input_layer() != LayerId::Game; ++step) {
+      s.wait_ms(3000);
+      s.window->finish_motion();
+      s.settle();
+      const auto top = s.model().top_input_layer();
+      QVERIFY(top);
+      shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(step, 2, 10, QLatin1Char('0')));
+      QWidget* t = s.top();
+      QPushButton* last = nullptr;
+      for (QPushButton* b : t->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled()) last = b;
+      if (*top == LayerId::StoryPages) last = t->findChild<QPushButton*>(QStringLiteral("story_page_next"));
+      QVERIFY(last);
+      s.click(last);
+    }
+    QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Game));
+    shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_game.png").arg(size.width()).arg(size.height()));
+    // A talk: the dialogue panel holds its line at this size.
+    QPushButton* talk = nullptr;
+    for (QPushButton* b : s.window->layer(LayerId::Game)->findChildren<QPushButton*>())
+      if (b->text().startsWith(QStringLiteral("与小满聊天"))) talk = b;
+    QVERIFY(talk);
+    s.click(talk);
+    s.wait_ms(400);
+    s.window->finish_motion();
+    s.settle();
+    QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Modal));  // the action's preview
+    shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_preview.png").arg(size.width()).arg(size.height()));
+    QVERIFY(s.window->click_label(QStringLiteral("执行行动")));
+    s.settle();
+    for (int i = 0; i < 20; ++i) s.wait_ms(250);  // the line typed out
+    s.window->finish_motion();
+    s.settle();
+    QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Dialogue));
+    shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_dialogue.png").arg(size.width()).arg(size.height()));
   }
 
   // Moved and resized, the window's place is written once it has rested; closed, at once.
