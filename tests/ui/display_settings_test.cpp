@@ -163,6 +163,16 @@ class DisplaySettingsTest : public QObject {
     }
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Game));
     shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_game.png").arg(size.width()).arg(size.height()));
+    // The bag's grid and its detail.
+    QVERIFY(s.window->click_label(QStringLiteral("背包与线索")));
+    s.wait_ms(400);
+    s.window->finish_motion();
+    s.settle();
+    QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Bag));
+    shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_bag.png").arg(size.width()).arg(size.height()));
+    s.key(Qt::Key_Escape);
+    s.wait_ms(400);
+    QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Game));
     // A talk: the dialogue panel holds its line at this size.
     QPushButton* talk = nullptr;
     for (QPushButton* b : s.window->layer(LayerId::Game)->findChildren<QPushButton*>())
