@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "menu_layer_widget.h"
+#include "paper_button.h"
 #include "modal_layer_widget.h"
 #include "session.h"
 #include "story_page_layer_widget.h"
@@ -51,6 +52,37 @@ class PaintWatch : public QObject {
 };
 
 bool between(double opacity) { return opacity > 0.0 && opacity < 1.0; }
+
+// The first label or button of the layer whose words its box cuts: a button's words past
+// its width (they would be shortened with an ellipsis), a label's lines past its box. The
+// header's overview line is the one text elided by design, its whole text in its tooltip.
+QString first_cut(QWidget* layer) {
+  for (PaperButton* b : layer->findChildren<PaperButton*>()) {
+    if (!b->isVisibleTo(layer) || b->text().isEmpty()) continue;
+    // Its lines' own height inside the box; the padding around them may give way.
+    const int lines_h = QFontMetrics(b->font()).height() * int(b->text().count(QLatin1Char('\n')) + 1);
+    if (b->sizeHint().width() > b->width() + 1 || lines_h > b->height())
+      return QStringLiteral("button \"%1\": needs %2 wide and %3 high, has %4x%5")
+          .arg(b->text())
+          .arg(b->sizeHint().width())
+          .arg(lines_h)
+          .arg(b->width())
+          .arg(b->height());
+  }
+  for (QLabel* l : layer->findChildren<QLabel*>()) {
+    if (!l->isVisibleTo(layer) || l->text().isEmpty() || l->objectName() == QStringLiteral("survival_overview_label"))
+      continue;
+    const int need = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+    const bool too_wide = !l->wordWrap() && l->textFormat() == Qt::PlainText &&
+                          QFontMetrics(l->font()).horizontalAdvance(l->text()) > l->contentsRect().width() + 1;
+    if (need > l->height() + 1 || too_wide)
+      return QStringLiteral("label %1 \"%2\": needs %3 px high, has %4")
+          .arg(l->objectName(), l->text().left(20))
+          .arg(need)
+          .arg(l->height());
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -132,8 +164,8 @@ class DisplaySettingsTest : public QObject {
     }
   }
 
-  // The first morning at the largest text, on the smallest window and the design's: every
-  // screen the run opens with, shot for review.
+  // The first morning at the largest text, on the smallest window and the design's: on every
+  // screen the run opens with no words are cut by their box. Shot for review.
   void the_first_morning_at_the_largest_text_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("mobile");
@@ -154,6 +186,7 @@ class DisplaySettingsTest : public QObject {
       QVERIFY(top);
       shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_%3.png").arg(size.width()).arg(size.height()).arg(step, 2, 10, QLatin1Char('0')));
       QWidget* t = s.top();
+      QVERIFY2(first_cut(t).isEmpty(), qPrintable(first_cut(t)));
       QPushButton* last = nullptr;
       for (QPushButton* b : t->findChildren<QPushButton*>())
         if (b->isVisible() && b->isEnabled()) last = b;
@@ -163,6 +196,7 @@ class DisplaySettingsTest : public QObject {
     }
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Game));
     shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_game.png").arg(size.width()).arg(size.height()));
+    QVERIFY2(first_cut(s.top()).isEmpty(), qPrintable(QStringLiteral("game: ") + first_cut(s.top())));
     // The bag's grid and its detail.
     QVERIFY(s.window->click_label(QStringLiteral("背包与线索")));
     s.wait_ms(400);
@@ -170,6 +204,7 @@ class DisplaySettingsTest : public QObject {
     s.settle();
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Bag));
     shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_bag.png").arg(size.width()).arg(size.height()));
+    QVERIFY2(first_cut(s.top()).isEmpty(), qPrintable(QStringLiteral("bag: ") + first_cut(s.top())));
     s.key(Qt::Key_Escape);
     s.wait_ms(400);
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Game));
@@ -184,6 +219,7 @@ class DisplaySettingsTest : public QObject {
     s.settle();
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Modal));  // the action's preview
     shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_preview.png").arg(size.width()).arg(size.height()));
+    QVERIFY2(first_cut(s.top()).isEmpty(), qPrintable(QStringLiteral("preview: ") + first_cut(s.top())));
     QVERIFY(s.window->click_label(QStringLiteral("执行行动")));
     s.settle();
     for (int i = 0; i < 20; ++i) s.wait_ms(250);  // the line typed out
@@ -191,6 +227,7 @@ class DisplaySettingsTest : public QObject {
     s.settle();
     QCOMPARE(s.model().top_input_layer(), std::optional(LayerId::Dialogue));
     shoot(s.window.get(), QStringLiteral("morning_text130_%1x%2_dialogue.png").arg(size.width()).arg(size.height()));
+    QVERIFY2(first_cut(s.top()).isEmpty(), qPrintable(QStringLiteral("dialogue: ") + first_cut(s.top())));
   }
 
   // Moved and resized, the window's place is written once it has rested; closed, at once.
