@@ -66,6 +66,14 @@ class ChoiceRows : public QLayout {
     invalidate();
   }
   bool grouped() const { return !groups_.empty(); }
+  // The width the rows are laid out at, for a label that wraps: before the card is laid
+  // out its rows' height is asked at the width it will have.
+  void set_row_width(int width) {
+    if (width == row_width_) return;
+    row_width_ = width;
+    invalidate();
+  }
+
   // What stands above a group's first row (a settings row's label), one a group, and what
   // stands under the first group's last row (the typing sample); null where nothing does.
   void set_extras(std::vector<QWidget*> headings, QWidget* under_first) {
@@ -99,7 +107,8 @@ class ChoiceRows : public QLayout {
   // Every row with the gaps between them.
   int content_height() const {
     int h = 0;
-    for (const Row& r : rows()) h += r.gap_above + extra_above(r) + row_height(r) + extra_below(r);
+    const int width = measured_width();
+    for (const Row& r : rows()) h += r.gap_above + extra_above(r, width) + row_height(r) + extra_below(r, width);
     return h;
   }
 
@@ -136,8 +145,8 @@ class ChoiceRows : public QLayout {
     for (const Row& r : rows()) {
       y += r.gap_above;
       if (r.heading) {
-        r.heading->setGeometry(area.left(), y, area.width(), extra_height(r.heading));
-        y += extra_above(r);
+        r.heading->setGeometry(area.left(), y, area.width(), extra_height(r.heading, area.width()));
+        y += extra_above(r, area.width());
       }
       const int h = row_height(r);
       const int cell = std::max(0, (area.width() - (r.per_row - 1) * gap) / r.per_row);
@@ -149,8 +158,8 @@ class ChoiceRows : public QLayout {
       }
       y += h;
       if (r.under) {
-        r.under->setGeometry(area.left(), y + gap, area.width(), extra_height(r.under));
-        y += extra_below(r);
+        r.under->setGeometry(area.left(), y + gap, area.width(), extra_height(r.under, area.width()));
+        y += extra_below(r, area.width());
       }
     }
   }
@@ -194,12 +203,15 @@ class ChoiceRows : public QLayout {
     return out;
   }
 
-  // A fixed height where one is set (the sample, fitted to its whole text), else its own.
-  static int extra_height(const QWidget* w) {
-    return w->maximumHeight() < QWIDGETSIZE_MAX ? w->maximumHeight() : w->sizeHint().height();
+  // A fixed height where one is set (the sample, fitted to its whole text), else its own at
+  // the rows' width.
+  static int extra_height(const QWidget* w, int width) {
+    if (w->maximumHeight() < QWIDGETSIZE_MAX) return w->maximumHeight();
+    return w->hasHeightForWidth() && width > 0 ? w->heightForWidth(width) : w->sizeHint().height();
   }
-  int extra_above(const Row& r) const { return r.heading ? extra_height(r.heading) + gap() / 2 : 0; }
-  int extra_below(const Row& r) const { return r.under ? gap() + extra_height(r.under) : 0; }
+  int measured_width() const { return row_width_ > 0 ? row_width_ : contentsRect().width(); }
+  int extra_above(const Row& r, int width) const { return r.heading ? extra_height(r.heading, width) + gap() / 2 : 0; }
+  int extra_below(const Row& r, int width) const { return r.under ? gap() + extra_height(r.under, width) : 0; }
 
   int row_height(const Row& r) const {
     int h = 0;
@@ -225,6 +237,7 @@ class ChoiceRows : public QLayout {
   std::vector<Group> groups_;
   std::vector<QWidget*> headings_;
   QWidget* under_first_ = nullptr;
+  int row_width_ = 0;
   int group_gap_ = 0;
   bool within_card_ = false;
 };
@@ -371,6 +384,7 @@ void ModalLayerWidget::sync_extras(const greylamp::ModalLayer& m) {
       auto* l = new QLabel(choice_scroll_->widget());
       l->setObjectName(QStringLiteral("modal_group_label"));
       l->setTextFormat(Qt::PlainText);
+      l->setWordWrap(true);  // a long value (what reduced motion does) takes a second line
       l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
       label_widgets_.push_back(l);
       style_extras();
@@ -450,6 +464,7 @@ void ModalLayerWidget::fit_body() {
   const int inner = card_w - m.left() - m.right();
   body_->document()->setTextWidth(inner - px(12, s));
   fit_sample(inner);
+  choice_rows_->set_row_width(inner);
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   const int fixed = m.top() + m.bottom() + title()->heightForWidth(inner) + rule()->height() + column()->spacing() * 3;
   const int choices_h = choice_rows_->content_height();

@@ -78,7 +78,7 @@ greylamp::ScreenModel settings_screen(std::size_t typed) {
       {"自动播放：1.0 秒", {"0.5 秒", "1.0 秒", "2.0 秒"}, 1},
       {"音乐音量：80", {"0", "20", "40", "60", "80", "100"}, 4},
       {"显示：窗口", {"窗口", "全屏"}, 0},
-      {"减少动态：关", {"开", "关"}, 1},
+      {"动态：减少（淡入、滑动、翻页都直接切换）", {"保留动态", "减少动态"}, 1},
       {"文字大小：100%", {"100%", "115%", "130%"}, 0},
   };
   for (const Row& r : rows) {
@@ -309,11 +309,12 @@ class ModalTest : public QObject {
           const QString which = what + QStringLiteral(": ") + l->text();
           QCOMPARE(l->text(), test::q(m.modal.choice_groups[g].label));
           QVERIFY2(l->isVisible(), qPrintable(which));
-          // Whole, over its own row and under the one before, across the row's width.
-          QVERIFY2(l->height() >= l->sizeHint().height(), qPrintable(which));
+          // Whole (a long one on a second line), over its own row and under the one before,
+          // within the row's width.
+          QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(which));
           QVERIFY2(l->geometry().bottom() < row.top(), qPrintable(which));
           QVERIFY2(l->geometry().top() > above, qPrintable(which));
-          QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(), qPrintable(which));
+          QVERIFY2(l->geometry().right() < choices()[first]->parentWidget()->width(), qPrintable(which));
         }
         for (std::size_t i = first; i < first + n; ++i) {
           QCOMPARE(in_host(choices()[i]).top(), row.top());
