@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QIcon>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -72,6 +73,25 @@ int replay(QApplication& app, const ReplayArgs& a) {
   r.go_live();  // watched to the end: the game is the watcher's from here
   app.exec();
   return status;
+}
+
+// The desktop window opens where the player left it (or centred at the default size) and,
+// unless a size was asked for, remembers where it is left this time; full screen if the
+// settings say so.
+void open_window(greylamp::ui::MainWindow& window, const greylamp::GameController& controller,
+                 std::optional<QSize> asked, bool mobile) {
+  if (mobile || asked) {
+    window.resize(asked.value_or(QSize(1280, 720)));
+  } else {
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+      if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
+    window.setGeometry(greylamp::ui::opening_place(controller.settings().window, screens, QSize(1280, 720)));
+    window.remember_place(true);
+  }
+  if (!mobile && controller.settings().fullscreen) window.setWindowState(Qt::WindowFullScreen);
+  window.show();
 }
 
 }  // namespace
@@ -186,8 +206,8 @@ int main(int argc, char** argv) {
 
   greylamp::ui::MainWindow window(
       controller, [&platform](const std::string& relative) { return platform.asset_path(relative); });
-  window.resize(size);
-  window.show();
+  const bool sized = args.isSet(size_option) || args.isSet(shot_option);
+  open_window(window, controller, sized ? std::optional<QSize>(size) : std::nullopt, mobile);
 
   // Each click waits its spacing after the one before it ran, however long that took, and
   // the screenshot waits after the last.

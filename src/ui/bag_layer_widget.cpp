@@ -269,8 +269,7 @@ bool BagLayerWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void BagLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   style_panel(s, {34, 26, 34, 26}, 14, 30);
   static_cast<QHBoxLayout*>(column()->itemAt(2)->layout())->setSpacing(px(20, s));
   grid_->setContentsMargins(px(2, s), px(2, s), px(2, s), px(2, s));

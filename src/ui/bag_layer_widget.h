@@ -73,7 +73,6 @@ class BagLayerWidget : public CentredPanelLayer {
   std::vector<greylamp::BagSlot> slots_;
   greylamp::Button use_button_, close_button_;
   std::string detail_text_;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

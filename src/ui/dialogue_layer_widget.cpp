@@ -230,7 +230,7 @@ void DialogueLayerWidget::render(const greylamp::ScreenModel& model) {
   portrait_->set_picture(picture, d.mood);
   if (new_line) {
     portrait_->set_shake(0.0);
-    if (d.mood == "abnormal") shake_cue_.request();
+    if (d.mood == "abnormal" && !reduced_motion()) shake_cue_.request();
     else shake_cue_.stop();
   }
   if (buttons_.sync(d.buttons)) style_buttons();
@@ -262,8 +262,7 @@ void DialogueLayerWidget::mousePressEvent(QMouseEvent* event) {
 
 void DialogueLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   auto* row = static_cast<QHBoxLayout*>(panel_->layout());
   row->setContentsMargins(px(22, s), px(20, s), px(26, s), px(20, s));
   row->setSpacing(px(26, s));
@@ -285,7 +284,6 @@ void DialogueLayerWidget::apply_scale() {
 
 void DialogueLayerWidget::place_panel() {
   const double s = scale();
-  const int h = px(PANEL_H, s);
   int left = px(INSET_X, s), right = left, bottom = px(INSET_BOTTOM, s);
   if (mobile()) {
     // Clear of a notch at either side and of the gesture bar below.
@@ -294,6 +292,9 @@ void DialogueLayerWidget::place_panel() {
     right = std::max(right, covered.right() + px(18, s));
     bottom = std::max(bottom, covered.bottom() + px(14, s));
   }
+  // A larger text size grows the panel with its lines, as far as the window lets it: the
+  // same lines read whole, and it keeps its height from one line to the next.
+  const int h = std::min(px(PANEL_H * text_scale() / 100.0, s), std::max(px(PANEL_H, s), height() - bottom - px(24, s)));
   panel_->setGeometry(left, height() - bottom - h, width() - left - right, h);
 }
 

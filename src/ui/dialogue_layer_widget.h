@@ -86,7 +86,6 @@ class DialogueLayerWidget : public BackdropLayerWidget {
   std::function<void()> on_click_;
   std::string line_key_, text_markup_;
   std::size_t visible_chars_ = 0;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

@@ -94,8 +94,7 @@ void EndingLayerWidget::render(const greylamp::ScreenModel& model) {
 
 void EndingLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   auto* column = static_cast<QVBoxLayout*>(panel_->layout());
   column->setContentsMargins(px(36, s), px(26, s), px(36, s), px(26, s));
   column->setSpacing(px(14, s));

@@ -46,7 +46,6 @@ class EndingLayerWidget : public BackdropLayerWidget {
   PaperButton* button_;
   greylamp::Button button_model_;
   std::string text_plain_, picture_file_;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

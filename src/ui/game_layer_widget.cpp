@@ -477,12 +477,18 @@ void GameLayerWidget::style_group_buttons() {
   chosen.chosen_when_disabled = true;
   for (PaperButton* b : tabs_.widgets()) style_button(b, ButtonKind::Plain, {30, 15}, s, phone, chosen);
   for (PaperButton* b : nav_buttons_.widgets()) style_button(b, ButtonKind::Plain, {52, 17}, s, phone);
+  if (map_panel_) {
+    // As wide as the design has it, or as its longest place needs at a larger text size.
+    const QMargins m = map_panel_->layout()->contentsMargins();
+    int widest = 0;
+    for (PaperButton* b : map_buttons_.widgets()) widest = std::max(widest, b->sizeHint().width());
+    map_panel_->setFixedWidth(std::max(px(MAP_WIDTH, s), widest + m.left() + m.right()));
+  }
 }
 
 void GameLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   const bool phone = mobile();
 
   if (phone && window()) margins_ = phone_margins(window()->size(), safe_rect_of(window()), 1.0 / s);
@@ -513,7 +519,6 @@ void GameLayerWidget::apply_scale() {
   overview_->setFont(sans_font(px(11.5, s, 10)));
   set_text_colour(overview_, QColor(qRgb(0x5a, 0x4e, 0x55)));
   style_button(pause_, ButtonKind::Plain, {34, 15}, s, phone);
-  pause_->setFixedWidth(px(phone ? 92 : 72, s));
   coin_->setFixedWidth(px(COIN_W, s));
 
   // Map.
@@ -588,6 +593,9 @@ void GameLayerWidget::apply_scale() {
   nav_row_->setSpacing(px(10, s));
 
   style_group_buttons();
+  // Measured at the new fonts: the grid would answer from what it worked out before.
+  header_left_->layout()->invalidate();
+  fit_header();
   // The log's spans carry sizes in pixels of the scale they were made at.
   if (model_) {
     // Cleared, the log would seem scrolled up to reread: it keeps following if it did.
@@ -675,6 +683,22 @@ void GameLayerWidget::place_nav_bar() {
   nav_bar_->raise();
 }
 
+void GameLayerWidget::fit_header() {
+  // As the design has it, or wider and higher where a larger text size needs it: the day
+  // beside the pause button, and the three lines under one another, are read whole.
+  const double s = scale();
+  const bool phone = mobile();
+  auto* left = static_cast<QGridLayout*>(header_left_->layout());
+  // Its words' own width: the hint never reports less than the width last fixed.
+  pause_->setMinimumWidth(0);
+  pause_->setFixedWidth(std::max(px(phone ? 92 : 72, s), pause_->sizeHint().width()));
+  const int day_row = day_->sizeHint().width() + left->horizontalSpacing() + pause_->width();
+  header_left_->setFixedWidth(std::max(px(phone ? LEFT_BLOCK_W_PHONE : LEFT_BLOCK_W, s), day_row));
+  const QMargins m = header_->layout()->contentsMargins();
+  const int left_h = left->minimumSize().height() + m.top() + m.bottom();
+  header_->setMinimumHeight(std::max(px(phone ? HEADER_H_PHONE : HEADER_H, s), left_h));
+}
+
 void GameLayerWidget::fit_picture() {
   const double s = scale();
   if (mobile()) {
@@ -690,8 +714,10 @@ void GameLayerWidget::fit_picture() {
   const int log_keeps = int(std::ceil(LOG_LINES * log_line_pitch(log_->font()))) + px(LOG_FADE, s) +
                         2 * int(std::ceil(log_->document()->documentMargin()));
   const int shared = picture_->height() + log_->height();
+  // At a larger text size the picture gives more: the player asked for the words.
+  const double text = text_scale() / 100.0;
   picture_->setFixedHeight(
-      std::clamp(shared - log_keeps, px(PICTURE_H * PICTURE_SHARE_AT_LEAST, s), px(PICTURE_H, s)));
+      std::clamp(shared - log_keeps, px(PICTURE_H * PICTURE_SHARE_AT_LEAST / (text * text), s), px(PICTURE_H, s)));
 }
 
 void GameLayerWidget::fit_companion() {
@@ -736,6 +762,7 @@ void GameLayerWidget::render(const greylamp::ScreenModel& model) {
   overview_->setToolTip(plain_tooltip(g.survival_overview_label));
   pause_button_ = g.pause_button;
   show_button(pause_, pause_button_);
+  fit_header();
 
   // Seven stat cards, then the money.
   while (stat_cards_.size() > g.stat_labels.size()) {

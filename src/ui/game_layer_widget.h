@@ -99,6 +99,7 @@ class GameLayerWidget : public LayerWidget {
   void render_log(const greylamp::StoryLog& log);
   void place_action_buttons();
   void place_nav_bar();
+  void fit_header();
   void fit_picture();
   void fit_companion();
 
@@ -164,7 +165,6 @@ class GameLayerWidget : public LayerWidget {
   QHBoxLayout* nav_row_ = nullptr;
   ButtonGroup nav_buttons_;
 
-  double applied_scale_ = 0.0;
   PhoneMargins margins_;  // phone mode only: clear of the notch and the system bars
 };
 

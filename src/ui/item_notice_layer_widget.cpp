@@ -100,8 +100,7 @@ void ItemNoticeLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now
 
 void ItemNoticeLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   card_->setFixedWidth(px(CARD_W, s));
   auto* column = static_cast<QVBoxLayout*>(card_->layout());
   column->setContentsMargins(px(34, s), px(24, s), px(34, s), px(26, s));

@@ -49,7 +49,6 @@ class ItemNoticeLayerWidget : public BackdropLayerWidget {
   MotionEffect* motion_;
   Cue pop_;
   std::string shown_;  // the notice on the card, to pop only a new one
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

@@ -50,6 +50,14 @@ void LayerWidget::press(const greylamp::Button& button) {
 
 double LayerWidget::scale() const { return scale_for(size()); }
 
+bool LayerWidget::restyle_due() {
+  const double s = scale();
+  if (s == styled_scale_ && text_scale() == styled_text_) return false;
+  styled_scale_ = s;
+  styled_text_ = text_scale();
+  return true;
+}
+
 QList<QPushButton*> LayerWidget::focus_chain() const {
   QList<QPushButton*> chain;
   for (QPushButton* b : findChildren<QPushButton*>())

@@ -93,6 +93,9 @@ class LayerWidget : public QWidget {
   void focusInEvent(QFocusEvent*) override {}
   void focusOutEvent(QFocusEvent*) override {}
   double scale() const;
+  // True once for each new window scale or text size: the layer then sets its fonts,
+  // spacing and laid-out texts again.
+  bool restyle_due();
   bool mobile() const { return mobile_; }
   bool is_covered() const { return covered_; }
 
@@ -101,6 +104,8 @@ class LayerWidget : public QWidget {
   PressHandler on_press_;
   bool mobile_;
   bool covered_ = false;
+  double styled_scale_ = 0.0;
+  int styled_text_ = 0;
 };
 
 // A layer with a full-window dimming backdrop that swallows every pointer event, so

@@ -104,8 +104,7 @@ void LongTextLayerWidget::render(const greylamp::ScreenModel& model) {
 
 void LongTextLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   style_panel(s, {44, 28, 36, 26}, 12, 32);
   body_->setFont(serif_font(px(18, s, 12)));
   style_reading_text(body_, s, 4);

@@ -36,7 +36,6 @@ class LongTextLayerWidget : public CentredPanelLayer {
   PaperButton* close_;
   greylamp::Button close_button_;
   std::string text_;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +41,8 @@ constexpr int FRAME_MS = 16;
 constexpr int REST_AFTER_MS = 3 * FRAME_MS;
 // A stalled frame (a dragged window, a debugger) must not make the game leap ahead.
 constexpr double MAX_FRAME_SECONDS = 0.25;
+// A window dragged or resized is written to the settings once it has rested this long.
+constexpr int PLACE_REST_MS = 600;
 
 AssetResolver default_assets() {
   return [dir = QtPlatform::find_asset_dir()](const std::string& relative) {
@@ -95,6 +98,9 @@ MainWindow::MainWindow(greylamp::GameController& controller, AssetResolver asset
   set_speech_engine([] { return make_qt_speech_engine(); });
   // The pads are looked for once the window is up, not before its first paint.
   QTimer::singleShot(REST_AFTER_MS, this, [this] { gamepad(); });
+  place_timer_.setSingleShot(true);
+  place_timer_.setInterval(PLACE_REST_MS);
+  QObject::connect(&place_timer_, &QTimer::timeout, this, [this] { write_place(); });
 
   sync();
   frame_timer_.setTimerType(Qt::PreciseTimer);
@@ -296,6 +302,10 @@ void MainWindow::frame() {
 
 void MainWindow::sync() {
   const greylamp::ScreenModel& model = controller_.screen();
+  if (model.view.revision != applied_view_) {
+    applied_view_ = model.view.revision;
+    apply_view(model.view);
+  }
   quiet_close_ = handed_over_still();
   std::size_t changed = lowest_moving();
   for (std::size_t i = 0; i < greylamp::LAYER_COUNT; ++i) {
@@ -701,8 +711,87 @@ bool MainWindow::click_label(const QString& label) {
 }
 
 void MainWindow::toggle_fullscreen() {
-  if (isFullScreen()) showNormal();
-  else showFullScreen();
+  const bool on = !isFullScreen();
+  set_fullscreen(on);
+  // The settings follow the key, so that the settings screen and the next start agree.
+  greylamp::Settings settings = controller_.settings();
+  if (settings.fullscreen == on) return;
+  settings.fullscreen = on;
+  controller_.apply_settings(std::move(settings));
+  after_input();
+}
+
+void MainWindow::set_fullscreen(bool on) {
+  if (on == isFullScreen()) return;
+  // Not shown yet: it opens so.
+  if (isHidden()) setWindowState(windowState() ^ Qt::WindowFullScreen);
+  else if (on) showFullScreen();
+  else showNormal();
+}
+
+void MainWindow::apply_view(const greylamp::ViewSettings& view) {
+  set_reduced_motion(view.reduced_motion);
+  // A fade under way as the player turns motion down ends at once.
+  if (view.reduced_motion) finish_motion();
+  if (view.text_scale != text_scale()) {
+    set_text_scale(view.text_scale);
+    restyle_layers();
+  }
+  // A phone's window is the screen whatever the setting.
+  if (!controller_.is_mobile()) set_fullscreen(view.fullscreen);
+}
+
+void MainWindow::restyle_layers() {
+  // Refilled from the real model below: a rehearsal's sample must not come back after.
+  end_rehearsal();
+  const greylamp::ScreenModel& model = controller_.screen();
+  for (LayerWidget* l : layers_) {
+    if (!l) continue;
+    // Each layer styles and places itself on a resize; its texts are set again by render.
+    QResizeEvent same(l->size(), l->size());
+    QCoreApplication::sendEvent(l, &same);
+    l->render(model);
+  }
+  // Laid out at the new size of their words, the layers that fit parts to one another (the
+  // picture to the log) fit them once more to the laid-out panels.
+  for (int pass = 0; pass < 2; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (LayerWidget* l : layers_)
+    if (l) l->render(model);
+  refresh_beneath(0);
+}
+
+void MainWindow::remember_place(bool on) {
+  if (on && !remember_place_)
+    // The game's own quit leaves without closing the window.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { write_place(); });
+  remember_place_ = on;
+}
+
+void MainWindow::place_moved() {
+  if (remember_place_ && isVisible()) place_timer_.start();
+}
+
+void MainWindow::write_place() {
+  place_timer_.stop();
+  if (!remember_place_) return;
+  // Full screen or maximised, the place to come back to is the one it had before.
+  const QRect g = isFullScreen() || isMaximized() ? normalGeometry() : geometry();
+  if (g.isEmpty()) return;
+  const greylamp::WindowPlace place{g.x(), g.y(), g.width(), g.height()};
+  greylamp::Settings settings = controller_.settings();
+  if (settings.window == place) return;
+  settings.window = place;
+  controller_.apply_settings(std::move(settings));
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  place_moved();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  write_place();
+  QWidget::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -717,6 +806,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   root_->setGeometry(rect());
   for (LayerWidget* l : layers_)
     if (l) l->setGeometry(root_->rect());
+  place_moved();
 }
 
 Gamepad* MainWindow::gamepad() {

@@ -54,7 +54,15 @@ class MainWindow : public QWidget {
   // Clicks the button with this label on the topmost layer that takes input, as the
   // player would. For screenshots of a given screen; false when there is no such button.
   bool click_label(const QString& label);
+  // F11: full screen or back, and the settings told so that they agree with the window.
   void toggle_fullscreen();
+
+  // The player's display settings: text size, reduced motion, full screen. Applied from the
+  // model whenever its view moves; a test may hand one in itself.
+  void apply_view(const greylamp::ViewSettings& view);
+  // On the desktop: the window's size and place are written to the settings a moment after
+  // it is moved or resized, and as it closes.
+  void remember_place(bool on);
 
   // While the player plays with the keyboard, every layer that comes to the top puts the
   // focus on its default button (or where it was left); a mouse press ends it.
@@ -69,6 +77,8 @@ class MainWindow : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,6 +126,11 @@ class MainWindow : public QWidget {
   // when the core moved it.
   void tell_core_focus(QPushButton* button);
   void follow_core_focus();
+  void set_fullscreen(bool on);
+  // Every built layer styled and laid out again for a new text size, and refilled.
+  void restyle_layers();
+  void place_moved();
+  void write_place();
 
   greylamp::GameController& controller_;
   PictureCache pictures_;
@@ -139,6 +154,9 @@ class MainWindow : public QWidget {
   std::unique_ptr<Gamepad> pad_;
   std::unique_ptr<Speech> speech_;
   std::uint64_t core_focus_seen_ = 0;  // the core ring's revision the window last matched
+  std::uint64_t applied_view_ = ~std::uint64_t(0);    // the model's view revision last applied
+  bool remember_place_ = false;
+  QTimer place_timer_;  // a drag or a resize is written once it rests
 };
 
 }  // namespace greylamp::ui

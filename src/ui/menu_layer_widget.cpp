@@ -220,8 +220,7 @@ void MenuLayerWidget::render(const greylamp::ScreenModel& model) {
 
 void MenuLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
 
   const int pad_x = px(40, s), pad_y = px(34, s);
   auto* row = static_cast<QHBoxLayout*>(card_->layout());

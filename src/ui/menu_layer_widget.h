@@ -46,7 +46,6 @@ class MenuLayerWidget : public BackdropLayerWidget {
   std::vector<PaperButton*> button_widgets_;
   std::vector<greylamp::Button> buttons_;  // what each widget presses, as last drawn
   std::string tagline_text_;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

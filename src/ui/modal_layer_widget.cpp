@@ -10,13 +10,16 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "accessible.h"
 #include "paper_button.h"
 #include "paper_panel.h"
 #include "style.h"
+#include "typewriter_text.h"
 
 namespace greylamp::ui {
 
@@ -32,6 +35,7 @@ constexpr double FADE_MS = 140;
 constexpr int GROUP_GAP = 8;
 // Kept clear around the card on the desktop, in base units, as every centred card keeps it.
 constexpr int CLEAR_X = 48, CLEAR_Y = 40;
+constexpr int SAMPLE_LINE_HEIGHT = 0;  // the font's own: one line, no air under it
 
 ButtonKind kind_of(greylamp::Tone tone) {
   switch (tone) {
@@ -62,6 +66,22 @@ class ChoiceRows : public QLayout {
     invalidate();
   }
   bool grouped() const { return !groups_.empty(); }
+  // The width the rows are laid out at, for a label that wraps: before the card is laid
+  // out its rows' height is asked at the width it will have.
+  void set_row_width(int width) {
+    if (width == row_width_) return;
+    row_width_ = width;
+    invalidate();
+  }
+
+  // What stands above a group's first row (a settings row's label), one a group, and what
+  // stands under the first group's last row (the typing sample); null where nothing does.
+  void set_extras(std::vector<QWidget*> headings, QWidget* under_first) {
+    if (headings == headings_ && under_first == under_first_) return;
+    headings_ = std::move(headings);
+    under_first_ = under_first;
+    invalidate();
+  }
   void set_group_gap(int gap) {
     group_gap_ = gap;
     invalidate();
@@ -87,7 +107,8 @@ class ChoiceRows : public QLayout {
   // Every row with the gaps between them.
   int content_height() const {
     int h = 0;
-    for (const Row& r : rows()) h += r.gap_above + row_height(r);
+    const int width = measured_width();
+    for (const Row& r : rows()) h += r.gap_above + extra_above(r, width) + row_height(r) + extra_below(r, width);
     return h;
   }
 
@@ -123,6 +144,10 @@ class ChoiceRows : public QLayout {
     int y = area.top();
     for (const Row& r : rows()) {
       y += r.gap_above;
+      if (r.heading) {
+        r.heading->setGeometry(area.left(), y, area.width(), extra_height(r.heading, area.width()));
+        y += extra_above(r, area.width());
+      }
       const int h = row_height(r);
       const int cell = std::max(0, (area.width() - (r.per_row - 1) * gap) / r.per_row);
       const int used = r.count * cell + (r.count - 1) * gap;
@@ -132,6 +157,10 @@ class ChoiceRows : public QLayout {
         x += cell + gap;
       }
       y += h;
+      if (r.under) {
+        r.under->setGeometry(area.left(), y + gap, area.width(), extra_height(r.under, area.width()));
+        y += extra_below(r, area.width());
+      }
     }
   }
 
@@ -144,6 +173,8 @@ class ChoiceRows : public QLayout {
   struct Row {
     int first, count, per_row;
     int gap_above;
+    QWidget* heading = nullptr;  // above this row
+    QWidget* under = nullptr;    // below it
   };
 
   std::vector<Row> rows() const {
@@ -154,20 +185,33 @@ class ChoiceRows : public QLayout {
       const int above = out.empty() ? 0 : gap() + (opens_group ? group_gap_ : 0);
       out.push_back({first, k, per_row, above});
     };
-    for (const Group& g : groups_) {
+    for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+      const Group& g = groups_[gi];
       const int end = int(std::min<std::size_t>(std::size_t(n), std::size_t(at) + g.count));
       bool opens = true;
       while (at < end) {
         const int k = std::min(g.per_row, end - at);
         add(at, k, g.per_row, opens);
+        if (opens && gi < headings_.size()) out.back().heading = headings_[gi];
         at += k;
         opens = false;
       }
+      if (gi == 0 && !opens) out.back().under = under_first_;
     }
     // Past the groups, one to a row; set apart from the last group like any group.
     for (bool opens = !groups_.empty(); at < n; ++at, opens = false) add(at, 1, 1, opens);
     return out;
   }
+
+  // A fixed height where one is set (the sample, fitted to its whole text), else its own at
+  // the rows' width.
+  static int extra_height(const QWidget* w, int width) {
+    if (w->maximumHeight() < QWIDGETSIZE_MAX) return w->maximumHeight();
+    return w->hasHeightForWidth() && width > 0 ? w->heightForWidth(width) : w->sizeHint().height();
+  }
+  int measured_width() const { return row_width_ > 0 ? row_width_ : contentsRect().width(); }
+  int extra_above(const Row& r, int width) const { return r.heading ? extra_height(r.heading, width) + gap() / 2 : 0; }
+  int extra_below(const Row& r, int width) const { return r.under ? gap() + extra_height(r.under, width) : 0; }
 
   int row_height(const Row& r) const {
     int h = 0;
@@ -191,6 +235,9 @@ class ChoiceRows : public QLayout {
 
   std::vector<QLayoutItem*> items_;
   std::vector<Group> groups_;
+  std::vector<QWidget*> headings_;
+  QWidget* under_first_ = nullptr;
+  int row_width_ = 0;
   int group_gap_ = 0;
   bool within_card_ = false;
 };
@@ -214,6 +261,11 @@ ModalLayerWidget::ModalLayerWidget(bool mobile, QWidget* parent)
   choice_rows_->set_within_card(!mobile);
   choice_scroll_->setWidget(choice_host);
   choice_host->setAutoFillBackground(false);  // setWidget turns it on; the paper shows through
+  sample_ = new TypewriterText(choice_host);
+  sample_->setObjectName(QStringLiteral("modal_sample"));
+  sample_->setAccessibleName(QStringLiteral("示例文字"));
+  sample_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sample_->hide();
   column()->addWidget(body_, 1);
   column()->addWidget(choice_scroll_);
   // The whole layer, dimming included, fades in as it opens.
@@ -314,7 +366,77 @@ void ModalLayerWidget::render(const greylamp::ScreenModel& model) {
     body_->verticalScrollBar()->setValue(0);
   }
   sync_choices(m.modal_choices, m.choice_groups);
+  sync_extras(m);
   fit_body();
+}
+
+void ModalLayerWidget::sync_extras(const greylamp::ModalLayer& m) {
+  shown_labels_.clear();
+  std::vector<QWidget*> headings;
+  std::size_t used = 0;
+  for (const greylamp::ChoiceGroup& g : m.choice_groups) {
+    if (g.label.empty()) {
+      shown_labels_.push_back(nullptr);
+      headings.push_back(nullptr);
+      continue;
+    }
+    if (used == label_widgets_.size()) {
+      auto* l = new QLabel(choice_scroll_->widget());
+      l->setObjectName(QStringLiteral("modal_group_label"));
+      l->setTextFormat(Qt::PlainText);
+      l->setWordWrap(true);  // a long value (what reduced motion does) takes a second line
+      l->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+      label_widgets_.push_back(l);
+      style_extras();
+    }
+    QLabel* l = label_widgets_[used++];
+    const QString text = QString::fromStdString(g.label);
+    if (l->text() != text) {
+      l->setText(text);
+      set_accessible_text(l, spoken(text));
+    }
+    l->show();
+    shown_labels_.push_back(l);
+    headings.push_back(l);
+  }
+  for (std::size_t i = used; i < label_widgets_.size(); ++i) label_widgets_[i]->hide();
+  // The sample is laid out whole once and shows the characters typed so far: its box keeps
+  // its size from the first character to the last.
+  const bool sample = !m.sample_text.empty() && !m.choice_groups.empty();
+  if (sample) {
+    sample_->set_markup(m.sample_text, scale(), SAMPLE_LINE_HEIGHT);
+    sample_->reveal(m.sample_visible_chars);
+  }
+  sample_->setVisible(sample);
+  choice_rows_->set_extras(std::move(headings), sample ? sample_ : nullptr);
+}
+
+void ModalLayerWidget::style_extras() {
+  const double s = scale();
+  for (QLabel* l : label_widgets_) {
+    // A settings row's name, in the panels' heading ink, a step under their headings.
+    l->setFont(serif_font(px(mobile() ? 19 : 16, s, 12), true));
+    set_text_colour(l, QColor(palette::dark_red));
+    l->setContentsMargins(px(4, s), 0, px(4, s), 0);
+  }
+  sample_->setFont(serif_font(px(mobile() ? 21 : 17, s, 12)));
+  // A slip of the page's own paper, edged as the cards are, the typed words in ink.
+  sample_->setStyleSheet(QStringLiteral("QTextBrowser{background:%1;color:%2;border:%3px solid %4;border-radius:%5px;}")
+                             .arg(css(QColor(palette::paper)))
+                             .arg(css(QColor(palette::ink)))
+                             .arg(px(1, s))
+                             .arg(css(with_alpha(palette::dark_red, 0.25)))
+                             .arg(px(8, s)));
+  sample_->document()->setDocumentMargin(px(8, s));
+}
+
+void ModalLayerWidget::fit_sample(int width) {
+  if (sample_->isHidden()) return;
+  // As high as the whole line needs at the width it is given, typed or not.
+  std::unique_ptr<QTextDocument> whole(sample_->document()->clone());
+  const int frame = 2 * sample_->frameWidth() + 2 * px(1, scale());
+  whole->setTextWidth(std::max(1, width - frame));
+  sample_->setFixedHeight(int(std::ceil(whole->size().height())) + frame);
 }
 
 void ModalLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_ms) {
@@ -341,6 +463,8 @@ void ModalLayerWidget::fit_body() {
   panel()->setFixedWidth(card_w);
   const int inner = card_w - m.left() - m.right();
   body_->document()->setTextWidth(inner - px(12, s));
+  fit_sample(inner);
+  choice_rows_->set_row_width(inner);
   const int text_h = int(std::ceil(body_->document()->size().height())) + px(4, s);
   const int fixed = m.top() + m.bottom() + title()->heightForWidth(inner) + rule()->height() + column()->spacing() * 3;
   const int choices_h = choice_rows_->content_height();
@@ -349,8 +473,11 @@ void ModalLayerWidget::fit_body() {
   // Grouped choices are the window's tabs and ways on: they keep more of it, and the text
   // scrolls first. Choices that would be whole with the text keeping a quarter of the room
   // are kept whole: a way out below the fold is one the player never sees.
+  // At a larger text size the text keeps proportionally less: its choices, grown with it,
+  // stay whole on the windows they were whole on.
   int text_share = choice_rows_->grouped() ? room / 3 : room / 2;
-  if (!mobile() && room - choices_h >= std::min(text_h, room / 4))
+  const double text = text_scale() / 100.0;
+  if (!mobile() && room - choices_h >= std::min(text_h, int(room / (4 * text * text))))
     text_share = std::min(text_share, room - choices_h);
   const int text_room = std::max(px(40, s), std::min(text_h, std::max(room - choices_h, text_share)));
   const int choice_room = std::max(0, std::min(choices_h, room - text_room));
@@ -367,8 +494,7 @@ bool ModalLayerWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void ModalLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   panel()->setFixedWidth(panel_width());
   style_panel(s, {36, 28, 36, 30}, 12, 30);
   choice_rows_->setSpacing(px(9, s));
@@ -379,6 +505,7 @@ void ModalLayerWidget::apply_scale() {
   for (std::size_t i = 0; i < choice_widgets_.size(); ++i)
     style_choice(choice_widgets_[i], i < choices_.size() ? choices_[i].tone : greylamp::Tone::Plain);
   choice_scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}") + scroll_bar_style(s));
+  style_extras();
   fit_body();
 }
 

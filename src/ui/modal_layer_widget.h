@@ -9,6 +9,7 @@
 #include "centred_panel.h"
 #include "motion.h"
 
+class QLabel;
 class QScrollArea;
 class QTextBrowser;
 
@@ -16,6 +17,7 @@ namespace greylamp::ui {
 
 class PaperButton;
 class ChoiceRows;
+class TypewriterText;
 
 class ModalLayerWidget : public CentredPanelLayer {
  public:
@@ -27,6 +29,10 @@ class ModalLayerWidget : public CentredPanelLayer {
   bool in_motion() const override { return fade_cue_.running(); }
   QTextBrowser* body() const { return body_; }
   const std::vector<PaperButton*>& choices() const { return choice_widgets_; }
+  // A settings row's name and value above each labelled group (null for a group without).
+  const std::vector<QLabel*>& group_labels() const { return shown_labels_; }
+  // The line that types at the chosen speed under the first group; hidden without one.
+  TypewriterText* sample() const { return sample_; }
 
   QAbstractScrollArea* scroll_area() const override;
   // The tab on show, where a window has one; else the first choice.
@@ -41,6 +47,9 @@ class ModalLayerWidget : public CentredPanelLayer {
   void apply_scale();
   void sync_choices(const std::vector<greylamp::Button>& choices, const std::vector<greylamp::ChoiceGroup>& groups);
   void style_choice(PaperButton* button, greylamp::Tone tone);
+  void sync_extras(const greylamp::ModalLayer& modal);
+  void style_extras();
+  void fit_sample(int width);
   void fit_body();
   QString body_html() const;
   int panel_width() const;
@@ -50,10 +59,12 @@ class ModalLayerWidget : public CentredPanelLayer {
   ChoiceRows* choice_rows_;
   std::vector<PaperButton*> choice_widgets_;
   std::vector<greylamp::Button> choices_;  // what each widget presses, as last drawn
+  std::vector<QLabel*> label_widgets_;    // made as groups with labels first need them
+  std::vector<QLabel*> shown_labels_;
+  TypewriterText* sample_;
   std::string text_;
   MotionEffect* fade_;
   Cue fade_cue_;
-  double applied_scale_ = 0.0;
   std::uint64_t page_ = 0;  // one more for every window opened in the modal
 };
 

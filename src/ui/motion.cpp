@@ -237,8 +237,15 @@ void StillBeneath::paint(QPainter& painter, const QRect& area) {
             QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr).toRect());
 }
 
+namespace {
+bool motion_reduced = false;
+}  // namespace
+
+void set_reduced_motion(bool on) { motion_reduced = on; }
+bool reduced_motion() { return motion_reduced; }
+
 double progress(std::int64_t start_ms, std::int64_t now_ms, double duration_ms) {
-  if (duration_ms <= 0) return 1.0;
+  if (duration_ms <= 0 || motion_reduced) return 1.0;
   return std::clamp(double(now_ms - start_ms) / duration_ms, 0.0, 1.0);
 }
 

@@ -99,7 +99,13 @@ class StillBeneath {
   bool left_drawn_ = false;  // and still did when the layer let go of it
 };
 
-// 0 → 1 over `duration_ms` from `start_ms`, clamped.
+// The player asked for reduced motion: every fade, pop, slide, shake and page turn is an
+// instant cut, at its end from its first frame. What the game times (the input locks)
+// stays as it is. Set by the window from the settings.
+void set_reduced_motion(bool on);
+bool reduced_motion();
+
+// 0 → 1 over `duration_ms` from `start_ms`, clamped; 1 at once with reduced motion.
 double progress(std::int64_t start_ms, std::int64_t now_ms, double duration_ms);
 double ease_out_quad(double t);
 // Past the end a little and back: the pop of a card being set down.

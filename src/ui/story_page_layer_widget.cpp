@@ -122,8 +122,7 @@ void StoryPageLayerWidget::frame(const greylamp::ScreenModel&, std::int64_t now_
 
 void StoryPageLayerWidget::apply_scale() {
   const double s = scale();
-  if (s == applied_scale_) return;
-  applied_scale_ = s;
+  if (!restyle_due()) return;
   auto* column = static_cast<QVBoxLayout*>(card_->layout());
   column->setContentsMargins(px(56, s), px(34, s), px(56, s), px(30, s));
   column->setSpacing(px(14, s));

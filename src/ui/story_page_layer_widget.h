@@ -50,7 +50,6 @@ class StoryPageLayerWidget : public BackdropLayerWidget {
   greylamp::Button previous_button_, next_button_;
   std::string page_text_, page_indicator_;
   std::size_t visible_chars_ = 0, total_chars_ = 0;
-  double applied_scale_ = 0.0;
 };
 
 }  // namespace greylamp::ui

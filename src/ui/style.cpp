@@ -131,10 +131,22 @@ Look look_of(ButtonKind kind) {
 
 }  // namespace
 
+namespace {
+int text_scale_percent = 100;
+}  // namespace
+
+void set_text_scale(int percent) { text_scale_percent = std::clamp(percent, 50, 200); }
+int text_scale() { return text_scale_percent; }
+int text_px(int pixel_size) {
+  return text_scale_percent == 100 ? pixel_size : int(std::lround(pixel_size * text_scale_percent / 100.0));
+}
+
 QFont serif_font(int pixel_size, bool bold) {
+  pixel_size = text_px(pixel_size);
   return make_font(serif_families(!takes_bold_face(pixel_size, bold)), pixel_size, bold);
 }
 QFont sans_font(int pixel_size, bool bold) {
+  pixel_size = text_px(pixel_size);
   return make_font(sans_families(!takes_bold_face(pixel_size, bold)), pixel_size, bold);
 }
 
@@ -406,7 +418,7 @@ QString markup_to_html(std::string_view text, double scale, int line_height_perc
     for (const Span& run : line.runs) {
       QStringList css_props;
       if (const auto c = tag_colour(run)) css_props << QStringLiteral("color:%1").arg(c->name());
-      if (run.font_size) css_props << QStringLiteral("font-size:%1px").arg(px(*run.font_size, scale));
+      if (run.font_size) css_props << QStringLiteral("font-size:%1px").arg(text_px(px(*run.font_size, scale)));
       if (run.bold) css_props << QStringLiteral("font-weight:bold");
       const QString escaped = QString::fromStdString(run.text).toHtmlEscaped();
       html += css_props.isEmpty() ? escaped

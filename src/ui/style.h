@@ -43,6 +43,14 @@ double scale_for(QSize size);
 // A base-size length at the given scale, never below `floor`.
 int px(double base, double scale, int floor = 1);
 
+// The player's text size, in percent of the design's (100, 115 or 130): every font made
+// below and every [font_size] of the markup is that much larger, so one setting reaches
+// every layer. The window sets it when the settings change and has its layers restyle.
+void set_text_scale(int percent);
+int text_scale();
+// A text's pixel size (already at the window's scale) at the player's text size.
+int text_px(int pixel_size);
+
 // Noto Serif CJK SC for headings and body, Noto Sans CJK SC for small interface text;
 // the lists continue with other CJK faces so a machine without Noto still shows Chinese.
 QFont serif_font(int pixel_size, bool bold = false);

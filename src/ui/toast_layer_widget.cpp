@@ -16,6 +16,8 @@ constexpr double FADE_IN_MS = 160, HOLD_MS = 1200, FADE_OUT_MS = 250;
 double opacity_at(std::int64_t elapsed_ms) {
   const double t = double(elapsed_ms);
   if (t < 0) return 0.0;
+  // Reduced motion: shown whole for as long as it would show at all, then gone.
+  if (reduced_motion()) return t < FADE_IN_MS + HOLD_MS + FADE_OUT_MS ? 1.0 : 0.0;
   if (t < FADE_IN_MS) return t / FADE_IN_MS;
   if (t < FADE_IN_MS + HOLD_MS) return 1.0;
   if (t < FADE_IN_MS + HOLD_MS + FADE_OUT_MS) return 1.0 - (t - FADE_IN_MS - HOLD_MS) / FADE_OUT_MS;

@@ -15,3 +15,36 @@ bool parse_window_size(const QString& text, QSize& size) {
 }
 
 }  // namespace greylamp::ui
+
+namespace greylamp::ui {
+
+namespace {
+// Below this the title bar's middle is too near the edge to be grabbed.
+constexpr int GRAB_MARGIN = 8;
+
+QRect fitted(QRect r, const QRect& screen) {
+  r.setSize(r.size().boundedTo(screen.size()));
+  // Moved in where it now runs off the screen's right or bottom edge.
+  if (r.right() > screen.right()) r.moveRight(screen.right());
+  if (r.bottom() > screen.bottom()) r.moveBottom(screen.bottom());
+  if (r.left() < screen.left()) r.moveLeft(screen.left());
+  if (r.top() < screen.top()) r.moveTop(screen.top());
+  return r;
+}
+}  // namespace
+
+QRect opening_place(const std::optional<greylamp::WindowPlace>& place, const QList<QRect>& screens, QSize fallback) {
+  if (place && place->w > 0 && place->h > 0) {
+    const QRect r(place->x, place->y, place->w, place->h);
+    const QPoint grab(r.center().x(), r.top() + GRAB_MARGIN);
+    for (const QRect& screen : screens)
+      if (screen.adjusted(GRAB_MARGIN, 0, -GRAB_MARGIN, -GRAB_MARGIN).contains(grab)) return fitted(r, screen);
+  }
+  if (screens.isEmpty()) return QRect(QPoint(), fallback);
+  const QRect primary = screens.front();
+  QRect r(QPoint(), fallback.boundedTo(primary.size()));
+  r.moveCenter(primary.center());
+  return r;
+}
+
+}  // namespace greylamp::ui

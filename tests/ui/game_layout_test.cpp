@@ -96,8 +96,10 @@ std::pair<int, int> text_span(const QLabel* l) {
 
 // The label's text wholly inside its box, and its box wholly inside what shows it (the
 // panel, or the view of the scroll area it sits in). The overview line is the one label
-// drawn by hand, each line elided at its width with the whole text as its tooltip.
-QString first_cut_text(QWidget* panel) {
+// drawn by hand, each line elided at its width with the whole text as its tooltip. With
+// `may_scroll` (a larger text size than the design's), a label in a scroll area may run
+// past its view where the area's scroll bar shows and reaches the rest.
+QString first_cut_text(QWidget* panel, bool may_scroll = false) {
   for (QLabel* l : panel->findChildren<QLabel*>()) {
     if (!l->isVisibleTo(panel) || l->text().isEmpty() || l->objectName() == QStringLiteral("survival_overview_label"))
       continue;
@@ -112,9 +114,18 @@ QString first_cut_text(QWidget* panel) {
           return what + QStringLiteral(": %1 px wide in %2").arg(fm.horizontalAdvance(line)).arg(l->contentsRect().width());
     }
     QWidget* shown_in = panel;
+    QAbstractScrollArea* scrolled = nullptr;
     for (QWidget* up = l->parentWidget(); up && up != panel; up = up->parentWidget())
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) shown_in = area->viewport();
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+        shown_in = area->viewport();
+        scrolled = area;
+      }
     const QRect box = QRect(l->mapTo(shown_in, QPoint(0, top)), QSize(l->width(), bottom - top));
+    if (may_scroll && scrolled && scrolled->verticalScrollBar()->isVisible()) {
+      const QScrollBar* bar = scrolled->verticalScrollBar();
+      const int reach = shown_in->height() + bar->maximum() - bar->value();
+      if (box.top() >= -bar->value() - 1 && box.bottom() <= reach + 1) continue;
+    }
     if (!shown_in->rect().adjusted(0, -1, 0, 1).contains(box))
       return what + QStringLiteral(": its lines %1..%2 shown in %3 px").arg(box.top()).arg(box.bottom()).arg(shown_in->height());
   }
@@ -192,20 +203,26 @@ class GameLayoutTest : public QObject {
   void the_log_keeps_five_lines_and_nothing_overlaps_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("mobile");
-    // The sizes players' screens come in, the smallest window, and a tall and a wide one.
-    for (QSize s : {QSize(960, 540), QSize(1024, 576), QSize(1100, 620), QSize(1280, 720), QSize(1366, 768),
-                    QSize(1440, 900), QSize(1600, 900), QSize(1920, 1080), QSize(2560, 1440), QSize(3840, 2160),
-                    QSize(1024, 768), QSize(2560, 1080)})
-      QTest::addRow("desktop %dx%d", s.width(), s.height()) << s << false;
-    for (QSize s : {QSize(1280, 720), QSize(960, 540), QSize(2400, 1080), QSize(1920, 1080)})
-      QTest::addRow("phone %dx%d", s.width(), s.height()) << s << true;
+    QTest::addColumn<int>("text");
+    // The sizes players' screens come in, the smallest window, and a tall and a wide one,
+    // at each of the player's text sizes.
+    for (int text : greylamp::TEXT_SCALES) {
+      for (QSize s : {QSize(960, 540), QSize(1024, 576), QSize(1100, 620), QSize(1280, 720), QSize(1366, 768),
+                      QSize(1440, 900), QSize(1600, 900), QSize(1920, 1080), QSize(2560, 1440), QSize(3840, 2160),
+                      QSize(1024, 768), QSize(2560, 1080)})
+        QTest::addRow("desktop %dx%d text %d%%", s.width(), s.height(), text) << s << false << text;
+      for (QSize s : {QSize(1280, 720), QSize(960, 540), QSize(2400, 1080), QSize(1920, 1080)})
+        QTest::addRow("phone %dx%d text %d%%", s.width(), s.height(), text) << s << true << text;
+    }
   }
 
   void the_log_keeps_five_lines_and_nothing_overlaps() {
     QFETCH(QSize, size);
     QFETCH(bool, mobile);
+    QFETCH(int, text);
     Game g;
     QVERIFY(g.open(dir_.path(), size, mobile));
+    show_text_size(*g.window, text);
     GameLayerWidget* screen = g.screen();
     QCOMPARE(screen->size(), size);
     // Every place of the park, the locked room opened; the log long enough to scroll.
@@ -219,10 +236,11 @@ class GameLayoutTest : public QObject {
       const QString where = q(std::string(place.key));
       QCOMPARE(screen->location_title()->text(), where);
       if (place.key == greylamp::locations().front().key)
-        shoot(g.window.get(), QStringLiteral("layout_%1_%2x%3.png")
+        shoot(g.window.get(), QStringLiteral("layout_%1_%2x%3%4.png")
                                   .arg(mobile ? QStringLiteral("phone") : QStringLiteral("desktop"))
                                   .arg(size.width())
-                                  .arg(size.height()));
+                                  .arg(size.height())
+                                  .arg(text == 100 ? QString() : QStringLiteral("_text%1").arg(text)));
 
       // The panels sit inside the window, side by side, none over another.
       QList<QWidget*> panels{screen->header(), screen->centre_panel()};
@@ -240,7 +258,7 @@ class GameLayoutTest : public QObject {
       // than a line between two of its parts.
       for (QWidget* panel : panels) {
         const QString at = where + QStringLiteral(", ") + panel->objectName() + QStringLiteral(": ");
-        const QString cut = first_cut_text(panel);
+        const QString cut = first_cut_text(panel, text > 100);
         QVERIFY2(cut.isEmpty(), qPrintable(at + cut));
         const QString band = first_blank_band(panel);
         QVERIFY2(band.isEmpty(), qPrintable(at + band));
@@ -285,13 +303,17 @@ class GameLayoutTest : public QObject {
       const int room = log->viewport()->height() - fade->height() - 2 * int(std::ceil(doc->documentMargin()));
       const double lines = room / line;
       fewest = std::min(fewest, lines);
-      QVERIFY2(lines >= 5.0, qPrintable(where + QStringLiteral(": ") + QString::number(lines, 'f', 2)));
+      // Five at the design's text size; a larger text has fewer, longer lines of it to read,
+      // and three of them still read an entry whole.
+      const double least = text == 100 ? 5.0 : 3.0;
+      QVERIFY2(lines >= least, qPrintable(where + QStringLiteral(": ") + QString::number(lines, 'f', 2)));
       // The picture gives way to the log no more than the log needs: short of its full
       // height only while a sixth line would not fit, and never below half of it.
       const double s = scale_for(size);
       const int picture = screen->location_picture()->height();
-      QVERIFY2(picture == px(158, s) || lines < 6.0, qPrintable(where));
-      QVERIFY2(picture >= px(158 * 0.5, s), qPrintable(where));
+      QVERIFY2(picture == px(158, s) || lines < 6.0, qPrintable(where + QStringLiteral(" picture %1 of %2, %3 lines").arg(picture).arg(px(158, s)).arg(lines)));
+      // At a larger text size it gives more, for the words' sake.
+      if (text == 100) QVERIFY2(picture >= px(158 * 0.5, s), qPrintable(where));
       if (place.key == greylamp::locations().front().key)
         qInfo("%dx%d: log %d px high under a fade of %d, font %d px, line %.1f px: %.2f lines to read "
               "(%.2f of the font's line spacing in the whole log); picture %d px high",
@@ -309,9 +331,11 @@ class GameLayoutTest : public QObject {
   void the_archive_notice_keeps_off_the_ending() {
     QFETCH(QSize, size);
     QFETCH(bool, mobile);
+    QFETCH(int, text);
     QTemporaryDir data;
     Game g;
     QVERIFY(g.open(data.path(), size, mobile));
+    show_text_size(*g.window, text);
     g.game->run().set_stat(greylamp::Stat::Satiety, 0);
     g.game->check_fail();
     g.settle();
@@ -325,9 +349,9 @@ class GameLayoutTest : public QObject {
     QCOMPARE(toast->opacity(), 1.0);
     const QRect plate(toast->mapTo(g.window.get(), toast->plate_rect().topLeft()), toast->plate_rect().size());
     const QRect card(ending->panel()->mapTo(g.window.get(), QPoint()), ending->panel()->size());
-    const QRect text(ending->text()->mapTo(g.window.get(), QPoint()), ending->text()->size());
-    if (size == QSize(1280, 720) && !mobile) shoot(g.window.get(), QStringLiteral("ending_notice_1280x720.png"));
-    QVERIFY2(!plate.intersects(text), qPrintable(QStringLiteral("notice %1,%2 %3x%4 on the text")
+    const QRect words(ending->text()->mapTo(g.window.get(), QPoint()), ending->text()->size());
+    if (size == QSize(1280, 720) && !mobile && text == 100) shoot(g.window.get(), QStringLiteral("ending_notice_1280x720.png"));
+    QVERIFY2(!plate.intersects(words), qPrintable(QStringLiteral("notice %1,%2 %3x%4 on the text")
                                                      .arg(plate.x()).arg(plate.y()).arg(plate.width()).arg(plate.height())));
     QVERIFY(!plate.intersects(card));
     QVERIFY(g.window->rect().contains(plate));
@@ -336,11 +360,14 @@ class GameLayoutTest : public QObject {
   void the_plan_board_shows_every_plan_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("fits");
+    QTest::addColumn<int>("text");
     // The sizes named for it, where every plan and the way back fit; the smallest window,
-    // where they scroll and the bar says so.
-    for (QSize s : {QSize(1280, 720), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(2560, 1440)})
-      QTest::addRow("desktop %dx%d", s.width(), s.height()) << s << true;
-    QTest::addRow("desktop 960x540") << QSize(960, 540) << false;
+    // where they scroll and the bar says so. At each of the player's text sizes.
+    for (int text : greylamp::TEXT_SCALES) {
+      for (QSize s : {QSize(1280, 720), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(2560, 1440)})
+        QTest::addRow("desktop %dx%d text %d%%", s.width(), s.height(), text) << s << true << text;
+      QTest::addRow("desktop 960x540 text %d%%", text) << QSize(960, 540) << false << text;
+    }
   }
 
   // The plan board: its five plans and the button that folds it away all in view, or, where
@@ -348,9 +375,11 @@ class GameLayoutTest : public QObject {
   void the_plan_board_shows_every_plan() {
     QFETCH(QSize, size);
     QFETCH(bool, fits);
+    QFETCH(int, text);
     QTemporaryDir data;
     Game g;
     QVERIFY(g.open(data.path(), size, false));
+    show_text_size(*g.window, text);
     g.game->show_escape_board();
     g.settle();
     g.platform->advance_usec(600'000);  // the opening fade and lock
@@ -360,7 +389,8 @@ class GameLayoutTest : public QObject {
     QVERIFY(modal->isVisible());
     QCOMPARE(modal->choices().size(), std::size_t(6));
     QCOMPARE(modal->choices().back()->text(), QStringLiteral("收起计划板"));
-    if (size == QSize(1280, 720)) shoot(g.window.get(), QStringLiteral("plan_board_1280x720.png"));
+    if (size == QSize(1280, 720))
+      shoot(g.window.get(), QStringLiteral("plan_board_1280x720%1.png").arg(text == 100 ? QString() : QStringLiteral("_text%1").arg(text)));
     auto* view = modal->choices().front()->parentWidget()->parentWidget();
     auto* area = qobject_cast<QAbstractScrollArea*>(view->parentWidget());
     QVERIFY(area);

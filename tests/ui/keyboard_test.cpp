@@ -343,6 +343,21 @@ class KeyboardTest : public QObject {
     s_.key(Qt::Key_F11);
     QVERIFY(!s_.window->isFullScreen());
   }
+
+  // The settings follow the key both ways, so the settings screen and the next start agree
+  // with the window; the rest of the settings stay as they were.
+  void f11_tells_the_settings() {
+    greylamp::Settings before = s_.game->settings();
+    before.text_scale = 115;
+    s_.game->apply_settings(before);
+    s_.key(Qt::Key_F11);
+    QVERIFY(s_.window->isFullScreen());
+    QVERIFY(s_.game->settings().fullscreen);
+    QCOMPARE(s_.game->settings().text_scale, 115);
+    s_.key(Qt::Key_F11);
+    QVERIFY(!s_.window->isFullScreen());
+    QCOMPARE(s_.game->settings(), before);
+  }
 };
 
 QTEST_MAIN(KeyboardTest)

@@ -3,6 +3,7 @@
 // Runs offscreen; a screenshot of each grouped window is written for review.
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -12,6 +13,7 @@
 #include "modal_layer_widget.h"
 #include "paper_button.h"
 #include "style.h"
+#include "typewriter_text.h"
 #include "window_test_support.h"
 
 using greylamp::Button;
@@ -58,6 +60,38 @@ greylamp::ScreenModel column_of(std::initializer_list<const char*> labels) {
 }
 
 QRect in_host(PaperButton* b) { return b->geometry(); }
+
+// The settings screen as the core lays it out: a labelled group a row, the typing sample
+// under the first, the way back alone after them.
+greylamp::ScreenModel settings_screen(std::size_t typed) {
+  greylamp::ScreenModel m;
+  m.modal.visible = true;
+  m.modal.modal_title = "设置";
+  m.modal.modal_text = "改动立即生效。";
+  struct Row {
+    std::string label;
+    std::vector<const char*> values;
+    std::size_t current;
+  };
+  const Row rows[] = {
+      {"文字速度：标准（42 字/秒）", {"慢", "标准", "快", "立即"}, 1},
+      {"自动播放：1.0 秒", {"0.5 秒", "1.0 秒", "2.0 秒"}, 1},
+      {"音乐音量：80", {"0", "20", "40", "60", "80", "100"}, 4},
+      {"显示：窗口", {"窗口", "全屏"}, 0},
+      {"动态：减少（淡入、滑动、翻页都直接切换）", {"保留动态", "减少动态"}, 1},
+      {"文字大小：100%", {"100%", "115%", "130%"}, 0},
+  };
+  for (const Row& r : rows) {
+    for (std::size_t i = 0; i < r.values.size(); ++i)
+      m.modal.modal_choices.push_back(choice(r.values[i], i == r.current ? Tone::Current : Tone::Plain));
+    m.modal.choice_groups.push_back(ChoiceGroup{r.values.size(), int(r.values.size()), r.label});
+  }
+  m.modal.modal_choices.push_back(choice("返回", Tone::Go));
+  m.modal.sample_text = "夜色像一张被水洇开的纸，灯一盏一盏地灭下去。";
+  m.modal.sample_total_chars = 22;
+  m.modal.sample_visible_chars = typed;
+  return m;
+}
 
 }  // namespace
 
@@ -237,6 +271,93 @@ class ModalTest : public QObject {
       QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     }
     QCOMPARE(pressed, (QStringList{QStringLiteral("身份"), QStringLiteral("立即执行：地下排水渠"), QStringLiteral("再等等")}));
+  }
+
+  void each_settings_row_has_its_label_above_it() {
+    struct Case {
+      bool mobile;
+      QSize size;
+      int text;
+      const char* shot;
+    };
+    const Case cases[] = {{false, {1280, 720}, 100, "modal-settings-desktop.png"},
+                          {false, {1280, 720}, 130, "modal-settings-desktop-text130.png"},
+                          {false, {960, 540}, 115, nullptr},
+                          {true, {1280, 720}, 100, "modal-settings-phone.png"},
+                          {true, {1280, 720}, 130, "modal-settings-phone-text130.png"}};
+    for (const Case& c : cases) {
+      set_text_scale(c.text);
+      open(c.mobile, c.size);
+      auto m = settings_screen(8);
+      m.modal.choice_groups[3].label.clear();  // a group may come without a label
+      show(m);
+      const QString what = QStringLiteral("%1x%2 %3 text %4%")
+                               .arg(c.size.width())
+                               .arg(c.size.height())
+                               .arg(c.mobile ? QStringLiteral("phone") : QStringLiteral("desktop"))
+                               .arg(c.text);
+      const auto& labels = modal_->group_labels();
+      QCOMPARE(labels.size(), m.modal.choice_groups.size());
+      QVERIFY(!labels[3]);
+      const double s = scale_for(c.size);
+      std::size_t first = 0;
+      int above = -1;  // the bottom of what stands over the next label
+      for (std::size_t g = 0; g < labels.size(); ++g) {
+        const std::size_t n = m.modal.choice_groups[g].count;
+        const QRect row = in_host(choices()[first]);
+        if (QLabel* l = labels[g]) {
+          const QString which = what + QStringLiteral(": ") + l->text();
+          QCOMPARE(l->text(), test::q(m.modal.choice_groups[g].label));
+          QVERIFY2(l->isVisible(), qPrintable(which));
+          // Whole (a long one on a second line), over its own row and under the one before,
+          // within the row's width.
+          QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(which));
+          QVERIFY2(l->geometry().bottom() < row.top(), qPrintable(which));
+          QVERIFY2(l->geometry().top() > above, qPrintable(which));
+          QVERIFY2(l->geometry().right() < choices()[first]->parentWidget()->width(), qPrintable(which));
+        }
+        for (std::size_t i = first; i < first + n; ++i) {
+          QCOMPARE(in_host(choices()[i]).top(), row.top());
+          if (c.mobile) QVERIFY2(choices()[i]->height() >= px(52, s), qPrintable(what));
+        }
+        above = row.bottom();
+        if (g == 0) {
+          // The sample stands under the first row, before the next label.
+          QVERIFY(modal_->sample()->isVisible());
+          const QRect sample = modal_->sample()->geometry();
+          QVERIFY2(sample.top() > row.bottom(), qPrintable(what));
+          above = sample.bottom();
+        }
+        first += n;
+      }
+      if (c.shot) test::shoot(window_.get(), QString::fromLatin1(c.shot));
+    }
+    set_text_scale(100);
+  }
+
+  void the_sample_types_in_a_box_that_keeps_its_place() {
+    open(false);
+    show(settings_screen(0));
+    TypewriterText* sample = modal_->sample();
+    const QRect box = sample->geometry();
+    const QRect next_row = in_host(choices()[4]);
+    QVERIFY(box.height() > 0);
+    // As it types, only the characters typed show; nothing moves.
+    const QString whole = QStringLiteral("夜色像一张被水洇开的纸，灯一盏一盏地灭下去。");
+    for (std::size_t typed : {std::size_t(0), std::size_t(1), std::size_t(7), std::size_t(22)}) {
+      show(settings_screen(typed));
+      QCOMPARE(sample->shown_text(), whole.left(qsizetype(typed)));
+      QCOMPARE(sample->geometry(), box);
+      QCOMPARE(in_host(choices()[4]), next_row);
+    }
+    // The whole line fits its box: nothing of it scrolls out of sight.
+    QCOMPARE(sample->verticalScrollBar()->maximum(), 0);
+    // A window without a sample shows none, and its rows close up.
+    auto plain = settings_screen(0);
+    plain.modal.sample_text.clear();
+    show(plain);
+    QVERIFY(!sample->isVisible());
+    QVERIFY(in_host(choices()[4]).top() < next_row.top());
   }
 
   void without_groups_the_choices_stand_in_one_column() {

@@ -129,21 +129,26 @@ class PhoneLayoutTest : public QObject {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("difficulty");
     QTest::addColumn<bool>("veteran");
-    for (QSize s : {QSize(2400, 1080), QSize(1920, 1080), QSize(1280, 720)}) {
-      QTest::addRow("first run %dx%d", s.width(), s.height())
-          << s << QStringLiteral("生存 · 15天 / 2件遗物") << false;
-      QTest::addRow("despair %dx%d", s.width(), s.height())
-          << s << QStringLiteral("绝望 · 11天 / 1件遗物") << true;
-    }
+    QTest::addColumn<int>("text");
+    for (int text : greylamp::TEXT_SCALES)
+      for (QSize s : {QSize(2400, 1080), QSize(1920, 1080), QSize(1280, 720)}) {
+        QTest::addRow("first run %dx%d text %d%%", s.width(), s.height(), text)
+            << s << QStringLiteral("生存 · 15天 / 2件遗物") << false << text;
+        QTest::addRow("despair %dx%d text %d%%", s.width(), s.height(), text)
+            << s << QStringLiteral("绝望 · 11天 / 1件遗物") << true << text;
+      }
   }
 
   void the_phone_screen_is_used_whole() {
     QFETCH(QSize, size);
     QFETCH(QString, difficulty);
     QFETCH(bool, veteran);
+    QFETCH(int, text);
     Phone p;
     QVERIFY(p.open(dir_.path(), size, difficulty, veteran));
-    const QString tag = (veteran ? QStringLiteral("despair_") : QStringLiteral("first_")) + size_name(size);
+    show_text_size(*p.window, text);
+    const QString tag = (veteran ? QStringLiteral("despair_") : QStringLiteral("first_")) + size_name(size) +
+                        (text == 100 ? QString() : QStringLiteral("_text%1").arg(text));
     const double s = scale_for(size);
     GameLayerWidget* screen = p.screen();
 
@@ -198,7 +203,11 @@ class PhoneLayoutTest : public QObject {
     const QTextCursor found = body->document()->find(QStringLiteral("今日局势"));
     QVERIFY2(!found.isNull(), "the day has a situation to show");
     const QRect at = body->cursorRect(found);
-    QVERIFY2(at.top() >= 0 && at.bottom() < body->viewport()->height(),
+    // At a larger text size it may lie further down, where the shown scroll bar reaches it.
+    const int reach = body->viewport()->height() + (text > 100 && body->verticalScrollBar()->isVisible()
+                                                        ? body->verticalScrollBar()->maximum()
+                                                        : 0);
+    QVERIFY2(at.top() >= 0 && at.bottom() < reach,
              qPrintable(QStringLiteral("今日局势 at %1..%2 of a box %3 high")
                             .arg(at.top())
                             .arg(at.bottom())

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "main_window.h"
 #include "screens/screen_model.h"
+#include "settings/settings.h"
 #include "style.h"
 
 namespace greylamp::ui::test {
@@ -55,6 +57,15 @@ inline double gold_edge(QWidget* window, QPushButton* b) {
   }
   return seen ? double(hits) / seen : 0.0;
 }
+
+// The window at one of the player's text sizes, as the display settings hand it over.
+inline void show_text_size(MainWindow& window, int percent) {
+  greylamp::ViewSettings view;
+  view.text_scale = percent;
+  window.apply_view(view);
+}
+
+inline QString text_size_name(int percent) { return QStringLiteral("text %1%").arg(percent); }
 
 inline std::array<std::uint64_t, greylamp::LAYER_COUNT> revisions(const greylamp::ScreenModel& m) {
   std::array<std::uint64_t, greylamp::LAYER_COUNT> r{};
