@@ -412,7 +412,10 @@ class GameController {
   void fill_action_buttons(const Location& location);
   // The focus ring and reading aloud (screens/focus.cpp). settle_focus runs after every input
   // and frame: it reads aloud what is new on screen and puts the ring where the screen wants it.
-  void settle_focus();
+  // While the ring is hidden and nothing is read aloud, nobody can tell where the ring stands,
+  // so the work waits until something `needs` it (a key that shows the ring, reading aloud
+  // turned on): a mouse player's steps, and a simulated player's, cost nothing.
+  void settle_focus(bool needed = false);
   void speak_new_screens(std::optional<LayerId> top, bool& first);
   bool say(std::string_view text, bool interrupts);  // false while reading aloud is off
   void say_stop(const FocusStop& stop, bool interrupts);  // its group's label when new, then its text

@@ -14,12 +14,12 @@ std::string focused(const Game& g) {
   const FocusRing& r = g.s().focus;
   if (!r.shown || !r.layer) return "";
   const auto order = focus_order(g.s(), *r.layer);
-  return r.index < order.size() ? order[r.index].button.text : "";
+  return r.index < order.size() ? order[r.index].text() : "";
 }
 
 std::vector<std::string> texts(const std::vector<FocusStop>& order) {
   std::vector<std::string> out;
-  for (const auto& s : order) out.push_back(s.button.text);
+  for (const auto& s : order) out.push_back(s.text());
   return out;
 }
 

@@ -144,7 +144,7 @@ TEST(Speech, TheRingsButtonIsSaidAfterTheScreenAndCutsInWhenMoved) {
   g.game.key(Key::Down);  // the ring shows on the default
   EXPECT_EQ(l.take(), (std::vector<Said>{{"生存 · 15天 / 2件遗物", true}}));
   g.game.key(Key::Down);
-  EXPECT_EQ(l.take(), (std::vector<Said>{{focus_order(g.s(), LayerId::Modal)[1].button.text, true}}));  // past the locked
+  EXPECT_EQ(l.take(), (std::vector<Said>{{focus_order(g.s(), LayerId::Modal)[1].text(), true}}));  // past the locked
   g.frames(0.5);
   g.game.key(Key::Up);
   g.game.key(Key::Enter);  // a new screen opens with the ring shown

@@ -24,7 +24,7 @@ constexpr int BAG_COLUMNS = 4;
 struct OrderBuilder {
   std::vector<FocusStop> stops;
   void add(const Button& b, int part, std::size_t slot, int row, int col, bool stop) {
-    if (stop) stops.push_back({b, part, slot, row, col});
+    if (stop) stops.push_back({&b, nullptr, part, slot, row, col, {}});
   }
   // A row of buttons side by side, two half cells apart from `col`.
   void row(const std::vector<Button>& list, int part, int row, int col = 0) {
@@ -112,8 +112,7 @@ std::vector<FocusStop> focus_order(const ScreenModel& s, LayerId layer) {
     case LayerId::Bag: {
       const auto& slots = s.bag.slots;
       for (std::size_t i = 0; i < slots.size(); ++i)
-        o.add({slots[i].text, true, slots[i].tooltip, ItemPress{slots[i].name}}, SLOTS, i, int(i / BAG_COLUMNS),
-              2 * int(i % BAG_COLUMNS), true);
+        o.stops.push_back({nullptr, &slots[i], SLOTS, i, int(i / BAG_COLUMNS), 2 * int(i % BAG_COLUMNS), {}});
       const int slot_rows = int((slots.size() + BAG_COLUMNS - 1) / BAG_COLUMNS);
       if (s.bag.bag_use_button)
         o.add(*s.bag.bag_use_button, USE, 0, std::max(0, slot_rows - 1), 2 * BAG_COLUMNS, s.bag.bag_use_button->enabled);
@@ -151,7 +150,7 @@ std::optional<std::size_t> default_focus(const ScreenModel& s, LayerId layer) {
     case LayerId::Modal:
       // Turning to another tab, the ring stays on the tab just pressed.
       for (std::size_t i = 0; i < order.size(); ++i)
-        if (order[i].button.tone == Tone::Current) return i;
+        if (order[i].button && order[i].button->tone == Tone::Current) return i;
       break;
     default: break;
   }
@@ -194,7 +193,7 @@ std::optional<std::size_t> find_place(const std::vector<FocusStop>& order, const
 
 bool GameController::say(std::string_view text, bool interrupts) {
   SpeechQueue& q = screen_.speech;
-  if (!q.enabled) return false;
+  if (!q.enabled || focus_memory_.quiet) return false;
   std::string plain = plain_text(text);
   if (plain.find_first_not_of(" \n\t") == std::string::npos) return false;
   q.utterances.push_back({std::move(plain), interrupts});
@@ -227,7 +226,7 @@ void GameController::say_stop(const FocusStop& stop, bool interrupts) {
   if (!stop.group_label.empty() && stop.group_label != m.spoken_group_label && say(stop.group_label, interrupts))
     interrupts = false;
   m.spoken_group_label = stop.group_label;
-  say(stop.button.text, interrupts);
+  say(stop.text(), interrupts);
 }
 
 void GameController::step_ring(bool next) {
@@ -254,7 +253,7 @@ void GameController::move_ring(int dx, int dy) {
 }
 
 bool GameController::reveal_ring() {
-  settle_focus();  // the ring stands where this screen puts it before it is shown
+  settle_focus(true);  // the ring stands where this screen puts it before it is shown
   FocusRing& r = screen_.focus;
   if (r.shown || !r.layer) return false;
   if (r.index == NO_FOCUS) return false;  // nothing to show yet: the key moves onto a button
@@ -299,12 +298,12 @@ bool GameController::focus_key(Key key) {
       if (!top) return false;
       const std::vector<FocusStop> order = focus_order(screen_, *top);
       if (r.shown && r.layer == top && r.index < order.size()) {
-        press_now(order[r.index].button);
+        press_now(order[r.index].press());
         return true;
       }
       // Nothing focused: the reader turns its page (the dialogue reads on, below).
       if (*top == LayerId::StoryPages) {
-        if (const auto d = default_focus(screen_, *top)) press_now(order[*d].button);
+        if (const auto d = default_focus(screen_, *top)) press_now(order[*d].press());
         return true;
       }
       return false;
@@ -368,7 +367,7 @@ void GameController::pad(PadButton button) {
 }
 
 void GameController::set_focus(LayerId layer, std::size_t index) {
-  settle_focus();
+  settle_focus(true);
   if (screen_.top_input_layer() != layer) return;
   const std::vector<FocusStop> order = focus_order(screen_, layer);
   if (index >= order.size()) return;
@@ -436,8 +435,12 @@ void GameController::speak_new_screens(std::optional<LayerId> top, bool& first) 
   }
 }
 
-void GameController::settle_focus() {
+void GameController::settle_focus(bool needed) {
   FocusMemory& m = focus_memory_;
+  if (!needed && !screen_.focus.shown && !screen_.speech.enabled) {
+    m.settled = false;
+    return;
+  }
   // Nothing shown or hidden, nothing refilled: the ring and the speech have nothing new.
   std::array<std::uint64_t, 2 * LAYER_COUNT + 1> seen{};
   for (std::size_t i = 0; i < LAYER_COUNT; ++i) {

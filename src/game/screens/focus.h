@@ -38,8 +38,11 @@
 
 namespace greylamp {
 
+// A stop points into the screen model it was read from, so the order is made afresh after
+// every step without copying a button: it is good until the model next changes.
 struct FocusStop {
-  Button button;  // a copy: what pressing the stop presses (a bag slot selects its item)
+  const Button* button = nullptr;  // none for a bag slot, which is pressed as its item
+  const BagSlot* item = nullptr;
   // Which group of the layer's buttons and the place in it: where the ring was left, kept
   // across refills the way the window keeps its button widgets.
   int part = 0;
@@ -47,7 +50,11 @@ struct FocusStop {
   int row = 0, col = 0;
   // A modal choice's group label (a settings row's name and value), said as the ring enters
   // the row and again when the value changes.
-  std::string group_label;
+  std::string_view group_label;
+
+  const std::string& text() const { return button ? button->text : item->text; }
+  // What pressing the stop presses, as a copy: the press may refill the model it points into.
+  Button press() const { return button ? *button : Button{item->text, true, item->tooltip, ItemPress{item->name}}; }
 };
 
 std::vector<FocusStop> focus_order(const ScreenModel& screen, LayerId layer);
@@ -89,6 +96,8 @@ struct FocusMemory {
   std::optional<std::uint64_t> spoken_notice;
   std::optional<std::uint64_t> spoken_ending, spoken_long_text;
   std::string spoken_group_label;
+  // Set while what is on screen is marked as read without a word said.
+  bool quiet = false;
   // Every layer's shown flag and revision as last settled, and whether speech was on.
   std::array<std::uint64_t, 2 * LAYER_COUNT + 1> layers_seen{};
   bool settled = false;

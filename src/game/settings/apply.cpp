@@ -43,6 +43,13 @@ void GameController::apply_settings(Settings settings) {
     screen_.view = view;
     ++screen_.view.revision;
   }
+  if (settings_.self_voicing && !screen_.speech.enabled) {
+    // What is on screen as reading aloud starts was there before it: marked read, not said.
+    screen_.speech.enabled = true;
+    focus_memory_.quiet = true;
+    settle_focus(true);
+    focus_memory_.quiet = false;
+  }
   screen_.speech.enabled = settings_.self_voicing;
   // A line being typed goes on at the new speed (the ticks read it); the sample starts over.
   if (settings_.text_speed != before.text_speed) sample_progress_ = 0.0;

@@ -242,7 +242,7 @@ json focus_json(const ScreenModel& s) {
   if (!r.shown || !r.layer) return nullptr;
   const std::vector<FocusStop> order = focus_order(s, *r.layer);
   if (r.index >= order.size()) return nullptr;
-  return json{{"layer", LAYER_NAMES[std::size_t(*r.layer)]}, {"text", order[r.index].button.text}};
+  return json{{"layer", LAYER_NAMES[std::size_t(*r.layer)]}, {"text", order[r.index].text()}};
 }
 
 }  // namespace greylamp
