@@ -266,8 +266,10 @@ void MenuLayerWidget::style_buttons(double s) {
     else if (i == 1) style_button(b, ButtonKind::Secondary, {50, 19}, s, mobile());
     else if (i < COLUMN_BUTTONS) style_button(b, ButtonKind::Plain, {42, 16}, s, mobile());
     else style_button(b, ButtonKind::Plain, {38, 15}, s, mobile());
-    b->setFixedWidth(i >= COLUMN_BUTTONS && i < COLUMN_BUTTONS + 2
-                         ? (px(BUTTONS_WIDTH, s) - px(9, s)) / 2
+    // The buttons past the column share its width in one row, a gap between each two.
+    const int in_row = int(button_widgets_.size()) - COLUMN_BUTTONS;
+    b->setFixedWidth(i >= COLUMN_BUTTONS && in_row > 1
+                         ? (px(BUTTONS_WIDTH, s) - (in_row - 1) * px(9, s)) / in_row
                          : px(BUTTONS_WIDTH, s));
   }
 }

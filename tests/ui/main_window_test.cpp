@@ -110,12 +110,19 @@ class MainWindowTest : public QObject {
     QPushButton* cont = button_labelled(menu(), QStringLiteral("继续上次进度"));
     QVERIFY(cont && !cont->isEnabled());
 
-    // Tutorial and privacy share one row, and there is one privacy button in the window.
+    // Tutorial, settings and privacy share one row, as wide as the column above it, and there
+    // is one privacy button in the window.
     QPushButton* tutorial = button_labelled(menu(), QStringLiteral("玩法说明"));
+    QPushButton* settings = button_labelled(menu(), QStringLiteral("设置"));
     QPushButton* privacy = button_labelled(menu(), QStringLiteral("隐私政策"));
-    QVERIFY(tutorial && privacy);
+    QPushButton* start = button_labelled(menu(), QStringLiteral("开始新游戏"));
+    QVERIFY(tutorial && settings && privacy && start);
     QCOMPARE(tutorial->y(), privacy->y());
-    QVERIFY(tutorial->x() + tutorial->width() <= privacy->x());
+    QCOMPARE(settings->y(), privacy->y());
+    QVERIFY(tutorial->x() + tutorial->width() <= settings->x());
+    QVERIFY(settings->x() + settings->width() <= privacy->x());
+    QVERIFY(tutorial->x() >= start->x());
+    QVERIFY(privacy->x() + privacy->width() <= start->x() + start->width());
     int privacy_buttons = 0;
     for (QPushButton* b : window_->findChildren<QPushButton*>())
       privacy_buttons += b->text() == QStringLiteral("隐私政策");
