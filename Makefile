@@ -1,7 +1,7 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is
 # missing first (Debian packages only, see scripts/install-deps).
 
-.PHONY: run showcase test bench soak sim fuzz fuzz-build clean deps release contact-sheet install read-through
+.PHONY: run showcase test bench soak sim fuzz fuzz-build clean deps release contact-sheet install read-through catalogue
 
 deps:
 	@scripts/install-deps
@@ -66,9 +66,20 @@ fuzz: fuzz-build
 	@fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 # The whole story as one document, in play order, from content/ (see content/README.md).
+# The whole story as one draft; LANG=en writes the English one beside it (a missing line is
+# shown in Chinese and marked). Only LANG=en exactly: a locale such as en_US.UTF-8 in the
+# environment leaves the Chinese draft.
 read-through:
 	@python3 scripts/content.py read-through content build/read-through/story.md \
 	  --flags src/game/core/flag_keys.def
+	@if [ "$(LANG)" = en ]; then python3 scripts/content.py read-through content \
+	  build/read-through/story.en.md --po po/en.po --lang en --flags src/game/core/flag_keys.def; fi
+
+# The translators' template made anew from content/, and each po/LANG.po brought up to date
+# with it (new texts added empty, changed ones marked fuzzy), as gettext's tools do.
+catalogue:
+	@python3 scripts/content.py catalogue content build/po/greylamp.pot --flags src/game/core/flag_keys.def
+	@for po in po/*.po; do msgmerge --quiet --update --backup=none --no-wrap "$$po" build/po/greylamp.pot; done
 
 # One labelled sheet of every picture, for review.
 contact-sheet: release

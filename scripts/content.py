@@ -11,13 +11,15 @@ Standard library only (tomllib), so the build needs nothing beyond python3.
 """
 
 import argparse
+import ast
 import os
+import pathlib
 import re
 import sys
 import tomllib
 
 # Files of content/ that describe content rather than hold it.
-META_FILES = {"schema.toml", "continuity.toml", "read_through.toml"}
+META_FILES = {"schema.toml", "continuity.toml", "read_through.toml", "glossary.toml"}
 
 CPP_KEYWORDS = set("""alignas alignof and and_eq asm auto bitand bitor bool break case catch char
 char8_t char16_t char32_t class compl concept const consteval constexpr constinit const_cast
@@ -793,14 +795,23 @@ def readable(value):
     return value.replace("\n", "  \n")
 
 
-def read_through(c, out):
+def read_through(c, out, tr=None, lang="zh"):
+    """The draft; with a translation `tr` (msgctxt -> text) every text in that language, an
+    entry the translation lacks shown in Chinese and marked so."""
     order = c.read_through.get("section", [])
     sp = speakers(c)
+    if tr is not None:
+        sp = {k: tr.get(f"speakers.{k}.key", v) for k, v in sp.items()}
+
+    def t(ident, text):
+        if tr is None or not text:
+            return text
+        return tr[ident] if ident in tr else f"⟦untranslated⟧ {text}"
     entries = [(t.path, "text", t) for t in c.texts] + [(l.path, "list", l) for l in c.lists]
     # within a part, as the writer laid the files out
     entries.sort(key=lambda e: (e[2].file, e[2].line))
     shown = set()
-    md = ["# 灰灯夜行 · 通读稿", "",
+    md = ["# 灰灯夜行 · 通读稿" if tr is None else f"# Greylamp · read-through ({lang})", "",
           "The whole story in play order, made from content/ by `make read-through`. "
           "A condition is shown as ⟨when …⟩, a value the game fills in as {name}. "
           "Each heading is the entry's id in content/.", ""]
@@ -821,28 +832,34 @@ def read_through(c, out):
         field = path[-1]
         if kind == "text":
             mark = " ⟦exact⟧" if obj.exact else ""
-            if "\n" in obj.value:
+            value = t(".".join(path), obj.value)
+            if "\n" in value:
                 md.append(f"*{field}*{mark}")
                 md.append("")
-                md.append(lines_of(obj.value))
+                md.append(lines_of(value))
             else:
-                md.append(f"*{field}*{mark} — {lines_of(obj.value)}")
+                md.append(f"*{field}*{mark} — {lines_of(value)}")
             md.append("")
             return
         md.append(f"*{field}*")
         md.append("")
-        for it in obj.items:
+        base = ".".join(path)
+        for i, it in enumerate(obj.items):
+            ident = f"{base}[{i}]"
             when = f"⟨when {it.when}⟩ " if it.when else ""
             if it.title:
-                md.append(f"**{it.title}** {when}".rstrip())
+                md.append(f"**{t(ident + '.title', it.title)}** {when}".rstrip())
                 md.append("")
                 when = ""
             if it.who:
-                md.append(f"> {when}**{sp.get(it.who, it.who)}**（{it.mood}）：{lines_of(it.text)}")
+                said = "：" if tr is None else ": "
+                mood = f"（{it.mood}）" if tr is None else f" ({it.mood})"
+                md.append(f"> {when}**{sp.get(it.who, it.who)}**{mood}{said}{lines_of(t(ident, it.text))}")
                 md.append("")
             else:
-                body = it.text or "\n\n".join(
-                    (f"⟨when {p.when}⟩ " if p.when else "") + p.text for p in it.paras)
+                body = t(ident, it.text) or "\n\n".join(
+                    (f"⟨when {p.when}⟩ " if p.when else "") + t(f"{ident}.p{k}", p.text)
+                    for k, p in enumerate(it.paras))
                 md.append(when + lines_of(body))
                 md.append("")
                 if len(obj.items) > 1:
@@ -865,7 +882,7 @@ def read_through(c, out):
                     render(e)
     rest = [e for e in entries if ".".join(e[0]) not in shown]
     if rest:
-        md.append("## 其余文字")
+        md.append("## 其余文字" if tr is None else "## The other texts")
         md.append("")
         state["group"] = None
         for e in rest:
@@ -875,15 +892,143 @@ def read_through(c, out):
         f.write("\n".join(md) + "\n")
 
 
+def po_str(s):
+    """A gettext string literal, split at its line breaks as translators' tools show it."""
+    esc = s.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
+    lines = esc.split("\n")
+    if len(lines) == 1:
+        return f'"{lines[0]}"'
+    parts = [l + "\\n" for l in lines[:-1]] + ([lines[-1]] if lines[-1] else [])
+    return '""\n' + "\n".join(f'"{p}"' for p in parts)
+
+
+def catalogue_entries(c):
+    """(file, line, context, text, exact, note) for every text a translation gives anew: each
+    id once, each paragraph of a list entry apart. Speaker ids, moods and conditions are the
+    game's own names and stay as they are."""
+    for t in sorted(c.texts, key=lambda t: (t.file, t.line)):
+        note = "a name the save file keeps: translate it as the name the player reads" if t.is_key else ""
+        yield t.file, t.line, ".".join(t.path), t.value, t.exact, note
+    for l in sorted(c.lists, key=lambda l: (l.file, l.line)):
+        base = ".".join(l.path)
+        for i, it in enumerate(l.items):
+            ident = f"{base}[{i}]"
+            who = f"spoken by {it.who}" if it.who else ""
+            if it.title:
+                yield l.file, it.line, ident + ".title", it.title, it.exact, ""
+            if it.text:
+                yield l.file, it.line, ident, it.text, it.exact, who
+            for k, para in enumerate(it.paras):
+                yield l.file, para.line, f"{ident}.p{k}", para.text, it.exact, ""
+
+
+def read_po(path, refusals):
+    """msgctxt -> msgstr of a gettext catalogue: the filled, non-fuzzy entries."""
+    entries, cur, key, fuzzy = {}, {}, None, False
+    rel = os.path.relpath(path)
+
+    def unquote(lit, line_no):
+        try:
+            return ast.literal_eval(lit)
+        except (ValueError, SyntaxError):
+            refusals.add(rel, line_no, "-", f"not a gettext string: {lit}")
+            return ""
+
+    def flush():
+        nonlocal cur, fuzzy
+        if cur.get("msgid") and cur.get("msgstr") and not fuzzy:
+            entries[cur.get("msgctxt", "")] = (cur["msgstr"], cur["line"], cur["msgid"])
+        cur, fuzzy = {}, False
+
+    with open(path, encoding="utf-8") as fh:
+        lines = fh.read().split("\n")
+    for n, raw in enumerate(lines, 1):
+        line = raw.strip()
+        if not line:
+            flush()
+            key = None
+        elif line.startswith("#,"):
+            fuzzy = fuzzy or "fuzzy" in line
+        elif line.startswith("#"):
+            continue
+        elif m := re.match(r'(msgctxt|msgid|msgstr)\s+(".*")$', line):
+            key = m.group(1)
+            cur.setdefault("line", n)
+            cur[key] = unquote(m.group(2), n)
+        elif line.startswith('"') and key:
+            cur[key] += unquote(line, n)
+    flush()
+    return entries
+
+
+CJK = re.compile(r"[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
+TAG = re.compile(r"\[(/?)(b|center|color|font_size)(=[^\]]*)?\]")
+
+
+def check_translation(c, po_path, refusals):
+    """A translation must say what the Chinese says in the same frame: the same placeholders,
+    the same markup, well formed, none of it Chinese. What it lacks falls back to the Chinese
+    and is told, not refused. Returns (translated, missing ids)."""
+    tr = read_po(po_path, refusals)
+    rel = os.path.relpath(po_path)
+    known = {}
+    missing = []
+    for file, line, ctx, text, exact, note in catalogue_entries(c):
+        known[ctx] = text
+        if ctx not in tr:
+            missing.append(ctx)
+            continue
+        dst, at, src = tr[ctx]
+        if src != text:
+            missing.append(ctx)  # made from an older Chinese text: msgmerge marks it fuzzy
+            continue
+        if sorted(placeholders(text)) != sorted(placeholders(dst)):
+            refusals.add(rel, at, ctx, f"placeholders {sorted(placeholders(dst))} where the text has {sorted(placeholders(text))}")
+        if sorted(m.group(0) for m in TAG.finditer(text)) != sorted(m.group(0) for m in TAG.finditer(dst)):
+            refusals.add(rel, at, ctx, "markup tags differ from the text's")
+        problem = check_markup(dst)
+        if problem:
+            refusals.add(rel, at, ctx, problem)
+        if CJK.search(dst):
+            refusals.add(rel, at, ctx, f"Chinese left in the translation: {''.join(CJK.findall(dst))[:12]}")
+    for ctx, (dst, at, src) in tr.items():
+        if ctx and ctx not in known:
+            refusals.add(rel, at, ctx, "no such text in content/ (renamed or removed: run msgmerge)")
+    return {ctx: v[0] for ctx, v in tr.items() if ctx in known and known[ctx] == v[2]}, missing
+
+
+def write_catalogue(c, out):
+    """The gettext template: msgctxt is the content id, msgid the Chinese text."""
+    head = ['# The words of 灰灯夜行, for translation. Made by scripts/content.py from content/:',
+            '# do not edit; translate into po/LANG.po (msgmerge keeps a translation up to date).',
+            'msgid ""', 'msgstr ""', '"Project-Id-Version: greylamp\\n"', '"PO-Revision-Date: YEAR-MO-DA HO:MI+ZONE\\n"',
+            '"Last-Translator: \\n"', '"Language-Team: \\n"', '"Language: \\n"', '"MIME-Version: 1.0\\n"',
+            '"Content-Type: text/plain; charset=UTF-8\\n"', '"Content-Transfer-Encoding: 8bit\\n"', '']
+    body = []
+    for file, line, ctx, text, exact, note in catalogue_entries(c):
+        if note:
+            body.append(f"#. {note}")
+        if exact:
+            body.append("#. the design's own words: keep their sense and their weight exactly")
+        body.append(f"#: {file}:{line}")
+        if placeholders(text):
+            body.append("#, python-brace-format")
+        body += [f"msgctxt {po_str(ctx)}", f"msgid {po_str(text)}", 'msgstr ""', ""]
+    pathlib.Path(out).parent.mkdir(parents=True, exist_ok=True)
+    pathlib.Path(out).write_text("\n".join(head + body), encoding="utf-8")
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("command", choices=["gen", "check", "read-through"])
+    ap.add_argument("command", choices=["gen", "check", "read-through", "catalogue", "check-translation"])
     ap.add_argument("content")
     ap.add_argument("out", nargs="?")
     ap.add_argument("--flags")
     ap.add_argument("--code", nargs="*", default=[])
     ap.add_argument("--no-continuity", action="store_true")
     ap.add_argument("--no-usage", action="store_true", help="only the continuity rules")
+    ap.add_argument("--po", help="a translation (gettext catalogue) to read the texts from")
+    ap.add_argument("--lang", default="zh")
     a = ap.parse_args()
     refusals = Refusals()
     c = load(a.content, a.flags, refusals)
@@ -903,8 +1048,23 @@ def main():
         print(f"content: {len(c.texts)} texts, {len(c.lists)} lists in {len(c.files)} files"
               + ("" if a.no_usage else ", every entry used and every placeholder filled")
               + ("" if a.no_continuity else f", {len(c.continuity.get('rule', []))} continuity rules hold"))
+    elif a.command == "catalogue":
+        write_catalogue(c, a.out)
+        print(f"wrote {a.out}")
+    elif a.command == "check-translation":
+        tr, missing = check_translation(c, a.po, refusals)
+        refusals.done()
+        for ctx in missing[:20]:
+            print(f"{os.path.relpath(a.po)}: {ctx}: not translated yet; the Chinese is shown")
+        if len(missing) > 20:
+            print(f"… and {len(missing) - 20} more")
+        print(f"{os.path.relpath(a.po)}: {len(tr)} texts translated, {len(missing)} shown in Chinese")
     else:
-        read_through(c, a.out)
+        tr = None
+        if a.po:
+            tr, missing = check_translation(c, a.po, refusals)
+            refusals.done()
+        read_through(c, a.out, tr, a.lang)
         print(f"wrote {a.out}")
 
 
