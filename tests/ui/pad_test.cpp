@@ -141,6 +141,58 @@ class PadTest : public QObject {
     QVERIFY(!s_.model().game.visible);
   }
 
+  void every_layer_is_walked_and_pressed_with_the_pad() {
+    // Each screen that takes input, opened as play opens it: the pad's first input brings the
+    // ring onto that screen's own buttons (the core's ring with it), and A does what the
+    // screen's button does.
+    struct Case {
+      const char* name;
+      std::function<void()> open;
+      LayerId layer;
+      std::function<bool(const greylamp::ScreenModel&)> pressed;  // what A did, from the screen before it
+    };
+    const auto on_game = [this] { return s_.reach_game_screen(); };
+    const std::vector<Case> cases = {
+        {"the menu", [] {}, LayerId::Menu, [this](const auto&) { return top() == LayerId::Modal; }},
+        {"a story page", [this] { s_.start_run(); }, LayerId::StoryPages,
+         [this](const greylamp::ScreenModel& before) {  // a page still typing is shown whole; a whole one turns
+           const auto& st = s_.model().story;
+           return before.story.visible_chars < before.story.total_chars
+                      ? st.visible_chars == st.total_chars
+                      : st.story_page_indicator != before.story.story_page_indicator;
+         }},
+        {"the game screen", [&] { QVERIFY(on_game()); }, LayerId::Game,
+         [this](const greylamp::ScreenModel& before) {
+           return top() != LayerId::Game || s_.model().game.time_label != before.game.time_label;
+         }},
+        {"the pause menu", [&] { QVERIFY(on_game()); s_.game->show_pause_menu(); s_.settle(); s_.wait_ms(400); }, LayerId::Modal,
+         [this](const auto&) { return top() == LayerId::Game; }},
+        {"the bag", [&] { QVERIFY(on_game()); s_.game->show_bag(); s_.settle(); }, LayerId::Bag,
+         [this](const auto&) { return !s_.model().bag.bag_selected_item.empty(); }},
+        {"an item notice", [&] { QVERIFY(on_game()); s_.game->add_item("粗粮饼", 1); s_.settle(); s_.wait_ms(400); }, LayerId::ItemNotice,
+         [this](const auto&) { return top() != LayerId::ItemNotice; }},
+        {"a long text", [this] { s_.game->show_tutorial(); s_.settle(); }, LayerId::LongText,
+         [this](const auto&) { return top() != LayerId::LongText; }},
+    };
+    for (const Case& c : cases) {
+      cleanup();
+      init();
+      c.open();
+      s_.settle();
+      QVERIFY2(top() == c.layer, c.name);
+      press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      QPushButton* ring = s_.focused();
+      QVERIFY2(ring && s_.window->layer(c.layer)->isAncestorOf(ring), c.name);
+      const greylamp::FocusRing& core = s_.model().focus;
+      QVERIFY2(core.shown && core.layer == c.layer, c.name);
+      QVERIFY2(core.index < std::size_t(chain().size()) && chain()[qsizetype(core.index)] == ring, c.name);
+      const greylamp::ScreenModel before = s_.model();
+      press(SDL_CONTROLLER_BUTTON_A);
+      s_.wait_ms(100);
+      QVERIFY2(c.pressed(before), c.name);
+    }
+  }
+
   void start_pauses_the_game_and_the_right_stick_scrolls_the_log() {
     QVERIFY(s_.reach_game_screen());
     auto* game = s_.layer<GameLayerWidget>(LayerId::Game);
