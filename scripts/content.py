@@ -751,11 +751,15 @@ def check_usage(c, code, refusals):
                          f"placeholder {{{placeholders(t.value)[0]}}} is never filled by the code")
 
 
-def check_continuity(c, refusals):
+def check_continuity(c, refusals, lang="zh", texts=None):
+    """The world's fixed facts over every text: the Chinese ones, or with `texts` given, a
+    translation's in `lang` against the rules written for that language."""
     rules = c.continuity.get("rule", [])
     loc = getattr(c, "meta_locators", {}).get("continuity.toml")
-    texts = list(c.all_texts())
+    texts = list(c.all_texts()) if texts is None else texts
     for n, r in enumerate(rules):
+        if r.get("lang", "zh") != lang:
+            continue
         rid = r.get("id", f"rule {n + 1}")
         rline = loc.line(("rule", str(n))) if loc else 1
         try:
@@ -961,6 +965,13 @@ def read_po(path, refusals):
     return entries
 
 
+def read_po_header(path):
+    """The catalogue's language, from its header's Language field."""
+    with open(path, encoding="utf-8") as fh:
+        m = re.search(r'^"Language: *([\w-]+)\\n"', fh.read(4096), re.M)
+    return m.group(1) if m else None
+
+
 CJK = re.compile(r"[\u3000-\u30ff\u3400-\u9fff\uff00-\uffef]")
 TAG = re.compile(r"\[(/?)(b|center|color|font_size)(=[^\]]*)?\]")
 
@@ -994,6 +1005,12 @@ def check_translation(c, po_path, refusals):
     for ctx, (dst, at, src) in tr.items():
         if ctx and ctx not in known:
             refusals.add(rel, at, ctx, "no such text in content/ (renamed or removed: run msgmerge)")
+    lang = (re.search(r"^Language: *([\w-]+)", tr.get("", ("", 0, ""))[0], re.M) or [None, None])[1]
+    header = read_po_header(po_path)
+    lang = header or lang
+    if lang:
+        check_continuity(c, refusals, lang, [(rel, at, ctx, dst, False) for ctx, (dst, at, src) in tr.items()
+                                             if ctx in known and known[ctx] == src])
     return {ctx: v[0] for ctx, v in tr.items() if ctx in known and known[ctx] == v[2]}, missing
 
 
@@ -1047,7 +1064,7 @@ def main():
         refusals.done()
         print(f"content: {len(c.texts)} texts, {len(c.lists)} lists in {len(c.files)} files"
               + ("" if a.no_usage else ", every entry used and every placeholder filled")
-              + ("" if a.no_continuity else f", {len(c.continuity.get('rule', []))} continuity rules hold"))
+              + ("" if a.no_continuity else f", {sum(1 for r in c.continuity.get('rule', []) if r.get('lang', 'zh') == 'zh')} continuity rules hold"))
     elif a.command == "catalogue":
         write_catalogue(c, a.out)
         print(f"wrote {a.out}")

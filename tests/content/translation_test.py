@@ -75,6 +75,7 @@ with tempfile.TemporaryDirectory() as tmp:
         ("a placeholder renamed is refused", {"briefing.ban": "Today's ban: {bam}"}, False, "placeholders"),
         ("a tag left out is refused", {"briefing.heading": "Day {day} of {days}"}, False, "markup"),
         ("Chinese left in is refused", {"briefing.no_ban": "None 无"}, False, "Chinese"),
+        ("a fixed fact broken in English is refused", {"briefing.no_ban": "Ten years ago"}, False, "continuity"),
         ("a good line is taken and the rest told", {"briefing.no_ban": "None"}, True, "shown in Chinese"),
     ]
     for what, pairs, ok, says in cases:
