@@ -42,7 +42,7 @@ const Text NOTICE[] = {{"禁", 54, true}, {"灰 灯 夜 行", 42, true}, {"十�
 const Text BUTTONS[] = {
     {"开始新游戏", 19, true},       {"继续上次进度", 19, true, false},  {"结局图鉴  0 / 10", 16, false},
     {"园区档案  0 条", 16, false},  {"遗物柜  已装备 0", 16, false}, {"残忆养成  0 / 15级", 16, false},
-    {"玩法说明", 15, false},        {"隐私政策", 15, false},
+    {"玩法说明", 15, false},        {"设置", 15, false},              {"隐私政策", 15, false},
 };
 const Text MEMORY{"残忆  0", 15, false};
 // The tagline as the menu sets it: rich text at 15 pixels, lines at 150%, the last in red.

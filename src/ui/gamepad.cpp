@@ -1,11 +1,56 @@
 #include "gamepad.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
 namespace greylamp::ui {
+
+namespace {
+
+// SDL is opened when the pad layer starts, after the first paint, not linked: the library and
+// the two dozen it brings (sound servers, Wayland, codecs) would otherwise be loaded and
+// relocated before the window's first frame. A machine without it plays on without a pad.
+struct Sdl {
+  decltype(&SDL_SetHint) SetHint = nullptr;
+  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&SDL_PollEvent) PollEvent = nullptr;
+  decltype(&SDL_GameControllerOpen) GameControllerOpen = nullptr;
+  decltype(&SDL_GameControllerClose) GameControllerClose = nullptr;
+  decltype(&SDL_GameControllerGetJoystick) GameControllerGetJoystick = nullptr;
+  decltype(&SDL_GameControllerGetButton) GameControllerGetButton = nullptr;
+  decltype(&SDL_GameControllerGetAxis) GameControllerGetAxis = nullptr;
+  decltype(&SDL_JoystickInstanceID) JoystickInstanceID = nullptr;
+  bool loaded = false;
+};
+
+const Sdl& sdl() {
+  static const Sdl api = [] {
+    Sdl a;
+    void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return a;
+    const auto get = [lib](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      return fn != nullptr;
+    };
+    a.loaded = get(a.SetHint, "SDL_SetHint") && get(a.InitSubSystem, "SDL_InitSubSystem") &&
+               get(a.QuitSubSystem, "SDL_QuitSubSystem") && get(a.PollEvent, "SDL_PollEvent") &&
+               get(a.GameControllerOpen, "SDL_GameControllerOpen") &&
+               get(a.GameControllerClose, "SDL_GameControllerClose") &&
+               get(a.GameControllerGetJoystick, "SDL_GameControllerGetJoystick") &&
+               get(a.GameControllerGetButton, "SDL_GameControllerGetButton") &&
+               get(a.GameControllerGetAxis, "SDL_GameControllerGetAxis") &&
+               get(a.JoystickInstanceID, "SDL_JoystickInstanceID");
+    return a;
+  }();
+  return api;
+}
+
+}  // namespace
 
 std::optional<int> AutoRepeat::step(int held, std::int64_t now_ms) {
   if (held != held_) {
@@ -48,13 +93,14 @@ bool is_direction(Input in) {
 
 Gamepad::Gamepad(std::function<void(Input)> on_input, QObject* parent)
     : QObject(parent), on_input_(std::move(on_input)) {
+  if (!sdl().loaded) return;
   // No SDL window ever has the focus: without this a pad would be heard by no one. SDL's
   // signal handlers would turn Ctrl+C into an event nobody reads.
-  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Without it (no joystick support in this SDL, no device access) the game plays on
+  sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without it (no SDL, no joystick support in it, no device access) the game plays on
   // without a pad, as it does with none plugged in.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+  if (sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   up_ = true;
   clock_.start();
   timer_.setInterval(POLL_MS);
@@ -64,8 +110,8 @@ Gamepad::Gamepad(std::function<void(Input)> on_input, QObject* parent)
 
 Gamepad::~Gamepad() {
   if (!up_) return;
-  for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  for (auto& [id, pad] : pads_) sdl().GameControllerClose(pad);
+  sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void Gamepad::set_polling(bool on) {
@@ -75,11 +121,11 @@ void Gamepad::set_polling(bool on) {
 }
 
 void Gamepad::add(int device_index) {
-  SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+  SDL_GameController* pad = sdl().GameControllerOpen(device_index);
   if (!pad) return;
-  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  const int id = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(pad));
   if (pads_.count(id)) {
-    SDL_GameControllerClose(pad);  // reported twice (at start-up and as plugged in)
+    sdl().GameControllerClose(pad);  // reported twice (at start-up and as plugged in)
     return;
   }
   pads_[id] = pad;
@@ -88,19 +134,19 @@ void Gamepad::add(int device_index) {
 void Gamepad::remove(int instance_id) {
   const auto it = pads_.find(instance_id);
   if (it == pads_.end()) return;
-  SDL_GameControllerClose(it->second);
+  sdl().GameControllerClose(it->second);
   pads_.erase(it);
 }
 
 int Gamepad::held_direction() const {
   for (const auto& [id, pad] : pads_) {
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) return int(Input::Up);
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) return int(Input::Down);
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) return int(Input::Left);
-    if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) return int(Input::Right);
+    if (sdl().GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP)) return int(Input::Up);
+    if (sdl().GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) return int(Input::Down);
+    if (sdl().GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) return int(Input::Left);
+    if (sdl().GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) return int(Input::Right);
     // The stick's stronger axis only: a push a little off straight still moves one way.
-    const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    const int x = sdl().GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = sdl().GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
     if (std::abs(x) <= DEAD_ZONE && std::abs(y) <= DEAD_ZONE) continue;
     if (std::abs(y) >= std::abs(x)) return int(y < 0 ? Input::Up : Input::Down);
     return int(x < 0 ? Input::Left : Input::Right);
@@ -110,7 +156,7 @@ int Gamepad::held_direction() const {
 
 int Gamepad::held_scroll() const {
   for (const auto& [id, pad] : pads_) {
-    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+    const int y = sdl().GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY);
     if (y < -DEAD_ZONE) return int(Input::ScrollUp);
     if (y > DEAD_ZONE) return int(Input::ScrollDown);
   }
@@ -121,7 +167,7 @@ void Gamepad::poll(std::int64_t now_ms) {
   if (!up_) return;
   std::vector<Input> pressed;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().PollEvent(&e)) {
     switch (e.type) {
       case SDL_CONTROLLERDEVICEADDED: add(e.cdevice.which); break;
       case SDL_CONTROLLERDEVICEREMOVED: remove(e.cdevice.which); break;
