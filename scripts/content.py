@@ -872,10 +872,13 @@ def read_through(c, out, tr=None, lang="zh"):
         md.append("")
 
     for sec in order:
-        md.append(f"## {sec.get('title', '')}")
+        # A section's heading in the draft's language where the order file gives one.
+        suffix = "" if tr is None else f"_{lang}"
+        md.append(f"## {sec.get('title' + suffix, sec.get('title', ''))}")
         md.append("")
-        if sec.get("intro"):
-            md.append(sec["intro"])
+        intro = sec.get("intro" + suffix, sec.get("intro"))
+        if intro:
+            md.append(intro)
             md.append("")
         state["group"] = None
         for p in sec.get("include", []):
