@@ -39,48 +39,24 @@ bool waits_too_long(const std::string& line) {
   return false;
 }
 
-json without_brackets(const json& v);
-
 std::string text_without_brackets(std::string s) {
   // A file's text that is JSON keeps its brackets of structure; only its texts lose theirs.
   const json tree = json::parse(s, nullptr, false);
   if (!tree.is_discarded() && tree.is_structured())
-    return without_brackets(tree).dump(-1, ' ', false, json::error_handler_t::replace);
+    return fuzzing::without_brackets(tree).dump(-1, ' ', false, json::error_handler_t::replace);
   std::replace(s.begin(), s.end(), '[', '(');
   return s;
-}
-
-json without_brackets(const json& v) {
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    std::replace(s.begin(), s.end(), '[', '(');
-    return s;
-  }
-  if (v.is_array()) {
-    json out = json::array();
-    for (const auto& e : v) out.push_back(without_brackets(e));
-    return out;
-  }
-  if (v.is_object()) {
-    json out = json::object();
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      std::string key = it.key();
-      std::replace(key.begin(), key.end(), '[', '(');
-      json value = without_brackets(it.value());
-      if (it.key() == "write_file" && it.value().is_object() && member(it.value(), "text").is_string())
-        value["text"] = text_without_brackets(member(it.value(), "text").get<std::string>());
-      out[key] = value;
-    }
-    return out;
-  }
-  return v;
 }
 
 // The line the twin plays; a line that is no JSON object is the same in both.
 std::string tame_line(const std::string& line) {
   const json cmd = json::parse(line, nullptr, false);
   if (!cmd.is_object()) return line;
-  return without_brackets(cmd).dump(-1, ' ', false, json::error_handler_t::replace);
+  json tame = fuzzing::without_brackets(cmd);
+  const json& file = member(cmd, "write_file");
+  if (file.is_object() && member(file, "text").is_string())
+    tame["write_file"]["text"] = text_without_brackets(member(file, "text").get<std::string>());
+  return tame.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 std::vector<std::string> screen_texts(ScriptRunner& runner) {

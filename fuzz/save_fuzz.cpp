@@ -24,31 +24,6 @@ using namespace greylamp;
 
 namespace {
 
-// The same tree with every '[' of every key and text turned to '(': no tag can come from it,
-// and the game's own words, none of which a save holds, are the same in both.
-json without_brackets(const json& v) {
-  if (v.is_string()) {
-    std::string s = v.get<std::string>();
-    std::replace(s.begin(), s.end(), '[', '(');
-    return s;
-  }
-  if (v.is_array()) {
-    json out = json::array();
-    for (const auto& e : v) out.push_back(without_brackets(e));
-    return out;
-  }
-  if (v.is_object()) {
-    json out = json::object();
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      std::string key = it.key();
-      std::replace(key.begin(), key.end(), '[', '(');
-      out[key] = without_brackets(it.value());
-    }
-    return out;
-  }
-  return v;
-}
-
 std::vector<std::string> open_screens(const std::string& file, bool mobile) {
   FakePlatform platform({}, mobile);
   platform.fixed_entropy = 1;
@@ -75,7 +50,7 @@ std::vector<std::string> open_screens(const std::string& file, bool mobile) {
 }
 
 void check_plain(const std::string& file, const json& tree) {
-  const std::string tame_file = without_brackets(tree).dump(-1, ' ', false, json::error_handler_t::replace);
+  const std::string tame_file = fuzzing::without_brackets(tree).dump(-1, ' ', false, json::error_handler_t::replace);
   for (const bool mobile : {false, true}) {
     const auto hostile = open_screens(file, mobile), tame = open_screens(tame_file, mobile);
     if (hostile.size() != tame.size()) std::abort();

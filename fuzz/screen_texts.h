@@ -5,13 +5,40 @@
 // window sets them as plain text (a tag in them shows as its brackets), so a file's name
 // there is shown as the name it is, and the speech takes them as plain text too. So is the
 // item notice's name and count.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "persistence/json_read.h"
 #include "screens/markup.h"
 #include "screens/screen_model.h"
 
 namespace greylamp::fuzzing {
+
+// The same tree with every '[' of every key and text turned to '(': the tame twin of a hostile
+// file or line, which no tag can come from.
+inline json without_brackets(const json& v) {
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    std::replace(s.begin(), s.end(), '[', '(');
+    return s;
+  }
+  if (v.is_array()) {
+    json out = json::array();
+    for (const auto& e : v) out.push_back(without_brackets(e));
+    return out;
+  }
+  if (v.is_object()) {
+    json out = json::object();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      std::string key = it.key();
+      std::replace(key.begin(), key.end(), '[', '(');
+      out[key] = without_brackets(it.value());
+    }
+    return out;
+  }
+  return v;
+}
 
 // The bytes of a marked-up text that the tag parser reads as tags.
 inline std::size_t tag_bytes(const std::string& text) { return text.size() - plain_text(text).size(); }
