@@ -514,7 +514,10 @@ OPS = {">=": "Ge", ">": "Gt", "<=": "Le", "<": "Lt", "=": "Eq", "==": "Eq", "!="
 WHO = {"xiaoman": "Xiaoman", "laochen": "Laochen", "ayu": "Ayu"}
 
 
-def generate(c, out_dir):
+def generate(c, out_dir, translations=None):
+    """The ids header and the tables: the Chinese ones, and for each translation (language ->
+    msgctxt -> text) the same tables in that language, a text it lacks in Chinese."""
+    translations = translations or {}
     texts = sorted(c.texts, key=lambda t: t.path)
     lists = sorted(c.lists, key=lambda l: l.path)
     groups = sorted(set(c.groups) | {t.path[:k] for t in c.texts for k in range(1, len(t.path))}
@@ -584,25 +587,48 @@ def generate(c, out_dir):
                          f"CondOp::{OPS[op]}, {val}}},")
         return f"{{CONDITIONS.data() + {start}, {len(terms)}}}"
 
-    text_rows = []
-    for t in texts:
-        ph = placeholders(t.value)
-        start = len(ph_pool)
-        ph_pool.extend(ph)
-        text_rows.append(f"  {{{cpp_str('.'.join(t.path))}, {cpp_str(t.value)}, {{PLACEHOLDERS.data() + {start}, {len(ph)}}}, "
-                         f"{'true' if t.exact else 'false'}}},")
-    list_rows = []
+    # The conditions and placeholders are the same in every language; each language has its
+    # own texts, entries and paragraphs. Conditions are made once, with the Chinese tables.
+    def language_rows(tr, suffix):
+        def t(ident, text):
+            return tr.get(ident, text) if tr is not None and text else text
+        names = sp if tr is None else {k: tr.get(f"speakers.{k}.key", v) for k, v in sp.items()}
+        rows = []
+        for t_ in texts:
+            ph = placeholders(t_.value)
+            start = ph_start[t_.path]
+            rows.append(f"  {{{cpp_str('.'.join(t_.path))}, {cpp_str(t('.'.join(t_.path), t_.value))}, "
+                        f"{{PLACEHOLDERS.data() + {start}, {len(ph)}}}, {'true' if t_.exact else 'false'}}},")
+        list_rows, item_rows, para_rows = [], [], []
+        for l in lists:
+            start = len(item_rows)
+            base = ".".join(l.path)
+            for i, it in enumerate(l.items):
+                ident = f"{base}[{i}]"
+                pstart = len(para_rows)
+                for k, p in enumerate(it.paras):
+                    para_rows.append(f"  {{{cpp_str(t(f'{ident}.p{k}', p.text))}, {cond_spans[(ident, k)]}}},")
+                name = names.get(it.who, "")
+                item_rows.append(f"  {{{cpp_str(t(ident + '.title', it.title))}, {cpp_str(it.who)}, {cpp_str(name)}, "
+                                 f"{cpp_str(it.mood)}, {cond_spans[(ident, None)]}, {cpp_str(t(ident, it.text))}, "
+                                 f"{{PARAGRAPHS{suffix}.data() + {pstart}, {len(it.paras)}}}}},")
+            list_rows.append(f"  {{{cpp_str(base)}, {{ITEMS{suffix}.data() + {start}, {len(l.items)}}}}},")
+        return rows, list_rows, item_rows, para_rows
+
+    ph_start = {}
+    for t_ in texts:
+        ph_start[t_.path] = len(ph_pool)
+        ph_pool.extend(placeholders(t_.value))
+    cond_spans = {}
     for l in lists:
-        start = len(items)
-        for it in l.items:
-            pstart = len(paras)
-            for p in it.paras:
-                paras.append(f"  {{{cpp_str(p.text)}, {cond_span(p.when)}}},")
-            name = sp.get(it.who, "")
-            items.append(f"  {{{cpp_str(it.title)}, {cpp_str(it.who)}, {cpp_str(name)}, {cpp_str(it.mood)}, "
-                         f"{cond_span(it.when)}, {cpp_str(it.text)}, "
-                         f"{{PARAGRAPHS.data() + {pstart}, {len(it.paras)}}}}},")
-        list_rows.append(f"  {{{cpp_str('.'.join(l.path))}, {{ITEMS.data() + {start}, {len(l.items)}}}}},")
+        base = ".".join(l.path)
+        for i, it in enumerate(l.items):
+            ident = f"{base}[{i}]"
+            for k, p in enumerate(it.paras):
+                cond_spans[(ident, k)] = cond_span(p.when)
+            cond_spans[(ident, None)] = cond_span(it.when)
+    languages = [("zh", None)] + sorted(translations.items())
+    made = {lang: language_rows(tr, "_" + lang.upper()) for lang, tr in languages}
     group_rows = [f"  {{{cpp_str('.'.join(g))}}}," for g in groups]
 
     def arr(typ, name, rows):
@@ -613,16 +639,29 @@ def generate(c, out_dir):
 
     d += arr("std::string_view", "PLACEHOLDERS", [f"  {cpp_str(p)}," for p in ph_pool])
     d += arr("Condition", "CONDITIONS", conds)
-    d += arr("Paragraph", "PARAGRAPHS", paras)
-    d += arr("ListItem", "ITEMS", items)
+    for lang, _ in languages:
+        rows, list_rows, item_rows, para_rows = made[lang]
+        sfx = "_" + lang.upper()
+        d += arr("Paragraph", "PARAGRAPHS" + sfx, para_rows)
+        d += arr("ListItem", "ITEMS" + sfx, item_rows)
+        d += arr("TextEntry", "TEXTS" + sfx, rows)
+        d += arr("ListEntry", "LISTS" + sfx, list_rows)
     d += ["}  // namespace", ""]
-    d += arr("TextEntry", "TEXTS", text_rows)
-    d += arr("ListEntry", "LISTS", list_rows)
     d += arr("GroupEntry", "GROUPS", group_rows)
-    d += ["std::span<const TextEntry> text_table() { return TEXTS; }",
-          "std::span<const ListEntry> list_table() { return LISTS; }",
-          "std::span<const GroupEntry> group_table() { return GROUPS; }", "",
-          "}  // namespace greylamp::content", ""]
+    # Every language the build has, in the Language enum's order; one it lacks reads Chinese.
+    known = [lang for lang, _ in languages]
+    def pick(kind):
+        cases = " ".join(f"case Language::{l.capitalize()}: return {kind}_{l.upper()};" for l in known)
+        return cases
+    d += ["std::span<const TextEntry> text_table() {",
+          f"  switch (language()) {{ {pick('TEXTS')} default: return TEXTS_ZH; }}", "}",
+          "std::span<const ListEntry> list_table() {",
+          f"  switch (language()) {{ {pick('LISTS')} default: return LISTS_ZH; }}", "}",
+          "std::span<const GroupEntry> group_table() { return GROUPS; }",
+          "std::span<const TextEntry> text_table(Language in) {",
+          f"  switch (in) {{ {pick('TEXTS')} default: return TEXTS_ZH; }}", "}",
+          f"bool has_language(Language in) {{ switch (in) {{ {' '.join(f'case Language::{l.capitalize()}:' for l in known)} return true; default: return false; }} }}",
+          "", "}  // namespace greylamp::content", ""]
     d[1] = '#include "content/content.h"'
 
     os.makedirs(os.path.join(out_dir, "content"), exist_ok=True)
@@ -1048,6 +1087,7 @@ def main():
     ap.add_argument("--no-continuity", action="store_true")
     ap.add_argument("--no-usage", action="store_true", help="only the continuity rules")
     ap.add_argument("--po", help="a translation (gettext catalogue) to read the texts from")
+    ap.add_argument("--po-lang", action="append", help="with gen: LANG=CATALOGUE, tables in that language too")
     ap.add_argument("--lang", default="zh")
     a = ap.parse_args()
     refusals = Refusals()
@@ -1058,7 +1098,16 @@ def main():
         if a.code:
             check_names(c, read_code(a.code), refusals)
             refusals.done()
-        generate(c, a.out)
+        translations = {}
+        for spec in a.po_lang or []:
+            lang, _, path = spec.partition("=")
+            tr, missing = check_translation(c, path, refusals)
+            refusals.done()
+            translations[lang] = tr
+            if missing:
+                print(f"content: {lang}: {len(missing)} text(s) not translated, shown in Chinese "
+                      f"(first: {missing[0]})")
+        generate(c, a.out, translations)
     elif a.command == "check":
         if not a.no_usage:
             check_usage(c, read_code(a.code), refusals)

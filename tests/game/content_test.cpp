@@ -132,3 +132,52 @@ TEST(Content, AnEntryOfParagraphsKeepsThoseWhoseConditionHolds) {
 
 }  // namespace
 }  // namespace greylamp::testing
+
+namespace greylamp::testing {
+namespace {
+
+// Back to Chinese when a test that reads English ends, however it ends.
+struct InLanguage {
+  explicit InLanguage(content::Language l) { content::set_language(l); }
+  ~InLanguage() { content::set_language(content::Language::Zh); }
+};
+
+TEST(ContentLanguages, EveryTableReadsInTheLanguageChosenAndKeysStayTheSaveFilesNames) {
+  ASSERT_TRUE(content::has_language(content::Language::En));
+  const std::string zh_start(content::text(tx::menu::buttons::start));
+  {
+    InLanguage en(content::Language::En);
+    EXPECT_NE(content::text(tx::menu::buttons::start), zh_start);
+    EXPECT_EQ(content::text(tx::menu::buttons::start), "New Game");
+    // A list's entries, a speaker's name and a filled text come in English too.
+    const auto scene = content::list(tx::xiaoman::first::scene);
+    ASSERT_FALSE(scene.empty());
+    EXPECT_EQ(scene[0].speaker, "Xiaoman");
+    EXPECT_EQ(scene[0].who, "xiaoman");  // the id a scene names stays as it is
+    EXPECT_EQ(content::fill(tx::briefing::ban, {{"ban", "x"}}), "Today’s ban: x");
+    // The save file's names do not change; what the player reads of them does.
+    EXPECT_EQ(tx::items::old_phone::key, "旧手机");
+    EXPECT_EQ(content::shown(tx::items::old_phone::key), "Old Phone");
+    EXPECT_EQ(content::shown("not a name of the game"), "not a name of the game");
+  }
+  EXPECT_EQ(content::text(tx::menu::buttons::start), zh_start);
+  EXPECT_EQ(content::shown(tx::items::old_phone::key), "旧手机");
+  EXPECT_EQ(content::language_named("en"), content::Language::En);
+  EXPECT_EQ(content::language_named("fr"), std::nullopt);
+}
+
+// Every text of every language keeps the Chinese text's placeholders, so a fill never throws
+// for the language it is read in.
+TEST(ContentLanguages, EveryTranslatedTextHasTheChineseTextsPlaceholders) {
+  const auto zh = content::text_table(content::Language::Zh);
+  const auto en = content::text_table(content::Language::En);
+  ASSERT_EQ(zh.size(), en.size());
+  for (std::size_t i = 0; i < zh.size(); ++i) {
+    EXPECT_EQ(zh[i].path, en[i].path);
+    for (const auto name : zh[i].placeholders)
+      EXPECT_NE(en[i].text.find("{" + std::string(name) + "}"), std::string_view::npos) << en[i].path;
+  }
+}
+
+}  // namespace
+}  // namespace greylamp::testing

@@ -106,6 +106,37 @@ std::optional<std::uint16_t> find_below(const Table& table, std::string_view gro
 
 }  // namespace
 
+namespace {
+Language current_language = Language::Zh;
+}  // namespace
+
+void set_language(Language language) { current_language = has_language(language) ? language : Language::Zh; }
+Language language() { return current_language; }
+
+std::string_view language_name(Language language) { return language == Language::En ? "en" : "zh"; }
+std::optional<Language> language_named(std::string_view name) {
+  if (name == "zh") return Language::Zh;
+  if (name == "en") return Language::En;
+  return std::nullopt;
+}
+
+std::string_view shown(std::string_view key) {
+  // The keys' Chinese, sorted once, each with its row: a name is looked up in log time.
+  static const std::vector<std::pair<std::string_view, std::uint16_t>> keys = [] {
+    std::vector<std::pair<std::string_view, std::uint16_t>> out;
+    const auto zh = text_table(Language::Zh);
+    for (std::size_t i = 0; i < zh.size(); ++i)
+      if (zh[i].path.ends_with(".key")) out.emplace_back(zh[i].text, std::uint16_t(i));
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+  }();
+  if (current_language == Language::Zh) return key;
+  const auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                                   [](const auto& e, std::string_view k) { return e.first < k; });
+  if (it == keys.end() || it->first != key) return key;
+  return text_table()[it->second].text;
+}
+
 const TextEntry& entry(TextId id) { return text_table()[id.index]; }
 
 std::string_view text(TextId id) {

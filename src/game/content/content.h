@@ -69,10 +69,27 @@ struct GroupEntry {
   std::string_view path;
 };
 
-// The generated tables, sorted by path.
+// The languages the game's words come in. Chinese is the game's own; another is read from its
+// catalogue (po/LANG.po) at build time, a text it lacks shown in Chinese.
+enum class Language : std::uint8_t { Zh, En };
+// The language every text is read in from now on, for the whole program (as a locale is).
+void set_language(Language language);
+Language language();
+// "zh" / "en", as the settings file and the driver name them.
+std::string_view language_name(Language language);
+std::optional<Language> language_named(std::string_view name);
+// Whether the build has this language's tables.
+bool has_language(Language language);
+
+// The generated tables, sorted by path, in the current language (the groups have none).
 std::span<const TextEntry> text_table();
 std::span<const ListEntry> list_table();
 std::span<const GroupEntry> group_table();
+std::span<const TextEntry> text_table(Language language);
+
+// A name the save file keeps (a `key` entry: an item, a place, a stat…) as the player reads it
+// in the current language; a name that is no key of content/ is shown as it is.
+std::string_view shown(std::string_view key);
 
 // A value for a placeholder: fill(tx::…, {{"coins", 30}, {"name", plan.name}}).
 struct Arg {

@@ -1,4 +1,4 @@
-// greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT
+// greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--lang zh|en] [--mobile] [--pretty] SCRIPT
 // greylamp-script --showcase [--pretty] SCRIPT   the standalone inventory screen instead
 #include <fstream>
 #include <iostream>
@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
       own_dir = false;
     } else if (a == "--config-dir" && i + 1 < argc) {
       options.config_dir = argv[++i];
+    } else if (a == "--lang" && i + 1 < argc) {
+      options.language = argv[++i];
+      if (!greylamp::content::language_named(options.language)) {
+        std::cerr << "greylamp-script: --lang takes zh or en\n";
+        return 2;
+      }
     } else if (a == "--mobile") {
       options.mobile = true;
     } else if (a == "--pretty") {
@@ -35,7 +41,7 @@ int main(int argc, char** argv) {
     } else if (a == "--showcase") {
       showcase = true;
     } else if (a == "-h" || a == "--help") {
-      std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT\n"
+      std::cout << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--lang zh|en] [--mobile] [--pretty] SCRIPT\n"
                    "       greylamp-script --showcase [--pretty] SCRIPT\n"
                    "SCRIPT is a file of JSON lines, or - for standard input.\n";
       return 0;
@@ -47,7 +53,7 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) {
-    std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--mobile] [--pretty] SCRIPT\n";
+    std::cerr << "usage: greylamp-script [--seed N] [--data-dir DIR] [--config-dir DIR] [--lang zh|en] [--mobile] [--pretty] SCRIPT\n";
     return 2;
   }
 

@@ -48,6 +48,9 @@ void ScriptRunner::start(bool mobile) {
   if (restart && hooks_.before_restart) hooks_.before_restart();
   platform_->mobile = mobile;
   game_.reset();
+  // Every text is read in the chosen language from the program's first screen on. The settings
+  // offer Chinese alone so far, so without --lang the game is Chinese.
+  content::set_language(content::language_named(options_.language).value_or(content::Language::Zh));
   game_ = std::make_unique<GameController>(*platform_);
   speech_dumped_ = 0;  // a new program's speech starts over
   game_->startup();

@@ -17,6 +17,7 @@ struct RunnerOptions {
   std::uint64_t seed = 1;
   std::filesystem::path data_dir;
   std::filesystem::path config_dir;  // the settings file's folder; empty: the data directory
+  std::string language;              // "zh" or "en"; empty: the settings' language, else "zh"
   bool mobile = false;
   bool pretty = false;
 };
