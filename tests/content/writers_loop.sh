@@ -9,7 +9,7 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 SRC=$WORK/src-copy
 mkdir -p "$SRC"
-for p in CMakeLists.txt cmake content scripts src tests fuzz; do cp -r "$REPO/$p" "$SRC/"; done
+for p in CMakeLists.txt cmake content po scripts src tests fuzz; do cp -r "$REPO/$p" "$SRC/"; done
 BUILD=$WORK/build
 # No optimisation and no debug information: the quickest build of the driver alone.
 cmake -S "$SRC" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE= -DGREYLAMP_BUILD_UI=OFF \
