@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "actions/locations.h"
+#include "companions/companions.h"
 #include "content/content.h"
 #include "persistence/save_file.h"
 
@@ -150,7 +151,14 @@ void GameController::run_command(Command command, const Button& button) {
     case Command::SaveGame: save_game(true); break;
     case Command::ToggleAudio: toggle_audio(); break;
     case Command::EndDay: end_day(); break;
-    case Command::SelectNpc: select_npc(std::string(button.text)); break;
+    case Command::SelectNpc: {
+      // The tab reads the companion's name as shown; the run keeps the save file's name.
+      std::string key = button.text;
+      for (const auto& c : COMPANIONS)
+        if (content::shown(c.key) == button.text) key = std::string(c.key);
+      select_npc(key);
+      break;
+    }
     case Command::ShowTasks: show_task_panel("today"); break;
     case Command::PauseMenu: show_pause_menu(); break;
     case Command::StoryNext: story_next_page(); break;

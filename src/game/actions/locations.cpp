@@ -191,7 +191,7 @@ void GameController::change_location(const std::string& key, bool announce) {
 
 void GameController::show_location(const Location& l) {
   GameLayer& g = screen_.game;
-  g.location_title.assign(l.key);
+  g.location_title.assign(content::shown(l.key));
   g.location_hint.assign(content::text(l.hint));
   g.location_scene_caption = content::fill(tx::actions::place::scene_caption, {{"scene", content::text(l.scene)}});
   g.location_picture = PictureRegion{std::string(LOCATION_SHEET),
@@ -237,7 +237,7 @@ void GameController::refresh_map_buttons() {
       b.text += ' ';
       b.text += content::text(l.symbol);
       b.text += "  ";
-      b.text += l.key;
+      b.text += content::shown(l.key);
       if (lock) b.text += content::text(tx::actions::place::lock_mark);
       b.enabled = !lock;
       if (!seal.empty()) b.tooltip = seal;

@@ -82,7 +82,8 @@ std::string substitute(std::string_view text, std::initializer_list<Arg> args, s
     const std::string_view name = text.substr(open + 1, close - open - 1);
     const auto arg = std::find_if(args.begin(), args.end(), [&](const Arg& a) { return a.name == name; });
     if (arg != args.end()) {
-      out += arg->value;
+      // A name the save file keeps (a place, an item, a difficulty) is read in the language.
+      out += shown(arg->value);
     } else {
       fault(std::string(what) + ": nothing fills {" + std::string(name) + "}");
       out.append(text.substr(open, close - open + 1));
@@ -121,6 +122,7 @@ std::optional<Language> language_named(std::string_view name) {
 }
 
 std::string_view shown(std::string_view key) {
+  if (current_language == Language::Zh) return key;
   // The keys' Chinese, sorted once, each with its row: a name is looked up in log time.
   static const std::vector<std::pair<std::string_view, std::uint16_t>> keys = [] {
     std::vector<std::pair<std::string_view, std::uint16_t>> out;
@@ -130,7 +132,6 @@ std::string_view shown(std::string_view key) {
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
   }();
-  if (current_language == Language::Zh) return key;
   const auto it = std::lower_bound(keys.begin(), keys.end(), key,
                                    [](const auto& e, std::string_view k) { return e.first < k; });
   if (it == keys.end() || it->first != key) return key;

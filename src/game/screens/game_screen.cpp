@@ -32,7 +32,7 @@ void GameController::build_game_screen() {
     g.side_buttons.push_back({copy_text(tx::game_screen::side::end_day), true, {}, Command::EndDay});
     NpcPanel npc;
     for (const auto& c : COMPANIONS)
-      npc.tabs.push_back({std::string(c.key), true, {}, Command::SelectNpc});
+      npc.tabs.push_back({std::string(content::shown(c.key)), true, {}, Command::SelectNpc});
     npc.portrait = std::string(COMPANIONS[0].portrait);
     npc.npc_name_label = std::string(content::text(COMPANIONS[0].heading));
     npc.npc_quote_label = std::string(content::text(COMPANIONS[0].quote));
@@ -114,7 +114,7 @@ void GameController::update_ui() {
     memo_.stats[i].update(full || new_labels, {run_.stats[i]}, [&](int value) {
       auto& [key, label] = g.stat_labels[i];
       key.assign(STATS[i].name);
-      label.assign(STATS[i].name);
+      label.assign(content::shown(STATS[i].name));
       label += '\n';
       append_number(label, value);
     });
