@@ -47,6 +47,9 @@ def play(script, scenario):
     args = [script, "--seed", seed.group(1) if seed else "1"]
     if "--showcase" in first:
         args.append("--showcase")
+    lang = re.search(r"--lang (zh|en)", first)
+    if lang:
+        args += ["--lang", lang.group(1)]
     with tempfile.TemporaryDirectory(prefix="greylamp-seeds-") as data_dir:
         if "--showcase" not in first:
             args += ["--data-dir", data_dir]
