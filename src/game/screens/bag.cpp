@@ -17,10 +17,11 @@ void GameController::show_bag() {
     const ItemInfo& info = item_info(name);
     BagSlot slot;
     slot.name = name;
-    slot.text = count > 1 ? content::fill(tx::bag::slot_count, {{"name", name}, {"count", count}}) : name;
+    slot.text = count > 1 ? content::fill(tx::bag::slot_count, {{"name", name}, {"count", count}})
+                          : std::string(content::shown(name));
     slot.count = count;
     slot.icon = item_icon(info);
-    slot.tooltip = fmt::format("{}\n{}", name, item_description(info));
+    slot.tooltip = fmt::format("{}\n{}", content::shown(name), item_description(info));
     b.slots.push_back(std::move(slot));
   }
   if (stacks.empty()) {

@@ -26,7 +26,7 @@ void GameController::show_next_item_notice() {
     l.item_notice_button = {copy_text(tx::notices::coins::button), true, {}, Command::DismissItemNotice};
   } else {
     l.item_notice_icon = item_icon(item_info(n.name));
-    l.item_notice_name = n.name;
+    l.item_notice_name = content::shown(n.name);
     l.item_notice_count = content::fill(tx::notices::item::count, {{"amount", n.amount}, {"total", n.total}});
     l.item_notice_button = {copy_text(tx::notices::item::button), true, {}, Command::DismissItemNotice};
   }
