@@ -68,7 +68,7 @@ void GameController::show_escape_plan_detail(const std::string& id) {
     choices.push_back({copy_text(tx::board::detail::backup), false, {}, ConfirmBackupPlan{id}});
   }
   choices.push_back({copy_text(tx::board::detail::back), false, {}, EscapeBoard{true}});
-  show_event(std::string(p->name), text, std::move(choices));
+  show_event(std::string(content::shown(p->name)), text, std::move(choices));
 }
 
 void GameController::confirm_escape_plan(const std::string& id) {

@@ -207,7 +207,7 @@ void GameController::show_run_summary(const RunSummary& summary) {
   for (const auto& who : COMPANIONS) {
     if (run_.trust_of(who.who) >= who.trust_max) continue;
     if (!names.empty()) names += content::text(tx::endings::summary::name_separator);
-    names += who.key;
+    names += content::shown(who.key);
   }
   const std::string advice = names.empty() ? copy_text(tx::endings::summary::advice_done)
                                            : content::fill(tx::endings::summary::advice_trust, {{"names", names}});
