@@ -16,7 +16,7 @@ std::string joined(const std::vector<std::string>& names) {
   std::string out;
   for (const auto& n : names) {
     if (!out.empty()) out += content::text(tx::relic_cabinet::separator);
-    out += n;
+    out += content::shown(n);
   }
   return out;
 }
@@ -76,7 +76,7 @@ void GameController::show_relic_detail(const std::string& ending) {
     text += "\n\n" + std::string(content::text(tx::relic_cabinet::detail::at_max));
   }
   choices.push_back({std::string(content::text(tx::relic_cabinet::detail::back)), false, {}, RelicCabinet{}});
-  show_event(relic, text, std::move(choices));
+  show_event(std::string(content::shown(relic)), text, std::move(choices));
 }
 
 void GameController::toggle_relic(const std::string& relic) {
