@@ -1099,8 +1099,8 @@ def main():
             check_names(c, read_code(a.code), refusals)
             refusals.done()
         translations = {}
-        for spec in a.po_lang or []:
-            lang, _, path = spec.partition("=")
+        for pairing in a.po_lang or []:
+            lang, _, path = pairing.partition("=")
             tr, missing = check_translation(c, path, refusals)
             refusals.done()
             translations[lang] = tr

@@ -48,16 +48,7 @@ class FakePlatform : public Platform {
   // is set.
   std::uint64_t entropy() override;
 
-  ReadResult read_text(const std::string& name, std::size_t max_bytes) override {
-    return data_.read_text(name, max_bytes);
-  }
-  bool write_text_atomic(const std::string& name, const std::string& text) override {
-    return data_.write_text_atomic(name, text);
-  }
-  bool file_exists(const std::string& name) override { return data_.file_exists(name); }
-  bool rename_file(const std::string& from, const std::string& to) override { return data_.rename_file(from, to); }
-  bool remove_file(const std::string& name) override { return data_.remove_file(name); }
-  std::vector<std::string> list_files(const std::string& prefix) override { return data_.list_files(prefix); }
+  FileFolder& data_folder() override { return data_; }
 
   bool keeps_saves() const override { return !discards_saves; }
   // Takes the data directory's lock for the life of this platform, as a copy of the game

@@ -65,8 +65,23 @@ class Platform : public FileFolder {
   template <class T>
   const T& pick(const std::vector<T>& list) { return list[uniform_int(0, int(list.size()) - 1)]; }
 
-  // The per-user configuration folder, apart from the data folder (this platform's own
-  // file calls): the settings live there, so that losing one never costs the other.
+  // The per-user data folder, where the saves live: this platform's own file calls are its.
+  virtual FileFolder& data_folder() = 0;
+  ReadResult read_text(const std::string& name, std::size_t max_bytes) final {
+    return data_folder().read_text(name, max_bytes);
+  }
+  bool write_text_atomic(const std::string& name, const std::string& text) final {
+    return data_folder().write_text_atomic(name, text);
+  }
+  bool file_exists(const std::string& name) final { return data_folder().file_exists(name); }
+  bool rename_file(const std::string& from, const std::string& to) final { return data_folder().rename_file(from, to); }
+  bool remove_file(const std::string& name) final { return data_folder().remove_file(name); }
+  std::vector<std::string> list_files(const std::string& prefix) final { return data_folder().list_files(prefix); }
+  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) final {
+    return data_folder().write_text_keeping(name, backup, text);
+  }
+  // The per-user configuration folder, apart from the data folder: the settings live there,
+  // so that losing one never costs the other.
   virtual FileFolder& config_folder() = 0;
   // Whether the game's saves (the run's and the cross-run record's) are kept for a later
   // launch. Every platform the game runs on keeps them; only a stand-in that plays runs by

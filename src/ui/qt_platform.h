@@ -51,19 +51,7 @@ class QtPlatform : public greylamp::Platform {
   std::int64_t monotonic_usec() override;
   std::uint64_t entropy() override;
 
-  ReadResult read_text(const std::string& name, std::size_t max_bytes) override {
-    return data_.read_text(name, max_bytes);
-  }
-  bool write_text_atomic(const std::string& name, const std::string& text) override {
-    return data_.write_text_atomic(name, text);
-  }
-  bool file_exists(const std::string& name) override { return data_.file_exists(name); }
-  bool rename_file(const std::string& from, const std::string& to) override { return data_.rename_file(from, to); }
-  bool remove_file(const std::string& name) override { return data_.remove_file(name); }
-  std::vector<std::string> list_files(const std::string& prefix) override { return data_.list_files(prefix); }
-  bool write_text_keeping(const std::string& name, const std::string& backup, const std::string& text) override {
-    return data_.write_text_keeping(name, backup, text);
-  }
+  greylamp::FileFolder& data_folder() override { return data_; }
   greylamp::FileFolder& config_folder() override { return config_; }
   // Takes the data directory's lock for the life of this platform (see folder_lock.h);
   // false when another copy of the game holds it. The program asks once at start-up; a

@@ -186,10 +186,7 @@ class LayersTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    const QString data = qEnvironmentVariable("GREYLAMP_DATA_DIR");
-    QVERIFY2(!data.isEmpty(), "the test runs with GREYLAMP_DATA_DIR set");
-    QDir(data).removeRecursively();
-    QVERIFY(QDir().mkpath(data));
+    QVERIFY2(fresh_data_root(), "the test runs with GREYLAMP_DATA_DIR set");
   }
 
   void init() {

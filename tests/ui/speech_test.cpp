@@ -184,11 +184,8 @@ class SpeechTest : public QObject {
   }
 
   void in_the_window_no_engine_tells_the_core_and_the_game_plays_on() {
-    const QString data = qEnvironmentVariable("GREYLAMP_DATA_DIR");
-    QVERIFY2(!data.isEmpty(), "the test runs with GREYLAMP_DATA_DIR set");
-    QDir(data).removeRecursively();
-    QVERIFY(QDir().mkpath(data));
-    QTemporaryDir dir(data + QStringLiteral("/speech-XXXXXX"));
+    QVERIFY2(fresh_data_root(), "the test runs with GREYLAMP_DATA_DIR set");
+    QTemporaryDir dir(qEnvironmentVariable("GREYLAMP_DATA_DIR") + QStringLiteral("/speech-XXXXXX"));
     Session s;
     QVERIFY(s.open(dir.path()));
     s.window->set_speech_engine([] { return make_qt_speech_engine(QStringLiteral("greylamp-no-such-engine")); });

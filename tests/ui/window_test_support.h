@@ -18,6 +18,16 @@
 
 namespace greylamp::ui::test {
 
+// The suite's data folder (GREYLAMP_DATA_DIR), emptied for this run of the suite; false when
+// the variable is not set.
+inline bool fresh_data_root() {
+  const QString data = qEnvironmentVariable("GREYLAMP_DATA_DIR");
+  if (data.isEmpty()) return false;
+  QDir(data).removeRecursively();
+  return QDir().mkpath(data);
+}
+
+
 inline QString q(const std::string& s) { return QString::fromStdString(s); }
 
 inline QPushButton* button_labelled(QWidget* in, const QString& label) {

@@ -83,13 +83,9 @@ void GameController::tick_dialogue(double seconds) {
   DialogueLayer& d = screen_.dialogue;
   if (!d.visible) return;
   if (d.visible_chars < d.total_chars) {
-    const double cps = typing_speed(settings_.text_speed, DIALOGUE_CHARS_PER_SECOND);
-    dialogue_progress_ = cps > 0 ? dialogue_progress_ + cps * seconds : double(d.total_chars);
-    const auto shown = std::min(d.total_chars, std::size_t(std::floor(dialogue_progress_ + 1e-9)));
-    if (shown != d.visible_chars) {
-      d.visible_chars = shown;
+    if (type_on(dialogue_progress_, d.visible_chars, d.total_chars,
+                typing_speed(settings_.text_speed, DIALOGUE_CHARS_PER_SECOND), seconds))
       bump(LayerId::Dialogue);
-    }
     return;
   }
   if (!dialogue_auto_) return;

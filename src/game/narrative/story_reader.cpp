@@ -57,13 +57,9 @@ void GameController::render_story_page() {
 void GameController::tick_story(double seconds) {
   StoryPageLayer& s = screen_.story;
   if (!story_open_ || s.visible_chars >= s.total_chars) return;
-  const double cps = typing_speed(settings_.text_speed, STORY_CHARS_PER_SECOND);
-  story_progress_ = cps > 0 ? story_progress_ + cps * seconds : double(s.total_chars);
-  const auto shown = std::min(s.total_chars, std::size_t(std::floor(story_progress_ + 1e-9)));
-  if (shown != s.visible_chars) {
-    s.visible_chars = shown;
+  if (type_on(story_progress_, s.visible_chars, s.total_chars,
+              typing_speed(settings_.text_speed, STORY_CHARS_PER_SECOND), seconds))
     bump(LayerId::StoryPages);
-  }
 }
 
 void GameController::story_next_page() {

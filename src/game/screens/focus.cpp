@@ -2,6 +2,7 @@
 #include "screens/focus.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -403,29 +404,23 @@ void GameController::speak_new_screens(std::optional<LayerId> top, bool& first) 
     next(screen_.modal.modal_title);
     next(screen_.modal.modal_text);
   }
+  // A layer read anew whenever it is refilled while on top: its words, in order.
+  const auto read_refilled = [&](LayerId id, std::optional<std::uint64_t>& spoken,
+                                 std::initializer_list<std::string_view> words) {
+    const Layer& l = screen_.layer(id);
+    if (!l.visible) spoken.reset();
+    else if (top == id && spoken != l.revision) {
+      spoken = l.revision;
+      for (const std::string_view w : words) next(w);
+    }
+  };
   // An ending and a long page (the tutorial, the privacy page, the collections) are read
   // whole: a player who cannot see them has no other way to them.
-  const EndingLayer& e = screen_.ending;
-  if (!e.visible) m.spoken_ending.reset();
-  else if (top == LayerId::Ending && m.spoken_ending != e.revision) {
-    m.spoken_ending = e.revision;
-    next(e.heading);
-    next(e.text);
-  }
-  const LongTextLayer& lt = screen_.long_text;
-  if (!lt.visible) m.spoken_long_text.reset();
-  else if (top == LayerId::LongText && m.spoken_long_text != lt.revision) {
-    m.spoken_long_text = lt.revision;
-    next(lt.ending_book_title);
-    next(lt.ending_book_text);
-  }
-  const ItemNoticeLayer& n = screen_.item_notice;
-  if (!n.visible) m.spoken_notice.reset();
-  else if (top == LayerId::ItemNotice && m.spoken_notice != n.revision) {
-    m.spoken_notice = n.revision;
-    next(n.item_notice_name);
-    next(n.item_notice_count);
-  }
+  read_refilled(LayerId::Ending, m.spoken_ending, {screen_.ending.heading, screen_.ending.text});
+  read_refilled(LayerId::LongText, m.spoken_long_text,
+                {screen_.long_text.ending_book_title, screen_.long_text.ending_book_text});
+  read_refilled(LayerId::ItemNotice, m.spoken_notice,
+                {screen_.item_notice.item_notice_name, screen_.item_notice.item_notice_count});
   const ToastLayer& t = screen_.toast;
   if (!t.visible) m.spoken_toast_at.reset();
   else if (m.spoken_toast_at != t.shown_at_ms || m.spoken_toast_text != t.text) {

@@ -153,13 +153,9 @@ void GameController::tick_settings(double seconds) {
   if (!settings_open_ || !screen_.modal.visible) return;
   ModalLayer& m = screen_.modal;
   if (m.sample_visible_chars >= m.sample_total_chars) return;
-  const double cps = typing_speed(settings_.text_speed, SAMPLE_CHARS_PER_SECOND);
-  sample_progress_ = cps > 0 ? sample_progress_ + cps * seconds : double(m.sample_total_chars);
-  const auto shown = std::min(m.sample_total_chars, std::size_t(std::floor(sample_progress_ + 1e-9)));
-  if (shown != m.sample_visible_chars) {
-    m.sample_visible_chars = shown;
+  if (type_on(sample_progress_, m.sample_visible_chars, m.sample_total_chars,
+              typing_speed(settings_.text_speed, SAMPLE_CHARS_PER_SECOND), seconds))
     bump(LayerId::Modal);
-  }
 }
 
 }  // namespace greylamp

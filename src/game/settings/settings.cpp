@@ -98,12 +98,16 @@ Settings settings_from_text(const std::string& text, bool* readable) {
   return ok ? settings_from_json(*parsed) : Settings{};
 }
 
+json settings_fields_json(const Settings& s) {
+  return json{{"text_speed", s.text_speed},         {"auto_forward_s", s.auto_forward_s},
+              {"music_volume", s.music_volume},     {"ambience_volume", s.ambience_volume},
+              {"sound_enabled", s.sound_enabled},   {"fullscreen", s.fullscreen},
+              {"reduced_motion", s.reduced_motion}, {"text_scale", s.text_scale},
+              {"self_voicing", s.self_voicing},     {"language", s.language}};
+}
+
 json settings_to_json(const Settings& s) {
-  json out{{"text_speed", s.text_speed},         {"auto_forward_s", s.auto_forward_s},
-           {"music_volume", s.music_volume},     {"ambience_volume", s.ambience_volume},
-           {"sound_enabled", s.sound_enabled},   {"fullscreen", s.fullscreen},
-           {"reduced_motion", s.reduced_motion}, {"text_scale", s.text_scale},
-           {"self_voicing", s.self_voicing},     {"language", s.language}};
+  json out = settings_fields_json(s);
   if (s.window) out["window"] = json{{"x", s.window->x}, {"y", s.window->y}, {"w", s.window->w}, {"h", s.window->h}};
   if (s.unknown.is_object())
     for (auto it = s.unknown.begin(); it != s.unknown.end(); ++it)

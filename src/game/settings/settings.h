@@ -4,6 +4,9 @@
 // apart from progress: losing one never costs the other. The defaults are the game as it
 // plays for a player who never opens the settings screen.
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +26,15 @@ inline constexpr int DESIGN_TEXT_SPEED = 42;
 // design gives it at DESIGN_TEXT_SPEED; 0 for whole at once.
 inline double typing_speed(int text_speed, double design_cps) {
   return text_speed == DESIGN_TEXT_SPEED ? design_cps : design_cps * text_speed / DESIGN_TEXT_SPEED;
+}
+// One frame of a typewriter: `progress` goes on at `cps` characters a second (0: the whole
+// text at once) and `visible` follows it, never past `total`. True when `visible` moved.
+inline bool type_on(double& progress, std::size_t& visible, std::size_t total, double cps, double seconds) {
+  progress = cps > 0 ? progress + cps * seconds : double(total);
+  const auto shown = std::min(total, std::size_t(std::floor(progress + 1e-9)));
+  if (shown == visible) return false;
+  visible = shown;
+  return true;
 }
 inline constexpr int TEXT_SCALES[] = {100, 115, 130};
 
@@ -58,6 +70,9 @@ Settings settings_from_text(const std::string& text, bool* readable);
 Settings settings_from_json(const json& object);
 // Known keys in a fixed order, the window's place when known, then the unknown keys.
 json settings_to_json(const Settings& settings);
+// Only the settings a player sets, without the window's place or the keys kept unknown: the
+// driver's section and the keys its command takes.
+json settings_fields_json(const Settings& settings);
 std::string settings_to_text(const Settings& settings);
 
 }  // namespace greylamp

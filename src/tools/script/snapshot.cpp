@@ -92,13 +92,7 @@ json audio_json(const GameController& game) {
 
 }  // namespace
 
-json settings_json(const Settings& s) {
-  return json{{"text_speed", s.text_speed},         {"auto_forward_s", s.auto_forward_s},
-              {"music_volume", s.music_volume},     {"ambience_volume", s.ambience_volume},
-              {"sound_enabled", s.sound_enabled},   {"fullscreen", s.fullscreen},
-              {"reduced_motion", s.reduced_motion}, {"text_scale", s.text_scale},
-              {"self_voicing", s.self_voicing},     {"language", s.language}};
-}
+json settings_json(const Settings& s) { return settings_fields_json(s); }
 
 namespace {
 
